@@ -1,0 +1,20 @@
+# velantry_add_test(<name> SOURCES <files...> [UI])
+# Builds a Qt Test executable linked to velantry_core (or velantry_ui with UI) and the test support
+# library, and registers it with CTest under a fixed environment: offscreen platform, fixed locale and
+# time zone, and a deadline on every test function and on the whole executable.
+function(velantry_add_test name)
+    cmake_parse_arguments(ARG "UI" "TIMEOUT" "SOURCES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_UI)
+        target_link_libraries(${name} PRIVATE velantry_ui velantry_test_support Qt6::Test)
+    else()
+        target_link_libraries(${name} PRIVATE velantry_core velantry_test_support Qt6::Test)
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;TZ=America/New_York;QTEST_FUNCTION_TIMEOUT=60000;VELANTRY_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELANTRY_CONTENTS_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

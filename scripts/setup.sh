@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on Debian 12, when it is missing. Run as root.
+set -euo pipefail
+
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools
+          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages: ${missing[*]} (run as root to install them)" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run in a fixed English locale and once more with a comma as decimal separator.
+if [ "$(id -u)" -eq 0 ]; then
+    need_gen=0
+    for l in en_US.UTF-8 de_DE.UTF-8; do
+        locale -a 2>/dev/null | grep -qi "^${l%.UTF-8}.utf8$" || need_gen=1
+    done
+    if [ "$need_gen" = 1 ]; then
+        sed -i -E 's/^# *(en_US.UTF-8 UTF-8|de_DE.UTF-8 UTF-8)/\1/' /etc/locale.gen
+        locale-gen >/dev/null
+    fi
+fi

@@ -1,0 +1,31 @@
+#include "platform/FileDialogs.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+FileDialogHandler& handlerSlot() {
+    static FileDialogHandler handler;
+    return handler;
+}
+QString run(const FileDialogCall& call) {
+    // Without a window system there is nobody to ask: that is a cancelled dialog.
+    return handlerSlot() ? handlerSlot()(call) : QString();
+}
+} // namespace
+
+QString GetOpenFileName(const QString& filter, const QString& startFolder) {
+    return run(FileDialogCall{false, filter, startFolder, QString(), QString()});
+}
+
+QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
+                        const QString& defaultSuffix) {
+    return run(FileDialogCall{true, filter, startFolder, suggestedName, defaultSuffix});
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+    return std::exchange(handlerSlot(), std::move(handler));
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+struct FileDialogCall {
+    bool save = false;
+    QString filter;        // Qt filter text, entries separated by ";;"
+    QString startFolder;   // folder the dialog opens in; empty for the dialog's own choice
+    QString suggestedName; // save dialogs: the name proposed to the user
+    QString defaultSuffix; // save dialogs: appended through the dialog to a name without a suffix
+};
+
+// Asks for an existing file; an empty result means the user cancelled.
+QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
+// Asks for a file to write; the dialog appends defaultSuffix to a name without one and confirms replacing
+// an existing file. An empty result means the user cancelled.
+QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
+                        const QString& defaultSuffix);
+
+using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
+// Installed by the widgets library (real dialogs) or by tests (scripted answers). Returns the previous.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+} // namespace platform

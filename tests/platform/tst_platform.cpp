@@ -1,0 +1,102 @@
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::Paths::Location;
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void messageBoxHookRecordsAndAnswers() {
+        testenv::MessageBoxRecorder boxes;
+        boxes.answer(platform::AnswerYes);
+        QCOMPARE(platform::MsgBox(QStringLiteral("Delete <b>it</b>?"), 308, QStringLiteral("Caution")), 6);
+        // Unscripted: the default button answers; 308 has No as its default, 36 has Yes.
+        QCOMPARE(platform::MsgBox(QStringLiteral("again"), 308, QStringLiteral("Caution")), 7);
+        QCOMPARE(platform::MsgBox(QStringLiteral("sure?"), 36), 6);
+        QCOMPARE(platform::MsgBox(QStringLiteral("note"), 64), 1);
+        QCOMPARE(boxes.calls().size(), 4);
+        QCOMPARE(boxes.calls()[0].text, QStringLiteral("Delete <b>it</b>?"));
+        QCOMPARE(boxes.calls()[0].style, 308);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Caution"));
+        QCOMPARE(boxes.calls()[3].title, QString());
+    }
+
+    void styleCodes() {
+        for (int style : {0, 16, 48, 64})
+            QVERIFY(!platform::StyleHasYesNo(style));
+        for (int style : {20, 36, 308})
+            QVERIFY(platform::StyleHasYesNo(style));
+        QCOMPARE(platform::DefaultAnswer(20), 6);
+        QCOMPARE(platform::DefaultAnswer(308), 7);
+    }
+
+    void fileDialogScript() {
+        testenv::FileDialogScript dialogs;
+        dialogs.answer(QStringLiteral("/tmp/x.moa"));
+        QCOMPARE(platform::GetSaveFileName(QStringLiteral("f"), QStringLiteral("/d"), QStringLiteral("n.moa"),
+                                           QStringLiteral("moa")),
+                 QStringLiteral("/tmp/x.moa"));
+        QCOMPARE(platform::GetOpenFileName(QStringLiteral("g")), QString()); // cancelled
+        QCOMPARE(dialogs.calls().size(), 2);
+        QVERIFY(dialogs.calls()[0].save);
+        QCOMPARE(dialogs.calls()[0].suggestedName, QStringLiteral("n.moa"));
+        QCOMPARE(dialogs.calls()[1].filter, QStringLiteral("g"));
+    }
+
+    void urlsAreRecordedNotOpened() {
+        testenv::OpenedUrls().clear();
+        QVERIFY(platform::OpenUrl(QUrl(QStringLiteral("mailto:a@example.org"))));
+        QVERIFY(platform::OpenLocalFile(QStringLiteral("/tmp/page.htm")));
+        QCOMPARE(testenv::OpenedUrls().size(), 2);
+        QCOMPARE(testenv::OpenedUrls()[1], QUrl::fromLocalFile(QStringLiteral("/tmp/page.htm")));
+    }
+
+    void clockOverride() {
+        const QDateTime fixed(QDate(2020, 2, 29), QTime(23, 59, 58));
+        platform::Clock::SetFixedNow(fixed);
+        QCOMPARE(platform::Clock::Now(), fixed);
+        platform::Clock::SetFixedNow(std::nullopt);
+        QVERIFY(platform::Clock::Now().date().year() >= 2024);
+    }
+
+    void pathsFollowTheTestHome() {
+        const QString home = QDir::homePath();
+        QVERIFY(home.startsWith(testenv::HomeFolder()));
+        QCOMPARE(platform::Paths::Get(Location::AppData), home + QStringLiteral("/.local/share"));
+        QCOMPARE(platform::Paths::Get(Location::Desktop), home + QStringLiteral("/Desktop"));
+        // The build's contents folder, where the resources are copied.
+        QVERIFY(QFileInfo::exists(platform::Paths::Get(Location::Contents) + QStringLiteral("/blank.htm")));
+    }
+
+    void overridesAndPrivateTemp() {
+        const QString base = testenv::HomeFolder() + QStringLiteral("/override");
+        platform::Paths::SetOverride(Location::Desktop, base + QStringLiteral("/desk"));
+        QCOMPARE(platform::Paths::Get(Location::Desktop), base + QStringLiteral("/desk"));
+        platform::Paths::SetOverride(Location::PrivateTemp, base + QStringLiteral("/private"));
+        const QString temp = platform::Paths::Get(Location::PrivateTemp);
+        QCOMPARE(temp, base + QStringLiteral("/private"));
+        QCOMPARE(QFileInfo(temp).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                  QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        platform::Paths::ClearOverrides();
+        QCOMPARE(platform::Paths::Get(Location::Desktop), QDir::homePath() + QStringLiteral("/Desktop"));
+        // The default private folder lies in the system's temporary folder, owner-only.
+        const QString system = platform::Paths::Get(Location::PrivateTemp);
+        QVERIFY(system.startsWith(QDir::tempPath()));
+        QVERIFY(QFileInfo(system).isDir());
+        QVERIFY(!(QFileInfo(system).permissions() & QFileDevice::ReadOther));
+        platform::Paths::SetOverride(Location::Contents, qEnvironmentVariable("VELANTRY_CONTENTS_DIR"));
+    }
+};
+
+VELANTRY_TEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

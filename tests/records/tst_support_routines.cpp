@@ -1,0 +1,137 @@
+#include "platform/Clock.h"
+#include "records/CompareText.h"
+#include "records/Errors.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "records/vbSupportLib.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+
+// Older files' date texts, name ordering and the file types.
+class TestSupportRoutines : public QObject {
+    Q_OBJECT
+
+    const QDateTime today{QDate(2026, 5, 20), QTime(8, 0)};
+
+private Q_SLOTS:
+    void init() {
+        Module1::ResetState();
+        vbSupportLib::dateErrorShown = false;
+        platform::Clock::SetFixedNow(today);
+    }
+    void cleanup() { platform::Clock::SetFixedNow(std::nullopt); }
+
+    void nameOrder() {
+        using CompareText::IsAFirstAlphabetically;
+        QVERIFY(!IsAFirstAlphabetically(QStringLiteral("Smith"), QStringLiteral("Smith")));
+        QVERIFY(IsAFirstAlphabetically(QStringLiteral("Adams"), QStringLiteral("Baker")));
+        QVERIFY(!IsAFirstAlphabetically(QStringLiteral("Baker"), QStringLiteral("Adams")));
+        // Case is ignored for the order of different names, but two texts that differ only in case
+        // are not equal (so no two of them ever match as one client).
+        QVERIFY(IsAFirstAlphabetically(QStringLiteral("adams"), QStringLiteral("Baker")));
+        QVERIFY(!CompareText::Equal(QStringLiteral("adams"), QStringLiteral("Adams")));
+        QVERIFY(IsAFirstAlphabetically(QStringLiteral("Adams"), QStringLiteral("adams")) !=
+                IsAFirstAlphabetically(QStringLiteral("adams"), QStringLiteral("Adams")));
+    }
+
+    void space() {
+        QCOMPARE(vbSupportLib::Space(3), QStringLiteral("   "));
+        QCOMPARE(vbSupportLib::Space(0), QString());
+        QCOMPARE(vbSupportLib::Space(-2), QString());
+    }
+
+    void nowFollowsClock() { QCOMPARE(vbSupportLib::Now(), today); }
+
+    void olderDateTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::addColumn<QString>("box"); // title of the notice, empty for none
+        // The system's parse (en_US short form with a four-digit year) needs no notice.
+        QTest::newRow("system form PM")
+            << "12/31/2003 9:30:00 PM" << QDateTime(QDate(2003, 12, 31), QTime(21, 30)) << "";
+        QTest::newRow("system form 12 PM stays")
+            << "1/5/2004 12:15:00 PM" << QDateTime(QDate(2004, 1, 5), QTime(12, 15)) << "";
+        QTest::newRow("system form 12 AM")
+            << "1/5/2004 12:15:00 AM" << QDateTime(QDate(2004, 1, 5), QTime(0, 15)) << "";
+        QTest::newRow("1 PM") << "1/5/2004 1:05:00 PM" << QDateTime(QDate(2004, 1, 5), QTime(13, 5)) << "";
+        QTest::newRow("short time fixed positions")
+            << "1/5/2004 9:30" << QDateTime(QDate(2004, 1, 5), QTime(9, 0)) << "";
+        QTest::newRow("blank after marker")
+            << "1/5/2004 9:30:00 PM " << QDateTime(QDate(2004, 1, 5), QTime(9, 30)) << "";
+        // Fallbacks: year first, day first, and month first.
+        QTest::newRow("year first") << "2003/12/31 09:30:00" << QDateTime(QDate(2003, 12, 31), QTime(9, 30))
+                                    << "Warning";
+        QTest::newRow("day first") << "15-12-2003 12:05:00 AM" << QDateTime(QDate(2003, 12, 15), QTime(0, 5))
+                                   << "Warning";
+        QTest::newRow("two-digit year is year 3")
+            << "12/31/03x 10:00:00" << QDateTime(QDate(3, 12, 31), QTime(10, 0)) << "Warning";
+        QTest::newRow("no separators: today")
+            << "31.12.2003 10:00:00" << QDateTime(QDate(2026, 5, 20), QTime(10, 0)) << "Error";
+    }
+    void olderDateTexts() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QFETCH(QString, box);
+        testenv::MessageBoxRecorder boxes;
+        QCOMPARE(vbSupportLib::VBStringToDate(text), expected);
+        if (box.isEmpty()) {
+            QVERIFY(boxes.calls().isEmpty());
+        } else {
+            QCOMPARE(boxes.calls().size(), 1);
+            QCOMPARE(boxes.calls()[0].title, box);
+            QCOMPARE(boxes.calls()[0].style, 48);
+        }
+    }
+
+    void noticeOncePerRun() {
+        testenv::MessageBoxRecorder boxes;
+        vbSupportLib::VBStringToDate(QStringLiteral("2003/12/31 09:30:00"));
+        vbSupportLib::VBStringToDate(QStringLiteral("31.12.2003 10:00:00"));
+        vbSupportLib::VBStringToDate(QStringLiteral("2004/01/02 09:30:00"));
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
+        QVERIFY(vbSupportLib::dateErrorShown);
+    }
+
+    void missingTimePartFails() {
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY_THROWS_EXCEPTION(velantry::OutOfBoundsError,
+                                 vbSupportLib::VBStringToDate(QStringLiteral("1/5/2004")));
+        QVERIFY_THROWS_EXCEPTION(velantry::OutOfBoundsError, vbSupportLib::VBStringToDate(QString()));
+    }
+
+    void fileTypes() {
+        FileTypes::_Initialize();
+        FileTypes::_Initialize(); // a second registration changes nothing
+        const QStringList names = {
+            "MOLA Data (v1)", "MOLA QnA (v1)",   "HTML Document", "MOLA Data (UTF8)",
+            "MOLA Data",      "MOLA QnA (UTF8)", "MOLA QnA",      "MOLA Data (v1 internal)"};
+        QCOMPARE(FileTypes::pAllFileTypes.size(), std::size_t(8));
+        for (std::size_t i = 0; i < 8; ++i)
+            QCOMPARE(FileTypes::pAllFileTypes[i]->DisplayName, names[static_cast<qsizetype>(i)]);
+        QCOMPARE(FileTypes::pAllFileTypes[3], FileTypes::OrvelDataUTF8());
+        QCOMPARE(FileTypes::OrvelData()->TypeCode, QStringLiteral("MOLD"));
+        QCOMPARE(FileTypes::OrvelDataInternal()->CreatorCode, QStringLiteral("MOLD"));
+        QCOMPARE(FileTypes::HTMLDocument()->CreatorCode, QStringLiteral("sfri"));
+
+        // A chosen file's type, whatever the case of its extension.
+        QCOMPARE(FileTypes::TypeOfFile(QStringLiteral("/x/a.moq")), QStringLiteral("MOLA QnA (v1)"));
+        QCOMPARE(FileTypes::TypeOfFile(QStringLiteral("/x/A.MOQ")), QStringLiteral("MOLA QnA (v1)"));
+        QVERIFY(FileTypes::TypeOfFile(QStringLiteral("/x/a.mqa")) != QStringLiteral("MOLA QnA (v1)"));
+        QCOMPARE(FileTypes::TypeOfFile(QStringLiteral("/x/a.Moa")), QStringLiteral("MOLA Data (UTF8)"));
+        QCOMPARE(FileTypes::TypeOfFile(QStringLiteral("/x/a.txt")), QString());
+
+        // Qt reads the last parenthesised group of a filter as its patterns: each name gets its own.
+        QCOMPARE(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
+                 QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"));
+        QCOMPARE(FileTypes::DialogFilter(QStringLiteral("MOLA QnA")),
+                 QStringLiteral("MOLA QnA (*.mqa *.MQA *.moq *.MOQ)"));
+        QCOMPARE(FileTypes::DialogFilter(QStringLiteral("MOLA Data;MOLA Data (v1)"))
+                     .split(QStringLiteral(";;"))
+                     .size(),
+                 2);
+    }
+};
+
+VELANTRY_TEST_MAIN(TestSupportRoutines)
+#include "tst_support_routines.moc"

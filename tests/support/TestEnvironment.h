@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtTest>
+
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#define VELANTRY_TEST_APPLICATION QApplication
+#else
+#include <QGuiApplication>
+#define VELANTRY_TEST_APPLICATION QGuiApplication
+#endif
+
+namespace testenv {
+
+// Before the application object exists: HOME, XDG_* and TMPDIR point into a fresh temporary folder, and
+// the time zone, language and window platform are fixed unless the test runner already set them.
+void PrepareEnvironment();
+// After the application object exists: organisation and application names, the contents folder of the
+// build, and default hooks so that no test ever blocks on a message box, a file dialog or a browser.
+void AfterApplication();
+// The temporary home folder of this test run.
+QString HomeFolder();
+// The source tree (for fixture files).
+QString SourceFolder();
+
+} // namespace testenv
+
+#define VELANTRY_TEST_MAIN(TestObject)                                                                       \
+    int main(int argc, char** argv) {                                                                        \
+        testenv::PrepareEnvironment();                                                                       \
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);                                         \
+        VELANTRY_TEST_APPLICATION app(argc, argv);                                                           \
+        testenv::AfterApplication();                                                                         \
+        TestObject tc;                                                                                       \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }
