@@ -33,3 +33,19 @@ public:
 };
 
 } // namespace velantry
+
+namespace velantry {
+
+// Ends the program at once after a fatal failure whose message has been shown (a data file that cannot
+// be located or loaded). It unwinds to main(), which returns its code: no window opens, nothing is saved.
+class ExitProgram : public std::exception {
+public:
+    explicit ExitProgram(int code = 1) : mCode(code) {}
+    int code() const { return mCode; }
+    const char* what() const noexcept override { return "program ended after a fatal failure"; }
+
+private:
+    int mCode;
+};
+
+} // namespace velantry
