@@ -11,9 +11,6 @@ using ValueFile::Reader;
 using ValueFile::Writer;
 
 namespace {
-QByteArray utf8(const QString& text) {
-    return text.toUtf8();
-}
 QString fromUcs4(char32_t cp) {
     return QString::fromUcs4(&cp, 1);
 }
