@@ -19,7 +19,7 @@ bool FilteredKey(QEvent* e, QString& key) {
 }
 
 // Cleans the field's text and corrects the caret; the text is written back even when nothing changed.
-void Rescan(QLineEdit* field, const QString& cleaned) {
+void Rescan(TextField* field, const QString& cleaned) {
     const QString text = field->text();
     const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const int p = NumericEntry::CaretAfterClean(text, cleaned, caret);

@@ -9,7 +9,7 @@ class QValidator;
 // a stored value longer than the box is never cut short on its way through a form.
 //
 // setMaxLength() and maxLength() hide QLineEdit's functions of the same name: call them through this
-// class (or a subclass), not through a QLineEdit pointer.
+// class (or a subclass), not through a QLineEdit pointer. Text set through either setText() is kept whole.
 class TextField : public QLineEdit {
     Q_OBJECT
 
@@ -21,9 +21,16 @@ public:
     // make the text longer than this, and longer than it already is, is refused whole.
     void setMaxLength(int length);
     int maxLength() const { return typedMaxLength; }
+    // Sets the text whole, whatever its length (also from inside this field's own signal handlers).
+    void setText(const QString& text);
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     friend class TypedLengthValidator;
     int typedMaxLength = 32767;
-    QString lastText; // the text before the edit being validated
+    bool programWriting = false; // setText() is at work
+    int eventDepth = 0;          // the field is handling an event: edits now are the user's
+    QString lastText;            // the text before the edit being validated
 };
