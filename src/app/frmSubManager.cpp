@@ -193,7 +193,6 @@ void frmSubManager::CreateControls() {
     tests->header()->setSectionsMovable(false);
     tests->header()->setSectionResizeMode(QHeaderView::Interactive);
     tests->header()->setStretchLastSection(false);
-    tests->header()->setFont(designFont(QStringLiteral("Arial"), 12, true));
     tests->setRootIsDecorated(false);
     tests->setItemsExpandable(false);
     tests->setUniformRowHeights(true);
