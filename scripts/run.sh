@@ -3,5 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build -DVELANTRY_TESTS=OFF -DVELANTRY_BENCH=OFF
+# Configure without changing the cached options (the tests stay on for scripts/test.sh), then build the
+# program and the resources it reads at run time.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build build --target velantry -j "$(nproc)"
 exec build/bin/velantry "$@"

@@ -23,8 +23,16 @@ inline std::function<void()> ImportDAT;           // asks for a file and shows t
 inline std::function<void()> ShowExportSubjects;  // client export window
 inline std::function<void()> ShowExportTests;     // test export window for the current client
 
+// Close the print and chart windows through their shared instances (the main window does so when it
+// becomes active again while one of them still shows).
+inline std::function<void()> CloseChart;
+inline std::function<void()> CloseClientPrintout;
+inline std::function<void()> CloseContactPrintout;
+
 // Set by the main window: the current client (the selected row of its client selector), or null.
 inline std::function<std::shared_ptr<SubjectData>()> CurrentSubject;
+// Set by the main window: the index in the current client's Tests of the selected test, or -1.
+inline std::function<qint64()> CurrentTestIndex;
 
 inline void Call(const std::function<void()>& service) {
     if (service)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/ProductInfo.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class SingleInstance;
+}
+
+namespace app {
+
+// Rewrites the data file (FileSystem::SaveDAT with no path). Every save the shell makes goes through
+// here; a test may set SaveDataFileHook to see each save.
+void SaveDataFile();
+inline std::function<void()> SaveDataFileHook;
+
+// Path of the single-instance lock file: inside the program's folder in the user's data folder.
+QString InstanceLockPath();
+
+// What the application object does at the start and at the end of a run, apart from the widgets: the
+// single-instance guard, the run's random generator and the final save.
+class AppSession {
+public:
+    AppSession();
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    // Takes the guard and creates Module1::rand. When another copy runs it shows the "already running"
+    // message, sets QuickClose and returns false: the caller then opens no window and touches no data.
+    bool Event_Open();
+    // End of the run: unless QuickClose, restores the print hooks, saves the data file while
+    // Module1::Save_On_Exit is set, and gives the guard back. Runs once; later calls do nothing.
+    void Event_Close();
+
+    bool QuickClose = false;
+    const ProductInfo::VersionData& Version() const { return mVersion; }
+    bool HoldsGuard() const;
+
+private:
+    ProductInfo::VersionData mVersion;
+    std::unique_ptr<platform::SingleInstance> mMutex;
+    bool mClosed = false;
+};
+
+} // namespace app

@@ -1,0 +1,57 @@
+#include "app/TestListStyle.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QPainter>
+#include <QRect>
+
+namespace TestListStyle {
+
+QStringList MainHeadings() {
+    return QStringLiteral("Date\tTime\tCarbs\tU. pH\tS. pH\tConductivity\tDebris\tAnionic N.\tCationic N.")
+        .split(QLatin1Char('\t'));
+}
+
+QVector<int> MainColumnWidths() {
+    return {73, 62, 46, 44, 43, 78, 49, 66, 70};
+}
+
+QStringList CellTexts(const TestData& test) {
+    const QLocale locale;
+    QString date;
+    QString time;
+    if (test.TDate) {
+        date = locale.toString(test.TDate->date(), QLocale::ShortFormat);
+        time = locale.toString(test.TDate->time(), QLocale::ShortFormat);
+    }
+    return {date,
+            time,
+            test.TextSugars(),
+            test.TextUPH(),
+            test.TextSPH(),
+            test.TextSalts(),
+            test.TextDebris(),
+            test.TextUreasN(),
+            test.TextUreasA()};
+}
+
+bool PaintRowBackground(QPainter& painter, const QRect& rect, int row, int rowCount) {
+    if (row >= rowCount || row < 0)
+        return true;
+    painter.save();
+    const int w = rect.width();
+    const int h = rect.height();
+    painter.translate(rect.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (row % 2 == 0) {
+        painter.fillRect(QRect(0, 0, w, h), QColor(0xEB, 0xFB, 0xFF));
+        painter.setPen(QColor(0xDB, 0xEF, 0xFF));
+    } else {
+        painter.setPen(QColor(0xEE, 0xEE, 0xEE));
+    }
+    painter.drawLine(0, h - 1, w, h - 1);
+    painter.restore();
+    return false;
+}
+
+} // namespace TestListStyle

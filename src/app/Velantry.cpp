@@ -1,0 +1,69 @@
+#include "app/Velantry.h"
+
+#include "app/RegisterWindows.h"
+#include "app/frmSubManager.h"
+#include "platform/MessageBox.h"
+#include "records/Errors.h"
+#include "records/Module1.h"
+
+Velantry::Velantry(int& argc, char** argv) : QApplication(argc, argv) {
+    // Set before any folder is asked for: the standard locations depend on them.
+    setOrganizationName(ProductInfo::CompanyName);
+    setApplicationName(QStringLiteral("Velantry"));
+    setApplicationVersion(Session.Version().LongVersion);
+}
+
+Velantry::~Velantry() = default;
+
+int Velantry::Run() {
+    try {
+        if (!Session.Event_Open()) {
+            Session.Event_Close();
+            return 0;
+        }
+        RegisterWindows();
+        frmSubManager* window = frmSubManager::Instance();
+        window->show();
+        const int code = exec();
+        Session.Event_Close();
+        return code;
+    } catch (const velantry::ExitProgram& exitProgram) {
+        // The failure's message has been shown; nothing is saved.
+        Module1::Save_On_Exit = false;
+        return exitProgram.code();
+    }
+}
+
+bool Velantry::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        app::ReportUnhandledException(std::current_exception());
+        return false;
+    }
+}
+
+Velantry* App() {
+    return qobject_cast<Velantry*>(QCoreApplication::instance());
+}
+
+namespace app {
+
+void ReportUnhandledException(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const velantry::ExitProgram& exitProgram) {
+        Module1::Save_On_Exit = false;
+        QCoreApplication::exit(exitProgram.code());
+    } catch (const velantry::RuntimeError& error) {
+        platform::MsgBox(error.message(), platform::IconStop,
+                         QStringLiteral("Error! ") + QString::number(error.number()));
+    } catch (const std::exception& error) {
+        platform::MsgBox(QString::fromLocal8Bit(error.what()), platform::IconStop, QStringLiteral("Error!"));
+    } catch (...) {
+        platform::MsgBox(QStringLiteral("An unexpected error occurred."), platform::IconStop,
+                         QStringLiteral("Error!"));
+    }
+}
+
+} // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/AppSession.h"
+
+#include <QApplication>
+#include <exception>
+
+// The application object: one per run, created by main(). It carries the version data, owns the
+// single-instance guard (through Session) and keeps any exception of an event handler from crossing Qt.
+class Velantry : public QApplication {
+    Q_OBJECT
+public:
+    Velantry(int& argc, char** argv);
+    ~Velantry() override;
+
+    // Start-up after the application object exists: the guard, the windows' registration, the main
+    // window and the event loop; then the final save. Returns the program's exit code. A fatal start-up
+    // failure (velantry::ExitProgram) ends it at once: no window, no save.
+    int Run();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    app::AppSession Session;
+};
+
+// The running application object, or null when there is none (as in the tests).
+Velantry* App();
+
+namespace app {
+// Shows a failure that escaped an event handler and lets the program go on; a fatal one
+// (velantry::ExitProgram) instead ends the event loop without saving.
+void ReportUnhandledException(std::exception_ptr failure);
+} // namespace app
