@@ -505,6 +505,7 @@ void FrmTestDataTest::storedFieldsAfterEditing() {
     QCOMPARE(form->txtSaltResult()->text(), QStringLiteral("2"));
     QCOMPARE(form->txtBPS()->text(), QStringLiteral("120"));
     QCOMPARE(form->lstCellDebris()->currentItem()->text(), QStringLiteral("4M++"));
+    QCOMPARE(form->TimeBox()->text(), QStringLiteral("02:37 PM"));
 
     type(form->txtTemperature(), QString()); // emptied: no temperature
     type(form->txtBPD(), QString());         // emptied: 0
@@ -628,6 +629,9 @@ void FrmTestDataTest::keyboardOrderAndNoDefaultButton() {
         w = w->nextInFocusChain();
     } while (w != form->txtCarbUnadj());
     QCOMPARE(seen, expected);
+    // The reading boxes take nine characters from the keyboard.
+    type(form->txtCarbUnadj(), QStringLiteral("1234567890"));
+    QCOMPARE(form->txtCarbUnadj()->text(), QStringLiteral("123456789"));
     for (QPushButton* b : form->findChildren<QPushButton*>())
         QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
 }
