@@ -29,8 +29,8 @@ void showAbout(const std::function<void(frmAbout*)>& check, const std::function<
         QVERIFY(box);
         // Whatever the checks find, the modal box must not stay open.
         QTimer::singleShot(0, [left = QPointer<frmAbout>(box)] {
-            if (left)
-                left->reject();
+            if (frmAbout* open = left.data())
+                open->reject();
         });
         QVERIFY(box->isVisible());
         seen = true;
