@@ -13,7 +13,7 @@ inline const QString SupportEmail = QStringLiteral("support@example.com");
 
 inline const QString ProductName = QStringLiteral("MOLA Data Zivezovu");
 inline const QString CompanyName = QStringLiteral("Harrowkin");
-inline const QString Copyright = QStringLiteral("\u00A9 2026 Harrowkin. All rights reserved.");
+inline const QString Copyright = QStringLiteral("Copyright \u00A9 2026 Harrowkin");
 // The name of the single-instance guard.
 inline const QString InstanceGuardName = QStringLiteral("MOLA Data Zivezovu Software");
 
