@@ -1,10 +1,288 @@
 #include "storage/FileSystem.h"
 
-// Placeholder until the data file is built: nothing is read or written.
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "records/Module1.h"
+#include "storage/FileSystemOld.h"
+#include "storage/RecordLayouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <new>
+
 namespace FileSystem {
-void GetAppDataItems() {}
-void LoadDAT() {}
-bool SaveDAT(const QString&) {
+
+namespace {
+
+using platform::Paths::Location;
+
+const QString DataFolderName = QStringLiteral("MOLA Data Zivezovu");
+const QString DataFileName = QStringLiteral("SaveData.moa");
+
+QString contactSuffix() {
+    return SupportEmail + QStringLiteral(".");
+}
+
+QString endOfTextMessage() {
+    return QStringLiteral("Passed end of file reading data from SaveData.moa! Your data file seems to be "
+                          "corrupt. Please report this error.");
+}
+
+QString saveFailureMessage(const QString& name) {
+    return QStringLiteral("File error attempting to save ") + name +
+           QStringLiteral(" file! The saved file may now be corrupted. Do you wish to now attempt to save "
+                          "another copy of the file to your Desktop? If this save is succesful, you can "
+                          "later replace the damaged original file (located in the program installation "
+                          "folder) with this one. For help with this you can contact ") +
+           contactSuffix();
+}
+
+// Shows the message of a failure that ends the program, keeps anything from saving on the way out and
+// unwinds to main.
+[[noreturn]] void endProgram(const QString& message) {
+    Module1::Save_On_Exit = false;
+    Module1::TMB = platform::MsgBox(message, platform::IconStop, QStringLiteral("Error!"));
+    throw velantry::ExitProgram();
+}
+
+// The data file's sequence (with the kind marker 0 in front of the flags for an all-data exchange file),
+// written whole to `target`; the data file and its Desktop copy are the owner's alone. False when it
+// could not be built or written.
+bool writeAllData(const QString& target, bool exchange) {
+    try {
+        DATWrite.Clear();
+        DATWrite.Add(2.0);
+        if (exchange)
+            DATWrite.Add(static_cast<qint64>(0));
+        RecordLayouts::WriteDataSet(DATWrite);
+        WriteWholeFile(target, DATWrite.ToUtf8(), !exchange);
+        return true;
+    } catch (const velantry::RuntimeError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Builds an exchange file of chosen records with `build` and writes it; a failure is reported in the
+// exchange writers' own words.
+template <typename Build> bool writeExchange(const QString& path, Build&& build) {
+    QString message;
+    int number = 0;
+    try {
+        DATWrite.Clear();
+        build();
+        WriteWholeFile(path, DATWrite.ToUtf8(), false);
+        return true;
+    } catch (const velantry::RuntimeError& e) {
+        message = e.message();
+        number = e.number();
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Out of memory.");
+    }
+    Module1::TMB = platform::MsgBox(
+        QStringLiteral("File error attempting to save to '") + QFileInfo(path).fileName() +
+            QStringLiteral("'! You may not have enough space on the target drive, or may not have write "
+                           "privileges. Aborting save.\n\nFurther info: ") +
+            message,
+        platform::IconStop, QStringLiteral("Error! ") + QString::number(number));
     return false;
 }
+
+} // namespace
+
+void StartReading(const QByteArray& utf8) {
+    DATRead = ValueFile::Reader::FromUtf8(utf8);
+}
+
+QString DataRead() {
+    return DATRead.Next();
+}
+
+QString SimpleEncrypt(const QString& text, int shift) {
+    return ValueFile::Encrypt(text, shift);
+}
+QString SimpleDecrypt(const QString& text, int shift) {
+    return ValueFile::Decrypt(text, shift);
+}
+QString DateToString(const std::optional<QDateTime>& date) {
+    return ValueFile::DateToString(date);
+}
+std::optional<QDateTime> StringToDate(const QString& text) {
+    return ValueFile::StringToDate(text);
+}
+
+void WriteSubject(const SubjectData& s) {
+    RecordLayouts::WriteSubject(DATWrite, s);
+}
+void WriteTest(const TestData& t) {
+    RecordLayouts::WriteTest(DATWrite, t);
+}
+std::shared_ptr<SubjectData> ReadSubject() {
+    return RecordLayouts::ReadSubject(DATRead, FileVersion);
+}
+std::shared_ptr<TestData> ReadTest() {
+    return RecordLayouts::ReadTest(DATRead, FileVersion);
+}
+std::shared_ptr<SubjectData> ReadSubject1_1() {
+    return RecordLayouts::ReadSubject1_1(DATRead);
+}
+std::shared_ptr<TestData> ReadTest1_1() {
+    return RecordLayouts::ReadTest1_1(DATRead);
+}
+void LoadDATv1() {
+    Module1::Subjects = RecordLayouts::ReadClients1_0(DATRead);
+}
+qint64 ReadSubjectCount() {
+    return RecordLayouts::ReadCount(DATRead, FileVersion == 1.1 ? RecordLayouts::Subject1_1MinValues
+                                                                : RecordLayouts::SubjectMinValues);
+}
+qint64 ReadTestCount() {
+    return RecordLayouts::ReadCount(DATRead, FileVersion == 1.1 ? RecordLayouts::Test1_1MinValues
+                                                                : RecordLayouts::TestMinValues);
+}
+
+void GetAppDataItems() {
+    const QString base = platform::Paths::Get(Location::AppData);
+    const QString contents = platform::Paths::Get(Location::Contents);
+    const QString folder = base + QLatin1Char('/') + DataFolderName;
+    if (!base.isEmpty() && !QFileInfo::exists(folder))
+        platform::Paths::MakePrivateFolder(folder);
+    if (base.isEmpty() || contents.isEmpty() || !QFileInfo(folder).isDir()) {
+        endProgram(QStringLiteral("File error attempting to locate your system's Application Data folder. "
+                                  "The program will now exit. If you recieve this message again and know "
+                                  "of no reason you might be getting it, please contact support at ") +
+                   contactSuffix());
+    }
+    AppDataFolder = folder;
+    AppDataFile = folder + QLatin1Char('/') + DataFileName;
+    BlankHtmFile = contents + QStringLiteral("/blank.htm");
+}
+
+void ReadDataFile(const QByteArray& utf8) {
+    StartReading(utf8);
+    FileVersion = ValueFile::ToDouble(DataRead());
+    const auto layout = RecordLayouts::ReadPreferences(DATRead, FileVersion);
+    if (layout == RecordLayouts::ClientLayout::Unknown)
+        throw UnknownVersionError(FileVersion);
+    RecordLayouts::ReadClients(DATRead, layout, FileVersion);
+}
+
+void LoadDAT() {
+    try {
+        if (AppDataFile.isEmpty())
+            throw velantry::RuntimeError(QStringLiteral("The data file has not been located."));
+        if (!QFileInfo::exists(AppDataFile)) {
+            if (QFileInfo::exists(FileSystemOld::DataFilePath())) {
+                FileSystemOld::LoadDAT();
+                return;
+            }
+            MakeNewDAT();
+        }
+        QFile file(AppDataFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw velantry::RuntimeError(file.errorString());
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw velantry::RuntimeError(file.errorString());
+        file.close();
+        ReadDataFile(bytes);
+    } catch (const velantry::ExitProgram&) {
+        throw;
+    } catch (const UnknownVersionError& e) {
+        endProgram(QStringLiteral("SaveData.moa file version of ") + ValueFile::TextOf(e.version()) +
+                   QStringLiteral(" does not match any known versions! Exiting."));
+    } catch (const velantry::EndOfDataError&) {
+        endProgram(endOfTextMessage());
+    } catch (const std::exception&) {
+        endProgram(QStringLiteral("File error attempting to load SaveData.moa file! The file may have been "
+                                  "corrupted or locked. The program will now exit. If you recieve this "
+                                  "message again and know of no reason you might be getting it, please "
+                                  "contact support at ") +
+                   contactSuffix());
+    }
+}
+
+bool SaveDAT(const QString& path) {
+    const bool dataFile = path.isEmpty();
+    if (dataFile && !Module1::Save_On_Exit)
+        return false;
+    const QString target = dataFile ? AppDataFile : path;
+    if (!target.isEmpty() && writeAllData(target, !dataFile))
+        return true;
+
+    // The Desktop copy: the same file under its own name on the Desktop, as often as the user asks.
+    const QString copyName = dataFile ? DataFileName : QFileInfo(path).fileName();
+    QString named = dataFile ? DataFileName : QDir::toNativeSeparators(path);
+    for (;;) {
+        Module1::TMB = platform::MsgBox(saveFailureMessage(named), platform::IconStop | platform::StyleYesNo,
+                                        QStringLiteral("Error!"));
+        if (Module1::TMB != platform::AnswerYes)
+            return false;
+        const QString desktop = platform::Paths::Get(Location::Desktop);
+        const QString copy = desktop + QLatin1Char('/') + copyName;
+        if (!desktop.isEmpty() && QDir().mkpath(desktop) && writeAllData(copy, !dataFile))
+            return true;
+        named = QDir::toNativeSeparators(copy);
+    }
+}
+
+void MakeNewDAT() {
+    Module1::Subjects.clear();
+    Module1::SortSubjectsByLastName = true;
+    Module1::printSubOnlyTests = false;
+    Module1::printChartExtraInfo = true;
+    Module1::printChartRecommendations = true;
+    Module1::printChartListAllTests = false;
+    Module1::printChartNoLines = false;
+    SaveDAT();
+}
+
+bool ExportSubjectDAT(const QString& path) {
+    return writeExchange(path, [] {
+        DATWrite.Add(2.0);
+        DATWrite.Add(static_cast<qint64>(1));
+        DATWrite.Add(Module1::tmpNumSubjects());
+        for (const auto& s : Module1::tmpSubjectList) {
+            if (!s)
+                throw velantry::RuntimeError(QStringLiteral("The list of clients holds an empty entry."));
+            WriteSubject(*s);
+        }
+    });
+}
+
+bool ExportTestDAT(const QString& path) {
+    return writeExchange(path, [] {
+        DATWrite.Add(2.0);
+        DATWrite.Add(static_cast<qint64>(2));
+        DATWrite.Add(Module1::tmpNumTests());
+        for (const auto& t : Module1::tmpTestList) {
+            if (!t)
+                throw velantry::RuntimeError(QStringLiteral("The list of tests holds an empty entry."));
+            WriteTest(*t);
+        }
+    });
+}
+
+void WriteWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
+    const auto ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
+    if (ownerOnly)
+        file.setPermissions(ownerReadWrite);
+    if (file.write(bytes) != bytes.size()) {
+        const QString message = file.errorString();
+        const int number = static_cast<int>(file.error());
+        file.cancelWriting();
+        throw velantry::RuntimeError(message, number);
+    }
+    if (!file.commit())
+        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
+    if (ownerOnly)
+        QFile::setPermissions(path, ownerReadWrite);
+}
+
 } // namespace FileSystem

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
+# each for a short, bounded time over its committed seed corpus. New inputs go to a scratch folder, so
+# the committed corpus stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-40}
+dir=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELANTRY_FUZZ=ON \
+    -DVELANTRY_SANITIZE=ON -DVELANTRY_TESTS=OFF -DVELANTRY_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target fuzz_storage
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+log="$scratch/fuzz.log"
+mkdir "$scratch/corpus"
+cp fuzz/corpus/* "$scratch/corpus"/
+if ! ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$dir"/bin/fuzz_storage -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$dir/" "$scratch/corpus" >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "fuzzing found a failure; the input is in $dir/" >&2
+    exit 1
+fi
+grep -E '^(Done|stat::)' "$log"
+echo "fuzzing passed"

@@ -1,0 +1,114 @@
+#include "controls/NumericEditField.h"
+
+#include "controls/KeyText.h"
+#include "controls/NumericEntry.h"
+
+#include <QKeyEvent>
+
+namespace {
+// The key as the numeric fields see it; the Delete key is an editing key like Backspace and is left to
+// the text field.
+bool FilteredKey(QEvent* e, QString& key) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Delete)
+        return false;
+    key = KeyText::Of(k);
+    return !key.isEmpty();
+}
+
+// Cleans the field's text and corrects the caret; the text is written back even when nothing changed.
+void Rescan(TextField* field, const QString& cleaned) {
+    const QString text = field->text();
+    const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const int p = NumericEntry::CaretAfterClean(text, cleaned, caret);
+    field->setText(cleaned);
+    field->setCursorPosition(p);
+}
+
+// A selection collapses onto its start; the caret does not move otherwise.
+void CollapseSelection(QLineEdit* field) {
+    if (field->hasSelectedText())
+        field->setCursorPosition(field->selectionStart());
+}
+} // namespace
+
+// --- NumericEditFieldB ---
+
+NumericEditFieldB::NumericEditFieldB(QWidget* parent) : TextField(parent) {}
+
+void NumericEditFieldB::ScanText() {
+    Rescan(this, RemoveNonNumeric(text()));
+}
+
+bool NumericEditFieldB::KeyDown(const QString& key) {
+    return AcceptNumericOnly(key, this).isEmpty();
+}
+
+void NumericEditFieldB::LostFocus() {
+    CollapseSelection(this);
+}
+
+QString NumericEditFieldB::AcceptNumericOnly(const QString& key, NumericEditFieldB* field) {
+    return NumericEntry::AcceptsKey(key, field->text(), field->selectedText()) ? key : QString();
+}
+
+QString NumericEditFieldB::RemoveNonNumeric(const QString& s) {
+    return NumericEntry::RemoveNonNumeric(s);
+}
+
+bool NumericEditFieldB::event(QEvent* e) {
+    QString key;
+    if (FilteredKey(e, key) && KeyDown(key)) {
+        e->accept();
+        return true;
+    }
+    return TextField::event(e);
+}
+
+void NumericEditFieldB::focusOutEvent(QFocusEvent* e) {
+    LostFocus();
+    TextField::focusOutEvent(e);
+}
+
+// --- NumericEditField ---
+
+NumericEditField::NumericEditField(QWidget* parent) : TextField(parent) {
+    // textEdited is emitted for the user's changes only, never for setText().
+    connect(this, &QLineEdit::textEdited, this, [this] { TextChange(); });
+}
+
+QString NumericEditField::AcceptNumericOnly(const QString& key, NumericEditField* field) {
+    return NumericEntry::AcceptsKey(key, field->text(), field->selectedText()) ? key : QString();
+}
+
+QString NumericEditField::RemoveNonNumeric(const QString& s) {
+    return NumericEntry::RemoveNonNumeric(s);
+}
+
+void NumericEditField::TextChange() {
+    Rescan(this, RemoveNonNumeric(text()));
+}
+
+bool NumericEditField::KeyDown(const QString& key) {
+    return AcceptNumericOnly(key, this).isEmpty();
+}
+
+void NumericEditField::LostFocus() {
+    CollapseSelection(this);
+}
+
+bool NumericEditField::event(QEvent* e) {
+    QString key;
+    if (FilteredKey(e, key) && KeyDown(key)) {
+        e->accept();
+        return true;
+    }
+    return TextField::event(e);
+}
+
+void NumericEditField::focusOutEvent(QFocusEvent* e) {
+    LostFocus();
+    TextField::focusOutEvent(e);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The key filter and the cleaning of the numeric entry fields, free of any window.
+namespace NumericEntry {
+
+// Whether a key (its one-character text) may pass into a field holding `text` with `selected` selected:
+// control characters (below 32) and the digits 0 to 9 pass; a full stop passes when the text holds none
+// yet or the selection holds the one there is; everything else is refused.
+bool AcceptsKey(const QString& key, const QString& text, const QString& selected);
+// The digits 0 to 9 of s and its first full stop, in order.
+QString RemoveNonNumeric(const QString& s);
+// Where the caret goes after `text` was cleaned to `cleaned` with the caret at `caret`: it stays when the
+// text before it is unchanged, otherwise it moves left by the number of characters removed.
+int CaretAfterClean(const QString& text, const QString& cleaned, int caret);
+
+} // namespace NumericEntry

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "controls/Time.h"
+#include "controls/TimeEntry.h"
+
+#include <QLineEdit>
+#include <memory>
+
+// A time entry field that shows a Time as "hh:mm", optionally with ":ss" and " AM"/" PM", and is edited
+// from the keyboard one two-character segment at a time: left and right arrows cycle through the
+// segments, Tab and Shift-Tab move between them, up and down arrows step the selected segment, digits
+// are typed into hours, minutes and seconds, and A or P choose the half of the day.
+//
+// The field's opening work (Open) runs when it is first shown. Escape and Return are passed on to the
+// window.
+class TimeField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TimeField(QWidget* parent = nullptr);
+    ~TimeField() override;
+
+    // The field's own Time, not a copy: changing it changes the field's time, though the text shows the
+    // change only at the next redraw.
+    std::shared_ptr<::Time> Time() const;
+    // Copies the value; nullptr means the current time of day. Redraws; emits no TimeChanged().
+    void setTime(const std::shared_ptr<const ::Time>& value);
+
+    bool DisplaySeconds() const { return DisplayingSeconds; }
+    void setDisplaySeconds(bool value);
+    bool DisplayAMPM() const { return DisplayingAMPM; }
+    void setDisplayAMPM(bool value);
+
+    // Step the selected segment up or down, redraw and emit TimeChanged() (also when nothing changed).
+    void SelectionUp();
+    void SelectionDown();
+    // The value of the selected segment: hours 0 to 23, minutes, seconds, or 1 after noon / 0 before.
+    qint64 SelectionValue() const;
+
+    // Keys may change the time. Off by default.
+    bool Editable = false;
+
+Q_SIGNALS:
+    void Open();
+    // The user changed the time from the keyboard.
+    void TimeChanged();
+
+protected:
+    bool HasFocus = false;
+
+    // Receives every key as a one-character text (arrows as 28 to 31, Tab as 9); true consumes it.
+    virtual bool Event_KeyDown(const QString& key);
+
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void Event_Open();
+    void Event_GotFocus();
+    void Event_LostFocus();
+    void Event_SelChange();
+
+    void DrawTime();
+    void FixSelection();
+    void SelectLeft();
+    void SelectRight();
+    int Start() const;
+    TimeEntry::Display Shown() const;
+
+    std::shared_ptr<::Time> MyTime;
+    bool DisplayingSeconds = false;
+    bool DisplayingAMPM = false;
+    bool opened = false;
+    bool fixing = false;    // the field is setting its own selection
+    bool shiftDown = false; // Shift was held for the key being handled
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The height, weight and BMI entry shared by the client data form and the BMI update dialog.
+//
+// A window has five unit boxes, US (feet, inches, pounds) and metric (meters, kilograms), and a
+// read-only BMI box. Both systems' boxes always exist and are kept in step while the user types: a
+// change in one system is converted at once into the other, and every change of a metric box
+// recomputes the BMI from the metric texts. `LastTyped` names the unit the user is working in, so that
+// only the box being typed in drives a conversion and the converted text written into the other system
+// does not echo back.
+//
+// This class is the logic alone; it reaches the boxes through `View`. Contract of a View:
+//  - SetText with a text different from the box's text runs BMIEntry::TextChange for that box at once,
+//    nested, before SetText returns (a QLineEdit's textChanged does exactly this); SetText with the
+//    box's own text runs nothing.
+//  - ScanText cleans the box's text to digits and the first point and corrects its caret (the numeric
+//    entry field's own ScanText). Its write-back is a SetText like any other.
+//  - The window calls GotFocus when a unit box receives the keyboard focus and TextChange whenever a
+//    unit box's text changes, whether by the user or by code.
+// BMIEntryWidgets (BMIEntryWidgets.h) is the View over real widgets and also switches the unit systems.
+class BMIEntry {
+public:
+    enum class Box { HeightFeet, HeightInches, WeightLbs, HeightMeters, WeightKg };
+
+    class View {
+    public:
+        virtual ~View() = default;
+        virtual QString Text(Box box) const = 0;
+        virtual void SetText(Box box, const QString& text) = 0;
+        virtual int CaretPosition(Box box) const = 0;
+        virtual void SetCaretPosition(Box box, int position) = 0; // with an empty selection
+        virtual void SelectAll(Box box) = 0;                      // caret at 0, whole text selected
+        virtual void ScanText(Box box) = 0;
+        virtual void SetBMIText(const QString& text) = 0;
+        // The gender code passed to the BMI text; asked only when a BMI can be computed.
+        virtual qint64 Gender() const = 0;
+    };
+
+    explicit BMIEntry(View& view) : mView(view) {}
+
+    // "inches" (feet or inches box), "lbs", "meters" or "kg": the unit box that last took the focus.
+    QString LastTyped;
+    // The BMI last computed by GetBMI in kg/m², 0 when it could not be computed.
+    float BMIVal = 0;
+
+    // A unit box received the focus: sets LastTyped; the inches box also selects a text that reads as
+    // 0 (such as "0" or "00") so that the next keystroke replaces it.
+    void GotFocus(Box box);
+    // A unit box's text changed: cleans it, converts it into the other system's boxes unless the guard
+    // stops it, and for a metric box recomputes the BMI.
+    void TextChange(Box box);
+    // The BMI from the metric boxes: "?" and 0 unless both are numbers with at least 0.76 m and 15 kg.
+    void GetBMI();
+    // Fills the boxes from a record's US values: empties the metric boxes, writes the US boxes (empty
+    // for 0 or less) so that they convert into the metric boxes, and ends with the metric boxes holding
+    // the conversion of the US boxes (empty where the US boxes are empty) and the BMI computed from
+    // them, also where a US box already showed its value and so raised no change. LastTyped ends "lbs".
+    void LoadUS(float heightFeet, float heightInches, float weightPounds);
+
+    // Text helpers (locale-free).
+    // The whole text is a finite decimal number ("5", "5.", ".5"); the empty text and a lone point are
+    // not.
+    static bool IsNumeric(const QString& text);
+    // The number the text begins with, 0 when it begins with none (so also for the empty text).
+    static double ReadNumber(const QString& text);
+    // "#0" / "###0": a whole number of at least one digit, rounded.
+    static QString FormatWhole(double value);
+    // "##0.000" / "###0.000": at least one integer digit and exactly three decimals, rounded.
+    static QString FormatThousandths(double value);
+    // A stored US value as a box shows it: empty for 0 or less (or not a number), else the shortest
+    // text of the number.
+    static QString USValueText(float value);
+
+private:
+    void HeightToMeters();
+    void PoundsToKilograms();
+    void MetersToFeetInches();
+    void KilogramsToPounds();
+
+    View& mView;
+};

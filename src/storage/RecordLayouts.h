@@ -1,0 +1,348 @@
+#pragma once
+
+// The record layouts of clients and tests, written once for both value encodings: the current files
+// (ValueFile::Reader / Writer) and the first-generation files (ValueFile::OldReader / OldWriter). Used by
+// FileSystem.cpp and FileSystemOld.cpp only.
+
+#include "records/Errors.h"
+#include "records/Module1.h"
+#include "records/SubjectData.h"
+#include "records/TestData.h"
+#include "storage/ValueFile.h"
+
+#include <QVariant>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace RecordLayouts {
+
+// The fewest values a record of each layout takes; a count read from a file is checked against them.
+inline constexpr qint64 SubjectMinValues = 24;    // 22 fields, answer-slot count, test count
+inline constexpr qint64 TestMinValues = 15;       //
+inline constexpr qint64 Subject1_1MinValues = 23; // 22 fields, test count
+inline constexpr qint64 Test1_1MinValues = 18;    //
+inline constexpr qint64 Subject1_0MinValues = 11; // 10 fields, test count
+inline constexpr qint64 Test1_0MinValues = 14;    //
+inline constexpr qint64 AnswerSlotMinValues = 11; // slot index and ten answers
+
+// Every client's answer set holds this many answers; the questionnaire block stores exactly as many.
+inline constexpr qint64 AnswersPerSlot = 10;
+
+// Reads a count of records of at least `minValues` values each. A negative count, or one that the rest
+// of the file cannot hold, is a damaged file: failing here keeps a bad count from sizing anything.
+template <typename R> qint64 ReadCount(R& reader, qint64 minValues) {
+    const QString text = reader.Next();
+    const qint64 count = ValueFile::ToInteger(text);
+    if (count < 0 || count > reader.Remaining() / minValues)
+        throw velantry::RuntimeError(QStringLiteral("A record count of ") + text +
+                                     QStringLiteral(" does not fit the rest of the file."));
+    return count;
+}
+
+// The old skin-tone scale: times 0.4, the fraction dropped.
+inline qint64 ConvertOldSkinTone(const QString& text) {
+    const double value = std::trunc(ValueFile::ToDouble(text) * 0.4);
+    if (!(value > -1e15 && value < 1e15))
+        return 0;
+    return static_cast<qint64>(value);
+}
+
+// A value that older layouts hold but no record keeps: taken off and left in the scratch value.
+template <typename R> void Drop(R& reader) {
+    Module1::tmpVar = QVariant(reader.Next());
+}
+
+template <typename R> std::shared_ptr<TestData> ReadTest(R& reader, double version) {
+    using namespace ValueFile;
+    auto t = std::make_shared<TestData>();
+    t->Sugars = ToSingle(reader.Next());
+    t->UPH = ToSingle(reader.Next());
+    t->SPH = ToSingle(reader.Next());
+    t->SaltsIn = ToSingle(reader.Next());
+    t->SaltsDilute = ToBoolean(reader.Next());
+    t->Debris = ToInteger(reader.Next());
+    t->UreasN = ToSingle(reader.Next());
+    t->UreasA = ToSingle(reader.Next());
+    const QString date = reader.Next();
+    t->TDate = version >= 1.4 ? StringToDate(date) : OldStringToDate(date);
+    t->BMIValue = ToSingle(reader.Next());
+    t->Comments = reader.Next();
+    t->BPS = ToSingle(reader.Next());
+    t->BPD = ToSingle(reader.Next());
+    t->BPM = ToSingle(reader.Next());
+    t->Temperature = reader.Next();
+    return t;
+}
+
+template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double version) {
+    using namespace ValueFile;
+    auto s = std::make_shared<SubjectData>();
+    s->FName = reader.Next();
+    s->LName = reader.Next();
+    s->Gender = ToInteger(reader.Next());
+    s->Age = ToSingle(reader.Next());
+    s->SkinTone = ToInteger(reader.Next());
+    s->Religion = reader.Next();
+    s->HeightFeet = ToSingle(reader.Next());
+    s->HeightInches = ToSingle(reader.Next());
+    s->WeightPounds = ToSingle(reader.Next());
+    s->BMIResult = ToSingle(reader.Next());
+    s->Notes = reader.Next();
+    s->Marital = ToInteger(reader.Next());
+    s->Occupation = reader.Next();
+    s->Email = reader.Next();
+    s->Address1 = reader.Next();
+    s->AddressCity = reader.Next();
+    s->AddressState = reader.Next();
+    s->AddressZip = reader.Next();
+    s->Phone1 = reader.Next();
+    s->Phone2 = reader.Next();
+    s->Phone3 = reader.Next();
+    s->ReleaseForm = ToBoolean(reader.Next());
+
+    const qint64 slots = ReadCount(reader, AnswerSlotMinValues);
+    for (qint64 k = 0; k < slots; ++k) {
+        const QString index = reader.Next();
+        // Only slot 0 holds an answer set; any other index names none.
+        if (ToInteger(index) != 0 || !s->QnA_List[0])
+            throw velantry::OutOfBoundsError(QStringLiteral("Questionnaire slot ") + index +
+                                             QStringLiteral(" holds no answer set."));
+        QnA_Data& answers = *s->QnA_List[0];
+        for (qint64 i = 0; i < answers.NumVals(); ++i) {
+            answers.Value[static_cast<std::size_t>(i)] = reader.Next();
+            answers.IsSet = true;
+        }
+    }
+
+    const qint64 tests = ReadCount(reader, TestMinValues);
+    s->Tests.reserve(static_cast<std::size_t>(tests));
+    for (qint64 j = 0; j < tests; ++j)
+        s->Tests.push_back(ReadTest(reader, version));
+    return s;
+}
+
+// A test of version 1.1 (version 1.0 when `v1_1` is false): values 4, 7 and 11 (and 15) are dropped, the
+// date is always in the old form.
+template <typename R> std::shared_ptr<TestData> ReadOldTest(R& reader, bool v1_1) {
+    using namespace ValueFile;
+    auto t = std::make_shared<TestData>();
+    t->Sugars = ToSingle(reader.Next());
+    t->UPH = ToSingle(reader.Next());
+    t->SPH = ToSingle(reader.Next());
+    Drop(reader);
+    t->SaltsIn = ToSingle(reader.Next());
+    t->SaltsDilute = ToBoolean(reader.Next());
+    Drop(reader);
+    t->Debris = ToInteger(reader.Next());
+    t->UreasN = ToSingle(reader.Next());
+    t->UreasA = ToSingle(reader.Next());
+    Drop(reader);
+    t->TDate = OldStringToDate(reader.Next());
+    t->BMIValue = ToSingle(reader.Next());
+    t->Comments = reader.Next();
+    if (v1_1) {
+        Drop(reader);
+        t->BPS = ToSingle(reader.Next());
+        t->BPD = ToSingle(reader.Next());
+        t->BPM = ToSingle(reader.Next());
+    }
+    return t;
+}
+
+template <typename R> std::shared_ptr<TestData> ReadTest1_1(R& reader) {
+    return ReadOldTest(reader, true);
+}
+
+template <typename R> std::shared_ptr<SubjectData> ReadSubject1_1(R& reader) {
+    using namespace ValueFile;
+    auto s = std::make_shared<SubjectData>();
+    s->FName = reader.Next();
+    s->LName = reader.Next();
+    s->Gender = ToInteger(reader.Next());
+    s->Age = ToSingle(reader.Next());
+    s->SkinTone = ConvertOldSkinTone(reader.Next());
+    s->Religion = reader.Next();
+    s->HeightFeet = ToSingle(reader.Next());
+    s->HeightInches = ToSingle(reader.Next());
+    s->WeightPounds = ToSingle(reader.Next());
+    s->BMIResult = ToSingle(reader.Next());
+    s->Notes = reader.Next();
+    s->Marital = ToInteger(reader.Next());
+    s->Occupation = reader.Next();
+    s->Email = reader.Next();
+    s->Address1 = reader.Next();
+    s->AddressCity = reader.Next();
+    s->AddressState = reader.Next();
+    s->AddressZip = reader.Next();
+    s->Phone1 = reader.Next();
+    s->Phone2 = reader.Next();
+    s->Phone3 = reader.Next();
+    s->ReleaseForm = ToBoolean(reader.Next());
+    const qint64 tests = ReadCount(reader, Test1_1MinValues);
+    s->Tests.reserve(static_cast<std::size_t>(tests));
+    for (qint64 j = 0; j < tests; ++j)
+        s->Tests.push_back(ReadTest1_1(reader));
+    return s;
+}
+
+// Everything after the version of a version 1.0 data file: the client count and the clients.
+template <typename R> std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R& reader) {
+    using namespace ValueFile;
+    const qint64 count = ReadCount(reader, Subject1_0MinValues);
+    std::vector<std::shared_ptr<SubjectData>> clients;
+    clients.reserve(static_cast<std::size_t>(count));
+    for (qint64 i = 0; i < count; ++i) {
+        auto s = std::make_shared<SubjectData>();
+        s->LName = reader.Next();
+        s->Gender = ToInteger(reader.Next());
+        s->Age = ToSingle(reader.Next());
+        s->SkinTone = ConvertOldSkinTone(reader.Next());
+        s->Religion = reader.Next();
+        s->HeightFeet = ToSingle(reader.Next());
+        s->HeightInches = ToSingle(reader.Next());
+        s->WeightPounds = ToSingle(reader.Next());
+        s->BMIResult = ToSingle(reader.Next());
+        s->Notes = reader.Next();
+        const qint64 tests = ReadCount(reader, Test1_0MinValues);
+        s->Tests.reserve(static_cast<std::size_t>(tests));
+        for (qint64 j = 0; j < tests; ++j)
+            s->Tests.push_back(ReadOldTest(reader, false));
+        clients.push_back(std::move(s));
+    }
+    return clients;
+}
+
+template <typename W> void WriteTest(W& writer, const TestData& t) {
+    writer.Add(t.Sugars);
+    writer.Add(t.UPH);
+    writer.Add(t.SPH);
+    writer.Add(t.SaltsIn);
+    writer.Add(t.SaltsDilute);
+    writer.Add(t.Debris);
+    writer.Add(t.UreasN);
+    writer.Add(t.UreasA);
+    writer.Add(ValueFile::DateToString(t.TDate));
+    writer.Add(t.BMIValue);
+    writer.Add(t.Comments);
+    writer.Add(t.BPS);
+    writer.Add(t.BPD);
+    writer.Add(t.BPM);
+    writer.Add(t.Temperature);
+}
+
+template <typename W> void WriteSubject(W& writer, const SubjectData& s) {
+    writer.Add(s.FName);
+    writer.Add(s.LName);
+    writer.Add(s.Gender);
+    writer.Add(s.Age);
+    writer.Add(s.SkinTone);
+    writer.Add(s.Religion);
+    writer.Add(s.HeightFeet);
+    writer.Add(s.HeightInches);
+    writer.Add(s.WeightPounds);
+    writer.Add(s.BMIResult);
+    writer.Add(s.Notes);
+    writer.Add(s.Marital);
+    writer.Add(s.Occupation);
+    writer.Add(s.Email);
+    writer.Add(s.Address1);
+    writer.Add(s.AddressCity);
+    writer.Add(s.AddressState);
+    writer.Add(s.AddressZip);
+    writer.Add(s.Phone1);
+    writer.Add(s.Phone2);
+    writer.Add(s.Phone3);
+    writer.Add(s.ReleaseForm);
+
+    // Only slot 0 is stored, and only when its answers are set. The reader takes as many answers as a
+    // new client's set holds, so exactly that many are written whatever this set's size.
+    const std::shared_ptr<QnA_Data>& answers = s.QnA_List[0];
+    const bool stored = answers && answers->IsSet;
+    writer.Add(static_cast<qint64>(stored ? 1 : 0));
+    if (stored) {
+        writer.Add(static_cast<qint64>(0));
+        for (qint64 i = 0; i < AnswersPerSlot; ++i) {
+            if (i < answers->NumVals())
+                writer.Add(answers->Value[static_cast<std::size_t>(i)]);
+            else
+                writer.Add(QString());
+        }
+    }
+
+    writer.Add(s.NumTests());
+    for (const auto& test : s.Tests) {
+        if (!test)
+            throw velantry::RuntimeError(QStringLiteral("A client's test list holds an empty entry."));
+        WriteTest(writer, *test);
+    }
+}
+
+// The preference flags of a data file (or an all-data exchange file) by its version: which are read,
+// which are set. Returns the client layout that follows, or Unknown for a version no file ever had.
+enum class ClientLayout { Current, V1_1, V1_0, Unknown };
+
+template <typename R> ClientLayout ReadPreferences(R& reader, double version) {
+    using ValueFile::ToBoolean;
+    auto setDefaultsAfterSort = [] {
+        Module1::printSubOnlyTests = false;
+        Module1::printChartExtraInfo = true;
+        Module1::printChartRecommendations = true;
+        Module1::printChartListAllTests = false;
+        Module1::printChartNoLines = false;
+    };
+    if (version == 2.0 || version == 1.4 || version == 1.31 || version == 1.3) {
+        Module1::SortSubjectsByLastName = ToBoolean(reader.Next());
+        Module1::printSubOnlyTests = ToBoolean(reader.Next());
+        Module1::printChartExtraInfo = ToBoolean(reader.Next());
+        Module1::printChartRecommendations = ToBoolean(reader.Next());
+        Module1::printChartListAllTests = ToBoolean(reader.Next());
+        Module1::printChartNoLines = version == 1.3 ? false : ToBoolean(reader.Next());
+        return ClientLayout::Current;
+    }
+    if (version == 1.2 || version == 1.1) {
+        Module1::SortSubjectsByLastName = ToBoolean(reader.Next());
+        setDefaultsAfterSort();
+        return version == 1.2 ? ClientLayout::Current : ClientLayout::V1_1;
+    }
+    if (version == 1.0) {
+        setDefaultsAfterSort();
+        return ClientLayout::V1_0;
+    }
+    return ClientLayout::Unknown;
+}
+
+// The clients that follow the preferences, in the layout of the version. The data set is replaced only
+// once every client has been read.
+template <typename R> void ReadClients(R& reader, ClientLayout layout, double version) {
+    std::vector<std::shared_ptr<SubjectData>> clients;
+    if (layout == ClientLayout::V1_0) {
+        clients = ReadClients1_0(reader);
+    } else {
+        const bool v1_1 = layout == ClientLayout::V1_1;
+        const qint64 count = ReadCount(reader, v1_1 ? Subject1_1MinValues : SubjectMinValues);
+        clients.reserve(static_cast<std::size_t>(count));
+        for (qint64 i = 0; i < count; ++i)
+            clients.push_back(v1_1 ? ReadSubject1_1(reader) : ReadSubject(reader, version));
+    }
+    Module1::Subjects = std::move(clients);
+}
+
+// The data file's sequence after the version (and the kind marker of an exchange file): the six flags,
+// the count and the clients.
+template <typename W> void WriteDataSet(W& writer) {
+    writer.Add(Module1::SortSubjectsByLastName);
+    writer.Add(Module1::printSubOnlyTests);
+    writer.Add(Module1::printChartExtraInfo);
+    writer.Add(Module1::printChartRecommendations);
+    writer.Add(Module1::printChartListAllTests);
+    writer.Add(Module1::printChartNoLines);
+    writer.Add(Module1::NumSubjects());
+    for (const auto& s : Module1::Subjects) {
+        if (!s)
+            throw velantry::RuntimeError(QStringLiteral("The data set holds an empty entry."));
+        WriteSubject(writer, *s);
+    }
+}
+
+} // namespace RecordLayouts

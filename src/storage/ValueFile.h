@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+#include <optional>
+
+// The value file: a flat run of values, each the scrambled text of one value followed by a terminator.
+// The data file, the exchange files and the questionnaire files all hold their content this way; the
+// current files are UTF-8 text with the terminator U+0096, the first-generation files single bytes
+// (Windows-1252) with the terminator byte 0x96.
+//
+// Scrambling reverses a value's text and raises every character code by ShiftAmount. The current files
+// work on Unicode code points, the first-generation files on Windows-1252 byte codes.
+namespace ValueFile {
+
+// The one shift of every scrambler and unscrambler: data, exchange, first-generation and questionnaire
+// files alike.
+inline constexpr int ShiftAmount = 5;
+
+// The terminator: U+0096 in current files (bytes C2 96), the byte 0x96 in first-generation files.
+inline constexpr char16_t Terminator = 0x96;
+inline constexpr char TerminatorByte = static_cast<char>(0x96);
+
+// Reverses the text and raises each code point by `shift`. A character whose raised code point would be
+// the terminator, a surrogate or beyond U+10FFFF is stored as U+FFFD, so a value never breaks the framing.
+QString Encrypt(QStringView text, int shift);
+// Reverses the text and lowers each code point by `shift`. Code points that come out as no character
+// (damaged files) become U+FFFD.
+QString Decrypt(QStringView text, int shift);
+
+// Windows-1252: the character of a byte (our own table for 0x80 to 0x9F; the five unassigned bytes stand
+// for the control characters of the same code), and the byte of a character, or -1 when there is none.
+char32_t Cp1252ToUnicode(unsigned char byte);
+int UnicodeToCp1252(char32_t codePoint);
+
+// First-generation scrambling over byte codes. Encrypt takes a text, stores each character as its
+// Windows-1252 byte raised by `shift`; a character without a byte, or one whose raised code would leave
+// the byte range or be the terminator, is stored as "?". Decrypt takes the raw bytes of one value and
+// gives the text; a code that drops below 0 becomes U+FFFD.
+QByteArray EncryptCp1252(QStringView text, int shift);
+QString DecryptCp1252(QByteArrayView bytes, int shift);
+
+// Reads one current value file. Keeps a position, so reading the whole file is linear in its size.
+class Reader {
+public:
+    Reader() = default;
+    explicit Reader(QString text) : mText(std::move(text)) {}
+    // A file's bytes, taken as UTF-8 (a leading byte-order mark is skipped).
+    static Reader FromUtf8(const QByteArray& bytes);
+
+    // The next value, unscrambled. Throws velantry::EndOfDataError when the text ends before a
+    // terminator.
+    QString Next();
+    // UTF-16 units not read yet; every value still to come takes at least one of them.
+    qsizetype Remaining() const { return mText.size() - mPos; }
+    // What is not read yet, as text.
+    QStringView Rest() const { return QStringView(mText).mid(mPos); }
+
+private:
+    QString mText;
+    qsizetype mPos = 0;
+};
+
+// Reads one first-generation value file: bytes, split at 0x96 before any decoding.
+class OldReader {
+public:
+    OldReader() = default;
+    explicit OldReader(QByteArray bytes) : mBytes(std::move(bytes)) {}
+
+    // The next value, unscrambled and decoded from Windows-1252. Throws velantry::EndOfDataError when the
+    // bytes end before a terminator.
+    QString Next();
+    qsizetype Remaining() const { return mBytes.size() - mPos; }
+
+private:
+    QByteArray mBytes;
+    qsizetype mPos = 0;
+};
+
+// Builds one current value file in memory; the caller writes it out in one piece.
+class Writer {
+public:
+    void Clear() { mText.clear(); }
+    void Add(QStringView text);
+    void Add(const QString& text) { Add(QStringView(text)); }
+    void Add(const char* text) = delete; // texts are QStrings; a char* would silently become a bool
+    void Add(qint64 value);
+    void Add(int value) { Add(static_cast<qint64>(value)); }
+    void Add(bool value);
+    void Add(float value);
+    void Add(double value);
+    // A questionnaire answer: a never given answer is stored as the empty text.
+    void Add(const std::optional<QString>& value);
+
+    const QString& Text() const { return mText; }
+    QByteArray ToUtf8() const { return mText.toUtf8(); }
+    void Reserve(qsizetype units) { mText.reserve(units); }
+
+private:
+    QString mText;
+};
+
+// Builds one first-generation value file (Windows-1252 bytes) in memory.
+class OldWriter {
+public:
+    void Clear() { mBytes.clear(); }
+    void Add(QStringView text);
+    void Add(const QString& text) { Add(QStringView(text)); }
+    void Add(const char* text) = delete;
+    void Add(qint64 value);
+    void Add(int value) { Add(static_cast<qint64>(value)); }
+    void Add(bool value);
+    void Add(float value);
+    void Add(double value);
+    void Add(const std::optional<QString>& value);
+
+    const QByteArray& Bytes() const { return mBytes; }
+
+private:
+    QByteArray mBytes;
+};
+
+// The text forms of values and back. Numbers are locale-free; a Boolean is "True" or "False". Reading is
+// forgiving the way older files need it: a number text that is not complete is read by its leading
+// number (0 when there is none), a Boolean is True for "true" in any case or a non-zero number.
+QString TextOf(qint64 value);
+QString TextOf(bool value);
+QString TextOf(float value);
+QString TextOf(double value);
+qint64 ToInteger(const QString& text);
+float ToSingle(const QString& text);
+double ToDouble(const QString& text);
+bool ToBoolean(const QString& text);
+
+// Date text: year-month-day-hour-minute-second in local time, without leading zeros
+// (2021-3-5-14-7-9). No date is the empty text.
+QString DateToString(const std::optional<QDateTime>& date);
+// The date a date text names, or no date for a text with fewer than six pieces or fields that name no
+// real date and time. Pieces are read by their leading number, truncated; pieces after the sixth are
+// ignored. The date is built in one step.
+std::optional<QDateTime> StringToDate(const QString& text);
+// The test date of files older than version 1.4: the empty text is no date, a text without its time part
+// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it.
+std::optional<QDateTime> OldStringToDate(const QString& text);
+
+} // namespace ValueFile

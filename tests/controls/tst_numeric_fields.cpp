@@ -1,0 +1,232 @@
+#include "KeyScript.h"
+#include "controls/NumericEditField.h"
+#include "support/TestEnvironment.h"
+
+#include <QClipboard>
+#include <QSignalSpy>
+
+using keyscript::Run;
+
+namespace {
+// The two kinds of field, each in a window; the NumericEditFieldB is cleaned by its window's handler of
+// textChanged, as the forms do it.
+struct Fields {
+    keyscript::Window<NumericEditFieldB> b;
+    keyscript::Window<NumericEditField> self;
+    int handlerRuns = 0;
+
+    Fields() {
+        QObject::connect(b.control, &QLineEdit::textChanged, b.control, [this] {
+            ++handlerRuns;
+            b.control->ScanText();
+        });
+    }
+};
+
+template <class F> bool ShowFocused(keyscript::Window<F>& w) {
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    if (!QTest::qWaitForWindowActive(&w.window))
+        return false;
+    w.control->setFocus(Qt::OtherFocusReason);
+    return w.control->hasFocus();
+}
+} // namespace
+
+class TestNumericFields : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Keys typed into a field holding `text` with a selection from `start` of `length` (0: the caret).
+    void typing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("digits") << "" << 0 << 0 << "12.5"
+                                << "12.5" << 4;
+        QTest::newRow("minus refused") << "" << 0 << 0 << "-"
+                                       << "" << 0;
+        QTest::newRow("signs letters spaces refused") << "1" << 1 << 0 << "+,e x"
+                                                      << "1" << 1;
+        QTest::newRow("lone point then 5") << "" << 0 << 0 << ". 5"
+                                           << ".5" << 2;
+        QTest::newRow("second point refused") << "2.5" << 3 << 0 << "."
+                                              << "2.5" << 3;
+        QTest::newRow("point over whole selection") << "2.5" << 0 << 3 << "."
+                                                    << "." << 1;
+        QTest::newRow("point over selection without point") << "2.5" << 0 << 1 << "."
+                                                            << "2.5" << 1;
+        QTest::newRow("digit replaces selection") << "2.5" << 2 << 1 << "7"
+                                                  << "2.7" << 3;
+        QTest::newRow("backspace passes") << "12" << 2 << 0 << "BS"
+                                          << "1" << 1;
+        QTest::newRow("arrows pass") << "12" << 2 << 0 << "L L 3"
+                                     << "312" << 1;
+        QTest::newRow("full-width digit refused") << "1" << 1 << 0 << QStringLiteral("\uFF12") << "1" << 1;
+        QTest::newRow("code 127 refused") << "1" << 1 << 0 << QStringLiteral("\u007F") << "1" << 1;
+    }
+
+    void typing() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, keys);
+        QFETCH(QString, result);
+        QFETCH(int, caret);
+        Fields f;
+        QLineEdit* const fields[] = {f.b.control, f.self.control};
+        for (QLineEdit* field : fields) {
+            field->setText(text);
+            if (length > 0)
+                field->setSelection(start, length);
+            else
+                field->setCursorPosition(start);
+            Run(field, keys);
+            QCOMPARE(field->text(), result);
+            QCOMPARE(field->cursorPosition(), caret);
+        }
+    }
+
+    void deleteKeyEdits() {
+        Fields f;
+        QLineEdit* const fields[] = {f.b.control, f.self.control};
+        for (QLineEdit* field : fields) {
+            field->setText(QStringLiteral("123"));
+            field->setCursorPosition(0);
+            QTest::keyClick(field, Qt::Key_Delete);
+            QCOMPARE(field->text(), QStringLiteral("23"));
+        }
+    }
+
+    // Pasted text skips the key filter and is cleaned by the text-change pass; the caret makes up for
+    // the characters removed.
+    void pasting_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("into empty") << "" << 0 << "a1.2.3"
+                                    << "1.23" << 4;
+        QTest::newRow("signs and commas") << "" << 0 << "-1,2.5.6"
+                                          << "12.56" << 5;
+        QTest::newRow("x between digits") << "12" << 1 << "x"
+                                          << "12" << 1;
+        QTest::newRow("point before point") << "5.5" << 0 << "1."
+                                            << "1.55" << 2;
+        QTest::newRow("removed before and after") << "1.5" << 0 << "a."
+                                                  << ".15" << 0;
+        QTest::newRow("nothing numeric") << "" << 0 << "abc"
+                                         << "" << 0;
+        QTest::newRow("full-width digits") << "" << 0 << QStringLiteral("\uFF11\uFF12 3") << "3" << 1;
+    }
+
+    void pasting() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        QFETCH(int, caretAfter);
+        Fields f;
+        QApplication::clipboard()->setText(pasted);
+        QLineEdit* const fields[] = {f.b.control, f.self.control};
+        for (QLineEdit* field : fields) {
+            field->setText(text);
+            field->setCursorPosition(caret);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), result);
+            QCOMPARE(field->cursorPosition(), caretAfter);
+        }
+    }
+
+    // The program's own text: a NumericEditField keeps it as written, a NumericEditFieldB is cleaned by
+    // its window's handler.
+    void programTextIsCleanedOnlyByTheWindow() {
+        Fields f;
+        QSignalSpy edits(f.self.control, &QLineEdit::textChanged);
+        for (const QString& shown : {QStringLiteral("?"), QStringLiteral("12.5*"), QStringLiteral("-3.2")}) {
+            f.self.control->setText(shown);
+            QCOMPARE(f.self.control->text(), shown);
+        }
+        f.b.control->setText(QStringLiteral("-3.2*"));
+        QCOMPARE(f.b.control->text(), QStringLiteral("3.2"));
+        QVERIFY(f.handlerRuns >= 1);
+    }
+
+    void scanTextKeepsCleanTextAndCaret() {
+        NumericEditFieldB field;
+        field.setText(QStringLiteral("12.5"));
+        field.setSelection(1, 2);
+        field.ScanText();
+        QCOMPARE(field.text(), QStringLiteral("12.5"));
+        QVERIFY(!field.hasSelectedText());
+        QCOMPARE(field.cursorPosition(), 1);
+    }
+
+    void leavingCollapsesTheSelectionOntoItsStart() {
+        Fields f;
+        QVERIFY(ShowFocused(f.self));
+        f.self.control->setText(QStringLiteral("12345"));
+        f.self.control->setSelection(1, 3);
+        f.self.after->setFocus();
+        QVERIFY(!f.self.control->hasSelectedText());
+        QCOMPARE(f.self.control->cursorPosition(), 1);
+
+        QVERIFY(ShowFocused(f.b));
+        f.b.control->setText(QStringLiteral("12345"));
+        f.b.control->setSelection(2, 3);
+        f.b.after->setFocus();
+        QVERIFY(!f.b.control->hasSelectedText());
+        QCOMPARE(f.b.control->cursorPosition(), 2);
+    }
+
+    // The maximum length binds what the user types and pastes, never what the program writes.
+    void maximumLengthBindsOnlyTheUser() {
+        Fields f;
+        TextField* const fields[] = {f.b.control, f.self.control};
+        f.b.control->setMaxLength(3);
+        f.self.control->setMaxLength(3);
+        QCOMPARE(f.b.control->maxLength(), 3);
+        for (QLineEdit* field : fields) { // QLineEdit::setText too keeps the program's text whole
+            field->setText(QStringLiteral("123456"));
+            QCOMPARE(field->text(), QStringLiteral("123456"));
+            field->setCursorPosition(6);
+            Run(field, QStringLiteral("7"));
+            QCOMPARE(field->text(), QStringLiteral("123456"));
+            Run(field, QStringLiteral("BS"));
+            QCOMPARE(field->text(), QStringLiteral("12345"));
+
+            field->setText(QStringLiteral("1"));
+            field->setCursorPosition(1);
+            Run(field, QStringLiteral("2 3 4"));
+            QCOMPARE(field->text(), QStringLiteral("123"));
+
+            field->setText(QStringLiteral("1"));
+            field->setCursorPosition(1);
+            QApplication::clipboard()->setText(QStringLiteral("999"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), QStringLiteral("1"));
+            QApplication::clipboard()->setText(QStringLiteral("9x"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), QStringLiteral("19")); // the x is cleaned away afterwards
+        }
+    }
+
+    void returnAndEscapePassOn() {
+        Fields f;
+        QLineEdit* const fields[] = {f.b.control, f.self.control};
+        for (QLineEdit* field : fields) {
+            for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(field, &press);
+                QVERIFY(!press.isAccepted());
+            }
+        }
+    }
+};
+
+VELANTRY_TEST_MAIN(TestNumericFields)
+#include "tst_numeric_fields.moc"

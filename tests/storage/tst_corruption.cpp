@@ -1,0 +1,121 @@
+#include "StorageFixtures.h"
+#include "fuzz/StorageReaders.h"
+#include "platform/Paths.h"
+#include "records/Errors.h"
+#include "storage/FileSystem.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace fixtures;
+
+namespace {
+// A damaged copy of `bytes`: a few byte changes, terminators put in or taken out, cuts and repeats.
+QByteArray mutate(const QByteArray& bytes, QRandomGenerator& random) {
+    QByteArray result = bytes;
+    const int edits = 1 + random.bounded(4);
+    for (int e = 0; e < edits && !result.isEmpty(); ++e) {
+        const auto at = static_cast<qsizetype>(random.bounded(static_cast<quint32>(result.size())));
+        switch (random.bounded(6)) {
+        case 0:
+            result[at] = static_cast<char>(random.bounded(256));
+            break;
+        case 1:
+            result.insert(at, "\xC2\x96");
+            break;
+        case 2:
+            result.remove(at, 1 + random.bounded(8));
+            break;
+        case 3:
+            result.insert(at, result.mid(at, 1 + random.bounded(40)));
+            break;
+        case 4: // a digit where a count may stand
+            result[at] = static_cast<char>('0' + random.bounded(10));
+            break;
+        default:
+            result.insert(at, static_cast<char>(0x96));
+            break;
+        }
+    }
+    return result;
+}
+} // namespace
+
+// Damaged files, cut at every point and mutated at random: every load either succeeds or ends in its
+// message; none crashes, hangs or sizes anything by a damaged count. Meant for the sanitizer build.
+class TestCorruption : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mRoot;
+    QString mDataFile;
+    QByteArray mDataBytes;
+    QByteArray mExchangeBytes;
+
+    // Loads the data file holding `bytes`: it loads, or ends the program with exactly one stop message.
+    bool loadsOrReports(const QByteArray& bytes) {
+        if (!writeFile(mDataFile, bytes))
+            return false;
+        Module1::ResetState();
+        testenv::MessageBoxRecorder boxes;
+        try {
+            FileSystem::LoadDAT();
+            return boxes.calls().isEmpty() || boxes.calls().first().title != QStringLiteral("Error!");
+        } catch (const velantry::ExitProgram&) {
+            return !Module1::Save_On_Exit && !boxes.calls().isEmpty() && boxes.calls().last().style == 16;
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        platform::Paths::SetOverride(platform::Paths::Location::AppData, mRoot.path());
+        platform::Paths::SetOverride(platform::Paths::Location::ApplicationDir, mRoot.path() + "/bin");
+        FileSystem::GetAppDataItems();
+        mDataFile = FileSystem::AppDataFile;
+        Module1::Subjects = {richClient(), richClient()};
+        Module1::Subjects[1]->QnA_List[0]->IsSet = false;
+        QVERIFY(FileSystem::SaveDAT());
+        mDataBytes = readFile(mDataFile);
+        Module1::tmpSubjectList = Module1::Subjects;
+        QVERIFY(FileSystem::ExportSubjectDAT(mRoot.path() + "/clients.moa"));
+        mExchangeBytes = readFile(mRoot.path() + "/clients.moa");
+        Module1::tmpSubjectList.clear();
+    }
+
+    void dataFileCutAnywhere() {
+        QVERIFY(loadsOrReports(mDataBytes));
+        QCOMPARE(Module1::NumSubjects(), 2);
+        for (qsizetype cut = 0; cut < mDataBytes.size(); ++cut)
+            QVERIFY2(loadsOrReports(mDataBytes.left(cut)), qPrintable(QString::number(cut)));
+    }
+
+    void dataFileMutated() {
+        QRandomGenerator random(20261212);
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY2(loadsOrReports(mutate(mDataBytes, random)), qPrintable(QString::number(i)));
+    }
+
+    void exchangeFileCutAndMutated() {
+        storagereaders::readExchange(mExchangeBytes);
+        QCOMPARE(Module1::tmpNumSubjects(), 2);
+        auto readsOrFails = [](const QByteArray& bytes) {
+            Module1::tmpSubjectList.clear();
+            try {
+                storagereaders::readExchange(bytes);
+            } catch (const velantry::RuntimeError&) {
+            }
+        };
+        for (qsizetype cut = 0; cut < mExchangeBytes.size(); ++cut)
+            readsOrFails(mExchangeBytes.left(cut));
+        QRandomGenerator random(424242);
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray damaged = mutate(mExchangeBytes, random);
+            readsOrFails(damaged);
+            storagereaders::readAll(damaged); // every other reader on the same bytes
+        }
+    }
+};
+
+VELANTRY_TEST_MAIN(TestCorruption)
+#include "tst_corruption.moc"

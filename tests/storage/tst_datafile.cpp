@@ -1,0 +1,506 @@
+#include "StorageFixtures.h"
+#include "platform/Paths.h"
+#include "records/Errors.h"
+#include "records/Module1.h"
+#include "storage/FileSystem.h"
+#include "storage/FileSystemOld.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace fixtures;
+using platform::Paths::Location;
+
+namespace {
+const QString EndOfText = QStringLiteral(
+    "Passed end of file reading data from SaveData.moa! Your data file seems to be corrupt. Please "
+    "report this error.");
+const QString LoadFailure = QStringLiteral("File error attempting to load SaveData.moa file! The file may "
+                                           "have been corrupted or locked.");
+
+struct Flags {
+    bool sort, onlyTests, extra, recommendations, listAll, noLines;
+};
+Flags currentFlags() {
+    return {Module1::SortSubjectsByLastName,    Module1::printSubOnlyTests,      Module1::printChartExtraInfo,
+            Module1::printChartRecommendations, Module1::printChartListAllTests, Module1::printChartNoLines};
+}
+QString flagText(const Flags& f) {
+    QString text;
+    for (bool b : {f.sort, f.onlyTests, f.extra, f.recommendations, f.listAll, f.noLines})
+        text += b ? QLatin1Char('T') : QLatin1Char('F');
+    return text;
+}
+} // namespace
+
+// The data file: its load and save, older versions, the first-generation file, the exchange writers
+// and the failure paths, each in a fresh set of folders.
+class TestDataFile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> mRoot;
+    QString appData() const { return mRoot->path() + QStringLiteral("/appdata"); }
+    QString appDir() const { return mRoot->path() + QStringLiteral("/app/bin"); }
+    QString desktop() const { return mRoot->path() + QStringLiteral("/desktop"); }
+    QString dataFile() const { return appData() + QStringLiteral("/MOLA Data Zivezovu/SaveData.moa"); }
+    QString oldFile() const { return appDir() + QStringLiteral("/SaveData.dat"); }
+
+    // Loads the data file; returns the message that ended the program, or an empty text.
+    QString load(testenv::MessageBoxRecorder& boxes) {
+        try {
+            FileSystem::LoadDAT();
+        } catch (const velantry::ExitProgram&) {
+            return boxes.calls().isEmpty() ? QStringLiteral("(no message)") : boxes.calls().last().text;
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void init() {
+        Module1::ResetState();
+        mRoot = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(appData());
+        QDir().mkpath(appDir());
+        platform::Paths::SetOverride(Location::AppData, appData());
+        platform::Paths::SetOverride(Location::ApplicationDir, appDir());
+        platform::Paths::SetOverride(Location::Desktop, desktop());
+        FileSystem::AppDataFile.clear();
+        FileSystem::FileVersion = 0;
+        FileSystem::GetAppDataItems();
+    }
+    void cleanup() {
+        QFile::setPermissions(appData() + QStringLiteral("/MOLA Data Zivezovu"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        mRoot.reset();
+    }
+
+    void firstStartWritesNewDataFile() {
+        testenv::MessageBoxRecorder boxes;
+        QCOMPARE(load(boxes), QString());
+        // 2, True, False, True, True, False, False, 0; each reversed, raised by 5 and ended by C2 96.
+        const QByteArray expected("7\xC2\x96jzwY\xC2\x96jxqfK\xC2\x96jzwY\xC2\x96jzwY\xC2\x96jxqfK\xC2\x96"
+                                  "jxqfK\xC2\x96"
+                                  "5\xC2\x96");
+        QCOMPARE(readFile(dataFile()), expected);
+        QCOMPARE(Module1::NumSubjects(), 0);
+        QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
+        QCOMPARE(FileSystem::FileVersion, 2.0);
+        QCOMPARE(QFileInfo(dataFile()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(FileSystem::AppDataFolder).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(FileSystem::BlankHtmFile, platform::Paths::Get(Location::Contents) + "/blank.htm");
+        QVERIFY(boxes.calls().isEmpty());
+    }
+
+    void clientRoundTrip() {
+        auto rich = richClient();
+        auto plain = std::make_shared<SubjectData>();
+        plain->LName = QStringLiteral("Plain");
+        Module1::Subjects = {rich, plain};
+        Module1::printChartNoLines = true;
+        QVERIFY(FileSystem::SaveDAT());
+
+        const QStringList values = readAllValues(readFile(dataFile()));
+        // 8 values in front, 22 + 12 + 1 + 2 x 15 for the rich client, 24 for the plain one.
+        QCOMPARE(values.size(), 8 + 65 + 24);
+        QCOMPARE(values.mid(0, 8),
+                 (QStringList{"2", "False", "False", "False", "False", "False", "True", "2"}));
+        QCOMPARE(values.at(8 + 23 + 1 + 3), QString()); // the answer never given is an empty text
+        QCOMPARE(values.at(8 + 35 + 8), QStringLiteral("2021-3-5-14-7-9"));
+        QCOMPARE(values.at(8 + 35 + 15 + 8), QString()); // the undated test
+
+        Module1::ResetState();
+        testenv::MessageBoxRecorder boxes;
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(Module1::NumSubjects(), 2);
+        QCOMPARE(Module1::Subjects[0]->CheckMatch(*rich), 3);
+        QCOMPARE(Module1::Subjects[1]->CheckMatch(*plain), 3);
+        QVERIFY(!Module1::Subjects[1]->QnA_List[0]->IsSet);
+        const QnA_Data& answers = *Module1::Subjects[0]->QnA_List[0];
+        QVERIFY(answers.IsSet);
+        QCOMPARE(answers.NumVals(), 10);
+        QCOMPARE(answers.Value[0], std::optional<QString>(QStringLiteral("yes")));
+        QCOMPARE(answers.Value[1], std::optional<QString>(QString()));
+        QCOMPARE(Module1::Subjects[0]->Tests[1]->TDate, std::nullopt);
+        QCOMPARE(Module1::Subjects[0]->Notes, rich->Notes);
+        QVERIFY(Module1::printChartNoLines);
+    }
+
+    void olderVersions_data() {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("flags");   // after the load; before it all are F but sort is T
+        QTest::addColumn<QString>("first");   // first name of the client
+        QTest::addColumn<qint64>("skinTone"); // converted from the old scale before 1.2
+        QTest::addColumn<bool>("dated");      // the old date text parsed (versions below 1.4)
+        QTest::addColumn<bool>("fullTest");   // blood pressure and temperature present
+        const QString oldDate = QStringLiteral("3/5/2021 2:07:09 PM");
+        const QStringList six{"False", "True", "False", "False", "True", "True"};
+        QTest::newRow("2.0") << (QStringList{"2"} + six + QStringList{"1"} +
+                                 currentClient("Ann", "Lee", oldDate))
+                             << "FTFFTT"
+                             << "Ann" << qint64(3) << false << true;
+        QTest::newRow("1.4") << (QStringList{"1.4"} + six + QStringList{"1"} +
+                                 currentClient("Ann", "Lee", oldDate))
+                             << "FTFFTT"
+                             << "Ann" << qint64(3) << false << true;
+        QTest::newRow("1.31") << (QStringList{"1.31"} + six + QStringList{"1"} +
+                                  currentClient("Ann", "Lee", oldDate))
+                              << "FTFFTT"
+                              << "Ann" << qint64(3) << true << true;
+        QTest::newRow("1.3") << (QStringList{"1.3"} + six.mid(0, 5) + QStringList{"1"} +
+                                 currentClient("Ann", "Lee", oldDate))
+                             << "FTFFTF"
+                             << "Ann" << qint64(3) << true << true;
+        QTest::newRow("1.2") << (QStringList{"1.2", "False", "1"} + currentClient("Ann", "Lee", oldDate))
+                             << "FFTTFF"
+                             << "Ann" << qint64(3) << true << true;
+        QTest::newRow("1.1") << (QStringList{"1.1", "False", "1"} + client1_1("Ann", "Lee", "10", oldDate))
+                             << "FFTTFF"
+                             << "Ann" << qint64(4) << true << false;
+        QTest::newRow("1.0") << (QStringList{"1", "1"} + client1_0("Lee", "7.5", oldDate)) << "TFTTFF"
+                             << "" << qint64(3) << true << false;
+    }
+    void olderVersions() {
+        QFETCH(QStringList, values);
+        QFETCH(QString, flags);
+        QFETCH(QString, first);
+        QFETCH(qint64, skinTone);
+        QFETCH(bool, dated);
+        QFETCH(bool, fullTest);
+        QVERIFY(writeFile(dataFile(), valuesFile(values)));
+        Module1::SortSubjectsByLastName = true;
+
+        testenv::MessageBoxRecorder boxes;
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(flagText(currentFlags()), flags);
+        QCOMPARE(Module1::NumSubjects(), 1);
+        const SubjectData& s = *Module1::Subjects[0];
+        QCOMPARE(s.FName, first);
+        QCOMPARE(s.LName, QStringLiteral("Lee"));
+        QCOMPARE(s.SkinTone, skinTone);
+        QCOMPARE(s.Notes, QStringLiteral("Notes"));
+        QCOMPARE(s.QnA_List[0]->IsSet, values.contains(QStringLiteral("answer 9")));
+        QCOMPARE(s.NumTests(), 1);
+        const TestData& t = *s.Tests[0];
+        QCOMPARE(t.SaltsIn, 14.0f);
+        QVERIFY(t.SaltsDilute);
+        QCOMPARE(t.Debris, 1);
+        QCOMPARE(t.UreasA, 2.0f);
+        QCOMPARE(t.BMIValue, 24.2f);
+        QCOMPARE(t.Comments, QStringLiteral("Comment"));
+        // Below 1.4 the old parser reads the date; from 1.4 on the current parser finds no date in it.
+        QCOMPARE(t.TDate.has_value(), dated);
+        if (dated)
+            QCOMPARE(*t.TDate, QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
+        QCOMPARE(t.BPS, fullTest || first == "Ann" ? 120.0f : 0.0f);
+        QCOMPARE(t.Temperature, fullTest ? QStringLiteral("98.6") : QString());
+
+        // The next save writes version 2.0, which loads to the same data set.
+        QVERIFY(FileSystem::SaveDAT());
+        QCOMPARE(readAllValues(readFile(dataFile())).first(), QStringLiteral("2"));
+        auto before = Module1::Subjects[0];
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(Module1::Subjects[0]->CheckMatch(*before), 3);
+    }
+
+    void oldSkinTones_data() {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<qint64>("tone");
+        for (auto [old, tone] : std::initializer_list<std::pair<const char*, qint64>>{
+                 {"10", 4}, {"8", 3}, {"7.5", 3}, {"5", 2}, {"4", 1}, {"3", 1}, {"2", 0}, {"1", 0}, {"0", 0}})
+            QTest::newRow(old) << QString::fromLatin1(old) << tone;
+    }
+    void oldSkinTones() {
+        QFETCH(QString, old);
+        QFETCH(qint64, tone);
+        const QStringList values = client1_1("A", "B", old, "3/5/2021 1:00:00 AM");
+        FileSystem::StartReading(valuesFile(values));
+        QCOMPARE(FileSystem::ReadSubject1_1()->SkinTone, tone);
+        // The first-generation twin reads the same values to the same record.
+        FileSystemOld::StartReading(oldValuesFile(values));
+        QCOMPARE(FileSystemOld::ReadSubject1_1()->SkinTone, tone);
+    }
+
+    void questionnaireBlock() {
+        // A count of 2 with index 0 twice: the second answers win.
+        QStringList values = fields22("A", "B", "0") + QStringList{"2", "0"};
+        for (int i = 0; i < 10; ++i)
+            values << QStringLiteral("first");
+        values << "0";
+        for (int i = 0; i < 10; ++i)
+            values << QStringLiteral("second %1").arg(i);
+        values << "0";
+        FileSystem::FileVersion = 2.0;
+        FileSystem::StartReading(valuesFile(values));
+        auto s = FileSystem::ReadSubject();
+        QCOMPARE(s->QnA_List[0]->Value[9], std::optional<QString>(QStringLiteral("second 9")));
+        QCOMPARE(FileSystem::DATRead.Remaining(), 0);
+
+        // Slot index 1 holds no answer set.
+        values = fields22("A", "B", "0") + QStringList{"1", "1"} + QStringList(10, "x") + QStringList{"0"};
+        FileSystem::StartReading(valuesFile(values));
+        QVERIFY_THROWS_EXCEPTION(velantry::RuntimeError, FileSystem::ReadSubject());
+    }
+
+    void damagedDataFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = valuesFile(QStringList{"2"} + QStringList(6, "True") + QStringList{"1"} +
+                                           currentClient("Ann", "Lee", "2021-3-5-14-7-9"));
+        QTest::newRow("empty file") << QByteArray() << EndOfText;
+        QTest::newRow("cut inside a client") << good.left(good.size() / 2) << EndOfText;
+        QTest::newRow("last terminator missing") << good.chopped(2) << EndOfText;
+        QTest::newRow("version 1.5") << valuesFile({"1.5", "True"})
+                                     << "SaveData.moa file version of 1.5 does not match any known versions! "
+                                        "Exiting.";
+        QTest::newRow("version 3")
+            << valuesFile({"3"})
+            << "SaveData.moa file version of 3 does not match any known versions! Exiting.";
+        QTest::newRow("version 0")
+            << valuesFile({"abc"})
+            << "SaveData.moa file version of 0 does not match any known versions! Exiting.";
+        QTest::newRow("count beyond the file")
+            << valuesFile(QStringList{"2"} + QStringList(6, "True") + QStringList{"99999999999"})
+            << LoadFailure;
+        QTest::newRow("negative count")
+            << valuesFile(QStringList{"2"} + QStringList(6, "True") + QStringList{"-1"}) << LoadFailure;
+        QStringList slot1 = QStringList{"2"} + QStringList(6, "True") + QStringList{"1"} +
+                            fields22("A", "B", "0") + QStringList{"1", "1"} + QStringList(10, "x") +
+                            QStringList{"0"};
+        QTest::newRow("questionnaire slot 1") << valuesFile(slot1) << LoadFailure;
+    }
+    void damagedDataFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(dataFile(), bytes));
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(load(boxes).startsWith(message));
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls().first().style, 16);
+        QCOMPARE(boxes.calls().first().title, QStringLiteral("Error!"));
+        QVERIFY(!Module1::Save_On_Exit);
+        // Nothing is saved afterwards, and the file stays as it was.
+        QVERIFY(!FileSystem::SaveDAT());
+        QCOMPARE(readFile(dataFile()), bytes);
+    }
+
+    void valuesAfterTheLastClientAreDropped() {
+        QVERIFY(writeFile(dataFile(), valuesFile(QStringList{"2"} + QStringList(6, "False") +
+                                                 QStringList{"0", "left", "over"})));
+        testenv::MessageBoxRecorder boxes;
+        QCOMPARE(load(boxes), QString());
+        QVERIFY(FileSystem::SaveDAT());
+        QCOMPARE(readAllValues(readFile(dataFile())).size(), 8);
+    }
+
+    void locateFailure() {
+        const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
+        QDir(folder).removeRecursively();
+        QVERIFY(writeFile(folder, "in the way"));
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY_THROWS_EXCEPTION(velantry::ExitProgram, FileSystem::GetAppDataItems());
+        QVERIFY(boxes.calls().first().text.startsWith(
+            QStringLiteral("File error attempting to locate your system's Application Data folder.")));
+        QVERIFY(!Module1::Save_On_Exit);
+    }
+
+    // A data file that cannot be replaced: the old bytes stay, and the Desktop copy holds exactly what
+    // the save would have written. (A name so long that no temporary file can be made beside it fails
+    // the write even for root, whom folder permissions do not stop.)
+    void unwritableDataFile() {
+        const QString blocked =
+            appData() + QStringLiteral("/MOLA Data Zivezovu/") + QString(250, QLatin1Char('d'));
+        const QByteArray old = valuesFile(QStringList{"2"} + QStringList(6, "False") + QStringList{"0"});
+        QVERIFY(writeFile(blocked, old));
+        Module1::Subjects = {richClient()};
+        const QString normal = FileSystem::AppDataFile;
+        FileSystem::AppDataFile = blocked;
+
+        testenv::MessageBoxRecorder boxes;
+        boxes.answer(platform::AnswerYes);
+        QVERIFY(!QFileInfo::exists(desktop()));
+        QVERIFY(FileSystem::SaveDAT());
+        QCOMPARE(boxes.calls().size(), 1);
+        QVERIFY(boxes.calls().first().text.startsWith(QStringLiteral(
+            "File error attempting to save SaveData.moa file! The saved file may now be corrupted.")));
+        QCOMPARE(boxes.calls().first().style, 20);
+        QCOMPARE(readFile(blocked), old);
+        const QByteArray copy = readFile(desktop() + QStringLiteral("/SaveData.moa"));
+
+        FileSystem::AppDataFile = normal;
+        QVERIFY(FileSystem::SaveDAT());
+        QCOMPARE(copy, readFile(normal));
+
+        // No: nothing more. A copy that fails too asks again, naming the copy.
+        FileSystem::AppDataFile = blocked;
+        boxes.clear();
+        boxes.answer(platform::AnswerNo);
+        QVERIFY(!FileSystem::SaveDAT());
+        QCOMPARE(boxes.calls().size(), 1);
+        platform::Paths::SetOverride(Location::Desktop, blocked + QStringLiteral("/Desktop"));
+        boxes.clear();
+        boxes.answer(platform::AnswerYes);
+        boxes.answer(platform::AnswerNo);
+        QVERIFY(!FileSystem::SaveDAT());
+        QCOMPARE(boxes.calls().size(), 2);
+        QVERIFY(boxes.calls().at(1).text.contains(blocked + QStringLiteral("/Desktop/SaveData.moa file!")));
+        QCOMPARE(readFile(blocked), old);
+    }
+
+    void allDataExport() {
+        Module1::Subjects = {richClient()};
+        QVERIFY(FileSystem::SaveDAT());
+        const QByteArray dataBytes = readFile(dataFile());
+        const QString target = mRoot->path() + QStringLiteral("/all.moa");
+        QVERIFY(FileSystem::SaveDAT(target));
+        QCOMPARE(readFile(dataFile()), dataBytes);
+        QStringList values = readAllValues(readFile(target));
+        QCOMPARE(values.mid(0, 2), (QStringList{"2", "0"}));
+        values.removeAt(1);
+        QCOMPARE(values, readAllValues(dataBytes)); // the data file is the all-data file without its marker
+
+        // Written even after a failed load, which only stops the data file's save.
+        Module1::Save_On_Exit = false;
+        QVERIFY(FileSystem::SaveDAT(target));
+        QVERIFY(!FileSystem::SaveDAT());
+    }
+
+    void exchangeWriters() {
+        const QString target = mRoot->path() + QStringLiteral("/export.moa");
+        Module1::tmpSubjectList = {richClient()};
+        QVERIFY(FileSystem::ExportSubjectDAT(target));
+        QStringList values = readAllValues(readFile(target));
+        QCOMPARE(values.mid(0, 3), (QStringList{"2", "1", "1"}));
+        QCOMPARE(values.at(3), QStringLiteral("Zoë"));
+        QCOMPARE(values.size(), 3 + 65);
+        // It reads back through the readers the import uses.
+        FileSystem::StartReading(readFile(target));
+        FileSystem::FileVersion = ValueFile::ToDouble(FileSystem::DataRead());
+        QCOMPARE(FileSystem::DataRead(), QStringLiteral("1"));
+        QCOMPARE(FileSystem::ReadSubjectCount(), 1);
+        QCOMPARE(FileSystem::ReadSubject()->CheckMatch(*Module1::tmpSubjectList[0]), 3);
+
+        Module1::tmpTestList = Module1::tmpSubjectList[0]->Tests;
+        QVERIFY(FileSystem::ExportTestDAT(target)); // replaces the first file
+        values = readAllValues(readFile(target));
+        QCOMPARE(values.size(), 3 + 30);
+        QCOMPARE(values.mid(0, 4), (QStringList{"2", "2", "2", "2.5"}));
+
+        Module1::tmpTestList.clear();
+        QVERIFY(FileSystem::ExportTestDAT(target));
+        QCOMPARE(readAllValues(readFile(target)), (QStringList{"2", "2", "0"}));
+    }
+
+    void exchangeWriterFailure() {
+        const QString target = mRoot->path() + QStringLiteral("/missing/folder/clients.moa");
+        Module1::tmpSubjectList = {richClient()};
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(!FileSystem::ExportSubjectDAT(target));
+        QCOMPARE(boxes.calls().size(), 1);
+        const auto& call = boxes.calls().first();
+        QVERIFY(call.text.startsWith(
+            QStringLiteral("File error attempting to save to 'clients.moa'! You may not have enough space on "
+                           "the target drive, "
+                           "or may not have write privileges. Aborting save.\n\nFurther info: ")));
+        QCOMPARE(call.style, 16);
+        QVERIFY(call.title.startsWith(QStringLiteral("Error! ")));
+        QVERIFY(call.title.size() > 7);
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(Module1::tmpNumSubjects(), 1);
+    }
+
+    void firstGenerationFile() {
+        QStringList values = QStringList{"1.4"} +
+                             QStringList{"False", "True", "False", "False", "True", "False"} +
+                             QStringList{"1"} + currentClient("Zoë", "Œuvre–Ÿ", "2021-3-5-14-7-9");
+        const QByteArray old = oldValuesFile(values);
+        QVERIFY(writeFile(oldFile(), old));
+        testenv::MessageBoxRecorder boxes;
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(flagText(currentFlags()), QStringLiteral("FTFFTF"));
+        QCOMPARE(Module1::Subjects[0]->LName, QStringLiteral("Œuvre–Ÿ"));
+        QCOMPARE(*Module1::Subjects[0]->Tests[0]->TDate, QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
+        QVERIFY(!QFileInfo::exists(dataFile())); // nothing is written until the next save
+
+        QVERIFY(FileSystem::SaveDAT());
+        QCOMPARE(readFile(oldFile()), old);
+        Module1::ResetState();
+        QCOMPARE(load(boxes), QString()); // the current data file now, with the same letters
+        QCOMPARE(Module1::Subjects[0]->LName, QStringLiteral("Œuvre–Ÿ"));
+    }
+
+    void firstGenerationVersions_data() {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("flags");
+        const QString oldDate = QStringLiteral("3/5/2021 2:07:09 PM");
+        QTest::newRow("1.31") << (QStringList{"1.31"} + QStringList(6, "False") + QStringList{"1"} +
+                                  currentClient("A", "Lee", oldDate))
+                              << "FFFFFF";
+        QTest::newRow("1.3") << (QStringList{"1.3"} + QStringList(5, "True") + QStringList{"1"} +
+                                 currentClient("A", "Lee", oldDate))
+                             << "TTTTTF";
+        QTest::newRow("1.2") << (QStringList{"1.2", "True", "1"} + currentClient("A", "Lee", oldDate))
+                             << "TFTTFF";
+        QTest::newRow("1.1") << (QStringList{"1.1", "True", "1"} + client1_1("A", "Lee", "5", oldDate))
+                             << "TFTTFF";
+        QTest::newRow("1.0") << (QStringList{"1.0", "1"} + client1_0("Lee", "5", oldDate)) << "FFTTFF";
+    }
+    void firstGenerationVersions() {
+        QFETCH(QStringList, values);
+        QFETCH(QString, flags);
+        // The same values read as a current file and as a first-generation file give the same records.
+        FileSystem::ReadDataFile(valuesFile(values));
+        auto current = Module1::Subjects.at(0);
+        Module1::ResetState();
+        FileSystemOld::ReadDataFile(oldValuesFile(values));
+        QCOMPARE(flagText(currentFlags()), flags);
+        QCOMPARE(Module1::NumSubjects(), 1);
+        QCOMPARE(Module1::Subjects[0]->CheckMatch(*current), 3);
+        QCOMPARE(*Module1::Subjects[0]->Tests[0]->TDate, QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
+    }
+
+    void damagedFirstGenerationFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty")
+            << QByteArray()
+            << "Passed end of file reading data from SaveData.dat! Your data file seems to be "
+               "corrupt. Please report this error.";
+        QTest::newRow("no terminator")
+            << oldValuesFile({"1.4"}).chopped(1) << "Passed end of file reading data from SaveData.dat!";
+        QTest::newRow("version 2.0")
+            << oldValuesFile({"2.0"})
+            << "SaveData.dat file version of 2 does not match any known versions! Exiting.";
+        QTest::newRow("bad count") << oldValuesFile({"1.2", "True", "50"})
+                                   << "File error attempting to load SaveData.dat file!";
+    }
+    void damagedFirstGenerationFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(oldFile(), bytes));
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(load(boxes).startsWith(message));
+        QVERIFY(!Module1::Save_On_Exit);
+        QVERIFY(!QFileInfo::exists(dataFile()));
+        QCOMPARE(readFile(oldFile()), bytes);
+    }
+
+    // "SaveData.dat" gone by the time the first-generation load looks: a fresh one is written and read.
+    void firstGenerationFileGone() {
+        testenv::MessageBoxRecorder boxes;
+        FileSystemOld::LoadDAT();
+        FileSystemOld::StartReading(readFile(oldFile()));
+        QStringList values;
+        while (FileSystemOld::DATRead.Remaining() > 0)
+            values << FileSystemOld::DataRead();
+        QCOMPARE(values, (QStringList{"1.4", "True", "False", "True", "True", "False", "False", "0"}));
+        QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
+        QCOMPARE(Module1::NumSubjects(), 0);
+        QVERIFY(boxes.calls().isEmpty());
+    }
+};
+
+VELANTRY_TEST_MAIN(TestDataFile)
+#include "tst_datafile.moc"
