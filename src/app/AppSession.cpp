@@ -12,8 +12,6 @@
 namespace app {
 
 void SaveDataFile() {
-    if (SaveDataFileHook)
-        SaveDataFileHook();
     FileSystem::SaveDAT(QString());
 }
 

@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
         std::printf("message: %s\n", qUtf8Printable(call.text));
         return 1;
     });
-    app::SaveDataFileHook = [] { std::printf("saved\n"); };
     app::AppSession session;
     const bool running = session.Event_Open();
     std::printf("%s\n", running ? "running" : "refused");

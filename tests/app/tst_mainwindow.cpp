@@ -2,6 +2,7 @@
 #include "app/ProductInfo.h"
 #include "app/Services.h"
 #include "app/TestListStyle.h"
+#include "app/Velantry.h"
 #include "app/frmSubManager.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -81,23 +82,63 @@ std::function<void()> testFormSaves(QDateTime when, float uph, bool chart = fals
     };
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+const QByteArray kUntouched("untouched");
+
+// The data set as a list of texts: the name order, then each client with its tests' urine pH and dates.
+QStringList describeDataSet() {
+    QStringList out{Module1::SortSubjectsByLastName ? QStringLiteral("by last name")
+                                                    : QStringLiteral("by first name")};
+    for (const auto& s : Module1::Subjects) {
+        QString line = s->FullName() + QLatin1Char(':');
+        for (const auto& t : s->Tests)
+            line += QLatin1Char(' ') + t->TextUPH() + QLatin1Char('@') +
+                    (t->TDate ? t->TDate->toString(Qt::ISODate) : QStringLiteral("none"));
+        out.append(line);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    int mSaves = 0;
     QStringList mServices; // the windows of other folders, in the order they were opened
 
-    // Stores the clients as the data file and opens the main window on them.
+    // Stores the clients as the data file and opens the main window on it. The data file then holds a
+    // marker that any rewrite replaces.
     frmSubManager* open(std::vector<std::shared_ptr<SubjectData>> clients, bool byLastName = false) {
+        FileSystem::GetAppDataItems();
         Module1::Subjects = std::move(clients);
         Module1::SortSubjectsByLastName = byLastName;
         FileSystem::SaveDAT();
-        mSaves = 0;
+        Module1::Subjects.clear();
         frmSubManager* window = frmSubManager::Instance();
         window->show();
+        markDataFile();
         return window;
+    }
+
+    static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, kUntouched, true); }
+    static bool rewritten() { return fileBytes(FileSystem::AppDataFile) != kUntouched; }
+
+    // The data file holds the data set in memory, clients and tests in list order.
+    static void verifyDataFile() {
+        const QByteArray bytes = fileBytes(FileSystem::AppDataFile);
+        QVERIFY(bytes != kUntouched);
+        const QStringList inMemory = describeDataSet();
+        const auto subjects = Module1::Subjects;
+        const bool byLastName = Module1::SortSubjectsByLastName;
+        FileSystem::ReadDataFile(bytes);
+        const QStringList onDisk = describeDataSet();
+        Module1::Subjects = subjects;
+        Module1::SortSubjectsByLastName = byLastName;
+        QCOMPARE(onDisk, inMemory);
     }
 
     void record(std::function<void()>& slot, const QString& name, std::function<void()> then = {}) {
@@ -115,10 +156,8 @@ private Q_SLOTS:
 
     void init() {
         Module1::ResetState();
-        mSaves = 0;
         mServices.clear();
         testenv::OpenedUrls().clear();
-        app::SaveDataFileHook = [this] { ++mSaves; };
         record(Services::ShowClientForm, QStringLiteral("client form"));
         record(Services::ShowTestForm, QStringLiteral("test form"));
         record(Services::ShowChartSelection, QStringLiteral("chart selection"));
@@ -136,16 +175,21 @@ private Q_SLOTS:
 
     void cleanup() {
         delete frmSubManager::Existing();
-        app::SaveDataFileHook = nullptr;
         platform::Clock::SetFixedNow(std::nullopt);
         if (!FileSystem::AppDataFile.isEmpty())
             QFile::remove(FileSystem::AppDataFile);
     }
 
     void startupWithNoDataFile() {
-        QFile::remove(platform::Paths::Get(platform::Paths::Location::AppData) +
-                      QStringLiteral("/MOLA Data Zivezovu/SaveData.moa"));
+        const QString dataFile = platform::Paths::Get(platform::Paths::Location::AppData) +
+                                 QStringLiteral("/MOLA Data Zivezovu/SaveData.moa");
+        QFile::remove(dataFile);
         frmSubManager* w = frmSubManager::Instance();
+        // A new data set, written at once: no clients, names by last name.
+        QCOMPARE(FileSystem::AppDataFile, dataFile);
+        verifyDataFile();
+        QVERIFY(Module1::SortSubjectsByLastName);
+        QVERIFY(w->mnuSortLast()->isChecked());
         QCOMPARE(w->windowTitle(), QStringLiteral("MOLA Data Zivezovu and Storage v1.2.3"));
         QCOMPARE(Module1::ProgramVersion, QStringLiteral("v1.2.3"));
         QCOMPARE(w->lstSubjects()->count(), 0);
@@ -157,9 +201,7 @@ private Q_SLOTS:
                                w->cmdViewTest(), w->cmdChartTest(), w->cmdDelTest()})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!current());
-        QCOMPARE(w->mnuSortLast()->isChecked(), Module1::SortSubjectsByLastName);
-        QCOMPARE(w->mnuSortFirst()->isChecked(), !Module1::SortSubjectsByLastName);
-        QCOMPARE(mSaves, 0);
+        QVERIFY(!w->mnuSortFirst()->isChecked());
     }
 
     // Column headings, widths and centring as designed; menu entries by name with their shortcuts.
@@ -219,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(w->lstSubjects()->currentIndex(), 0);
         QCOMPARE(w->FrameTests()->title(), QStringLiteral("Tests stored for ") + rows[0]);
         QCOMPARE(w->lstTests()->topLevelItemCount(), int(Module1::Subjects[0]->NumTests()));
-        QCOMPARE(mSaves, 0);
+        QVERIFY(!rewritten()); // the order reaches the file with the next save
 
         // Choosing the checked order again still refills and selects the first row.
         w->lstSubjects()->setCurrentIndex(1);
@@ -253,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(current(), Module1::Subjects[2]);
         QCOMPARE(current()->NumTests(), qint64(0));
         QCOMPARE(w->lstTests()->topLevelItemCount(), 0);
-        QCOMPARE(mSaves, 1);
+        verifyDataFile();
     }
 
     // Rows: texts, oldest first (no date before all), bold first row, tags, newest selected; the stored
@@ -268,9 +310,9 @@ private Q_SLOTS:
         QTreeWidget* list = w->lstTests();
         QCOMPARE(list->topLevelItemCount(), 3);
         const auto& tests = current()->Tests;
-        QCOMPARE(tests[0], t3);
-        QCOMPARE(tests[1], t2);
-        QCOMPARE(tests[2], t1);
+        QCOMPARE(tests[0]->UPH, 5.5f);
+        QCOMPARE(tests[1]->UPH, 6.0f);
+        QCOMPARE(tests[2]->UPH, 7.25f);
         auto texts = [list](int row) {
             QStringList cells;
             for (int c = 0; c < 9; ++c)
@@ -329,7 +371,7 @@ private Q_SLOTS:
     // Every command and whether it rewrites the data file.
     void savePoints_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("saves"); // 1: the data file is rewritten with the data set
         QTest::newRow("new, saved") << "new saved" << 1;
         QTest::newRow("new, cancelled") << "new cancelled" << 0;
         QTest::newRow("new, blank last name") << "new blank" << 0;
@@ -430,7 +472,7 @@ private Q_SLOTS:
         } else if (command == "web") {
             w->mnuVisitWeb()->trigger();
             QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl(ProductInfo::WebPage)});
-            QVERIFY(QUrl(ProductInfo::WebPage).host().endsWith("example.com"));
+            QVERIFY(QUrl(ProductInfo::WebPage).host().endsWith(".example"));
         } else if (command == "change client") {
             w->lstSubjects()->setCurrentIndex(1);
         } else if (command == "close") {
@@ -438,7 +480,9 @@ private Q_SLOTS:
         } else {
             QFAIL("unknown command");
         }
-        QCOMPARE(mSaves, saves);
+        QCOMPARE(rewritten(), saves == 1);
+        if (saves == 1)
+            verifyDataFile();
     }
 
     void deleteClient_data() {
@@ -489,7 +533,7 @@ private Q_SLOTS:
         for (QAction* a : {w->FileExportAllData(), w->FileExportSubjects(), w->FileExportTests(),
                            w->FileShowClientContactInfo(), w->FileCreateEmailMailingList()})
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
-        QCOMPARE(mSaves, 1);
+        verifyDataFile();
 
         Services::ShowClientForm = clientFormSaves("Ann", "Lee");
         w->cmdAddSubject()->click();
@@ -592,15 +636,16 @@ private Q_SLOTS:
         });
         w->cmdNewTest()->click();
         QCOMPARE(mServices, windows);
-        QCOMPARE(mSaves, 1);
+        verifyDataFile();
     }
 
     // Deleting a test in the middle selects the test that moved into its row, and every row's tag is
     // again its test's index.
     void deleteTests() {
-        auto a = makeTest(at(1), 6.1f), b = makeTest(at(2), 6.2f), c = makeTest(at(3), 6.3f),
-             d = makeTest(at(4), 6.4f);
-        frmSubManager* w = open({makeClient("Ann", "Lee", {a, b, c, d})});
+        frmSubManager* w = open({makeClient(
+            "Ann", "Lee",
+            {makeTest(at(1), 6.1f), makeTest(at(2), 6.2f), makeTest(at(3), 6.3f), makeTest(at(4), 6.4f)})});
+        const auto c = current()->Tests[2];
         testenv::MessageBoxRecorder boxes;
         w->lstTests()->setCurrentItem(w->lstTests()->topLevelItem(1));
         boxes.answer(6);
@@ -626,7 +671,11 @@ private Q_SLOTS:
         w->cmdDelTest()->click();
         QCOMPARE(w->SelectedTestRow(), 0);
         QCOMPARE(current()->Tests, std::vector<std::shared_ptr<TestData>>{c});
-        QCOMPARE(mSaves, 3);
+        verifyDataFile();
+        markDataFile();
+        boxes.answer(7);
+        w->cmdDelTest()->click();
+        QVERIFY(!rewritten());
     }
 
     // After an export or import the client at the selected row's position is selected.
@@ -653,7 +702,7 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(w->lstSubjects()), (QStringList{"Al Bo", "Zed Yu"}));
         QCOMPARE(w->lstSubjects()->currentIndex(), 0);
         QCOMPARE(w->lstTests()->topLevelItemCount(), 1);
-        QCOMPARE(mSaves, 3);
+        verifyDataFile();
     }
 
     void exportAllData() {
@@ -669,7 +718,19 @@ private Q_SLOTS:
         QCOMPARE(call.startFolder, platform::Paths::Get(platform::Paths::Location::Documents));
         QCOMPARE(call.filter, FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")));
         QCOMPARE(call.defaultSuffix, QStringLiteral("moa"));
-        QCOMPARE(mSaves, 0);
+
+        // A name without the extension gets it; the file holds every client after the version and the
+        // export kind 0; the data file is left alone.
+        const QString typed =
+            platform::Paths::Get(platform::Paths::Location::Documents) + QStringLiteral("/backup");
+        dialogs.answer(typed);
+        QVERIFY(!w->_FileExportAllData_Action());
+        const QByteArray exported = fileBytes(typed + QStringLiteral(".moa"));
+        FileSystem::StartReading(exported);
+        QCOMPARE(FileSystem::DataRead(), QStringLiteral("2"));
+        QCOMPARE(FileSystem::DataRead(), QStringLiteral("0"));
+        QVERIFY(!rewritten());
+        QVERIFY(QFile::remove(typed + QStringLiteral(".moa")));
     }
 
     // Returning to the main window closes a print or chart window whose flag is still set.
@@ -680,6 +741,58 @@ private Q_SLOTS:
         mServices.clear();
         w->Event_Activate();
         QCOMPARE(mServices, (QStringList{"close chart", "close contact printout"}));
+    }
+
+    // A data file that cannot be loaded: its message, no main window, the file as it was, and the guard
+    // given back.
+    void fatalLoadError() {
+        FileSystem::GetAppDataItems();
+        const QByteArray damaged("\x01\x02 this is no data file");
+        FileSystem::WriteWholeFile(FileSystem::AppDataFile, damaged, true);
+        testenv::MessageBoxRecorder boxes;
+        app::AppSession session;
+        bool loopRan = false;
+        const int code = app::RunProgram(session, [&] {
+            loopRan = true;
+            return 0;
+        });
+        QVERIFY(code != 0);
+        QVERIFY(!loopRan);
+        QVERIFY(!frmSubManager::Existing());
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls().constFirst().style, 16);
+        QCOMPARE(fileBytes(FileSystem::AppDataFile), damaged);
+        QVERIFY(!session.HoldsGuard());
+        QVERIFY(!Module1::Save_On_Exit);
+    }
+
+    // A whole run: the window opens on the data file, the name order is changed, the window is closed;
+    // the data file then holds the new order, and the guard is free again.
+    void runAndQuit() {
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = {makeClient("Zoe", "Abbot"), makeClient("Ann", "Zed")};
+        Module1::SortSubjectsByLastName = true;
+        FileSystem::SaveDAT();
+        Module1::ResetState();
+        app::AppSession session;
+        QStringList rows;
+        const int code = app::RunProgram(session, [&] {
+            frmSubManager* w = frmSubManager::Existing();
+            if (!w)
+                return 1;
+            rows = rowTexts(w->lstSubjects());
+            w->mnuSortFirst()->trigger();
+            markDataFile();
+            w->close();
+            return 0;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(rows, (QStringList{"Abbot, Zoe", "Zed, Ann"}));
+        QVERIFY(!session.HoldsGuard());
+        verifyDataFile();
+        FileSystem::ReadDataFile(fileBytes(FileSystem::AppDataFile));
+        QVERIFY(!Module1::SortSubjectsByLastName);
+        QCOMPARE(Module1::Subjects[0]->FName, QStringLiteral("Ann"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/frmSubManager.h"
 #include "platform/Paths.h"
 #include "records/Module1.h"
+#include "storage/FileSystem.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -78,15 +79,14 @@ QByteArray fileBytes(const QString& path) {
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
-    int mSaves = 0;
+    static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true); }
+    static bool rewritten() { return fileBytes(FileSystem::AppDataFile) != QByteArray("untouched"); }
 
 private Q_SLOTS:
     void init() {
         Module1::ResetState();
-        mSaves = 0;
-        app::SaveDataFileHook = [this] { ++mSaves; };
+        FileSystem::GetAppDataItems();
     }
-    void cleanup() { app::SaveDataFileHook = nullptr; }
 
     // A second copy shows the message and ends before any window exists, without reading or writing the
     // data file, also when the first copy's lock is old.
@@ -105,10 +105,7 @@ private Q_SLOTS:
             QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * lockAgeMinutes),
                                      QFileDevice::FileModificationTime));
         }
-        QFile marker(dataFilePath());
-        QVERIFY(marker.open(QIODevice::WriteOnly));
-        marker.write("stored data");
-        marker.close();
+        FileSystem::WriteWholeFile(dataFilePath(), "stored data", true);
 
         testenv::MessageBoxRecorder boxes;
         app::AppSession second;
@@ -124,14 +121,13 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList{kRefused});
         QCOMPARE(boxes.calls().constFirst().style, 0);
         QCOMPARE(boxes.calls().constFirst().title, QString());
-        QCOMPARE(mSaves, 0);
         QCOMPARE(fileBytes(dataFilePath()), QByteArray("stored data"));
         QVERIFY(Module1::rand); // the run's generator exists in both cases
 
         // The first copy keeps running and keeps the guard.
         app::AppSession third;
         QVERIFY(!third.Event_Open());
-        QVERIFY(first.quit().contains(QStringLiteral("saved")));
+        first.quit();
         QFile::remove(dataFilePath());
     }
 
@@ -158,12 +154,15 @@ private Q_SLOTS:
             OtherInstance other;
             QCOMPARE(other.start(), QStringLiteral("refused"));
             const QStringList output = other.quit();
-            QVERIFY(output.contains(QStringLiteral("message: ") + kRefused));
-            QVERIFY(!output.contains(QStringLiteral("saved")));
+            QCOMPARE(output,
+                     (QStringList{QStringLiteral("message: ") + kRefused, QStringLiteral("refused")}));
         }
+        markDataFile();
         session.Event_Close();
+        QVERIFY(rewritten());
+        markDataFile();
         session.Event_Close();
-        QCOMPARE(mSaves, 1);
+        QVERIFY(!rewritten());
         OtherInstance after;
         QCOMPARE(after.start(), QStringLiteral("running"));
         after.quit();
@@ -174,8 +173,9 @@ private Q_SLOTS:
         app::AppSession session;
         QVERIFY(session.Event_Open());
         Module1::Save_On_Exit = false;
+        markDataFile();
         session.Event_Close();
-        QCOMPARE(mSaves, 0);
+        QVERIFY(!rewritten());
     }
 };
 
