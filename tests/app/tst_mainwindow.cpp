@@ -5,7 +5,9 @@
 #include "app/Velantry.h"
 #include "app/frmSubManager.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Paths.h"
+#include "records/Errors.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -793,6 +796,55 @@ private Q_SLOTS:
         FileSystem::ReadDataFile(fileBytes(FileSystem::AppDataFile));
         QVERIFY(!Module1::SortSubjectsByLastName);
         QCOMPARE(Module1::Subjects[0]->FName, QStringLiteral("Ann"));
+    }
+
+    // A failure that escapes an event handler is shown and the program goes on; a fatal one ends the
+    // run without saving.
+    void unhandledFailures() {
+        testenv::MessageBoxRecorder boxes;
+        app::ReportUnhandledException(
+            std::make_exception_ptr(velantry::OutOfBoundsError("Index out of range")));
+        app::ReportUnhandledException(std::make_exception_ptr(std::runtime_error("bad thing")));
+        QCOMPARE(boxes.texts(), (QStringList{"Index out of range", "bad thing"}));
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error! 9"));
+        QCOMPARE(boxes.calls()[1].title, QStringLiteral("Error!"));
+        QCOMPARE(boxes.calls()[0].style, 16);
+        QVERIFY(Module1::Save_On_Exit);
+        app::ReportUnhandledException(std::make_exception_ptr(velantry::ExitProgram(3)));
+        QVERIFY(!Module1::Save_On_Exit);
+        QCOMPARE(boxes.calls().size(), 2);
+    }
+
+    // The Edit menu acts on the focused text field.
+    void editMenu() {
+        frmSubManager* w = open({});
+        QWidget other;
+        auto* field = new QLineEdit(QStringLiteral("Lee, Ann"), &other);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        field->setFocus();
+        field->setSelection(0, 4);
+        QMenu* edit = w->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+        // Opening the menu sets which items apply; then one is chosen.
+        auto choose = [edit](const char* name) {
+            QMetaObject::invokeMethod(edit, "aboutToShow");
+            QAction* item = edit->findChild<QAction*>(QString::fromLatin1(name));
+            const bool enabled = item->isEnabled();
+            item->trigger();
+            return enabled;
+        };
+        QVERIFY(!choose("EditUndo"));
+        QVERIFY(choose("EditCut"));
+        QCOMPARE(field->text(), QStringLiteral(" Ann"));
+        QCOMPARE(platform::ClipboardText(), QStringLiteral("Lee,"));
+        QVERIFY(!choose("EditCopy")); // nothing selected
+        QVERIFY(choose("EditUndo"));
+        QCOMPARE(field->text(), QStringLiteral("Lee, Ann"));
+        field->selectAll();
+        QVERIFY(choose("EditClear"));
+        QCOMPARE(field->text(), QString());
+        QVERIFY(choose("EditPaste"));
+        QCOMPARE(field->text(), QStringLiteral("Lee,"));
     }
 };
 
