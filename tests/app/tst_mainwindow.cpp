@@ -322,14 +322,16 @@ private Q_SLOTS:
                 cells.append(list->topLevelItem(row)->text(c));
             return cells;
         };
-        QCOMPARE(texts(0), (QStringList{"", "", "1.23", "5.50", "6.80", t3->TextSalts(), "4M+++", "3", "2"}));
+        // Dates and times in the user's short forms; numbers never in the user's locale.
         const QLocale locale;
-        QCOMPARE(texts(1), (QStringList{"3/2/24", locale.toString(QTime(8, 5), QLocale::ShortFormat), "2.5",
-                                        "6.00", "6.80", t2->TextSalts(), "4M+", "3", "2"}));
-        QCOMPARE(
-            texts(2).mid(0, 4),
-            (QStringList{"3/5/24", locale.toString(QTime(14, 30), QLocale::ShortFormat), "2.5", "7.25"}));
-        QVERIFY(texts(2)[1].startsWith("2:30"));
+        auto date = [&locale](int day) { return locale.toString(QDate(2024, 3, day), QLocale::ShortFormat); };
+        auto time = [&locale](int h, int m) { return locale.toString(QTime(h, m), QLocale::ShortFormat); };
+        QCOMPARE(texts(0), (QStringList{"", "", "1.23", "5.50", "6.80", "20 C", "4M+++", "3", "2"}));
+        QCOMPARE(texts(1),
+                 (QStringList{date(2), time(8, 5), "2.5", "6.00", "6.80", "20 C", "4M+", "3", "2"}));
+        QCOMPARE(texts(2).mid(0, 4), (QStringList{date(5), time(14, 30), "2.5", "7.25"}));
+        if (locale.name() == QStringLiteral("en_US"))
+            QCOMPARE(date(2), QStringLiteral("3/2/24"));
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(w->FindTestIndex(r), qint64(r));
             for (int c = 0; c < 9; ++c)
