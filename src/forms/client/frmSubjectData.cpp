@@ -371,8 +371,14 @@ void frmSubjectData::Event_Open() {
 
     const std::optional<QImage> pictures[] = {Skin2(), Skin4(), Skin8(), Skin10()};
     for (int row = 0; row < 4; ++row) {
-        if (pictures[row])
-            cmbSkin->item(row)->setIcon(QIcon(QPixmap::fromImage(*pictures[row])));
+        if (!pictures[row])
+            continue;
+        // The swatch keeps its own colour also on the selected row.
+        const QPixmap swatch = QPixmap::fromImage(*pictures[row]);
+        QIcon icon;
+        icon.addPixmap(swatch, QIcon::Normal);
+        icon.addPixmap(swatch, QIcon::Selected);
+        cmbSkin->item(row)->setIcon(icon);
     }
     SelectSkinRow(0);
 
