@@ -198,6 +198,14 @@ private Q_SLOTS:
             "chkReleaseForm", "cmdQuestionnaires", "cmdOK",           "cmdReset",     "cmdCancel",
             "cmdHelp"};
         QCOMPARE(visited, expected);
+        // Backwards, the radio buttons do not hold the focus in the unit boxes.
+        box("txtHeightInches")->setFocus(Qt::TabFocusReason);
+        QStringList back;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(back, (QStringList{"txtHeightFeet", "optMetric", "txtNotes"}));
         QCOMPARE(w<QPlainTextEdit>("txtNotes")->toPlainText(), QStringLiteral("first line\nsecond line"));
     }
 
@@ -398,12 +406,25 @@ private Q_SLOTS:
         QCOMPARE(skin->selectedItems().value(0)->text(), QStringLiteral("tan"));
     }
 
-    void storedZeroSkinToneIsKept() {
+    void storedZeroSkinTone_data() {
+        QTest::addColumn<bool>("focusThroughList");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("untouched") << false << qint64(0);
+        QTest::newRow("focus moved through the list") << true << qint64(1);
+    }
+    void storedZeroSkinTone() {
+        QFETCH(bool, focusThroughList);
+        QFETCH(qint64, stored);
         auto subject = storedClient();
         subject->SkinTone = 0;
         QVERIFY(open(subject));
+        if (focusThroughList) {
+            w<QListWidget>("cmbSkin")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w<QListWidget>("cmbSkin"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), box("txtOccupation"));
+        }
         save();
-        QCOMPARE(subject->SkinTone, 0);
+        QCOMPARE(subject->SkinTone, stored);
     }
 
     void cancelLeavesTheRecordUnchanged() {
