@@ -1,7 +1,9 @@
 #include "app/RegisterWindows.h"
 
 #include "app/Services.h"
+#include "forms/client/RegisterClientWindows.h"
 
 void RegisterWindows() {
     // One line per window, e.g. Services::ShowClientForm = [] { ... };
+    RegisterClientWindows();
 }
