@@ -32,8 +32,11 @@ QDate systemDate(const QString& text) {
     return date;
 }
 
+// The number a text starts with, cut toward zero. A number too large for any calendar field (as a damaged
+// file may hold) becomes 0, which names no date, instead of overflowing.
 qint64 wholeNumber(const QString& text) {
-    return static_cast<qint64>(std::trunc(NumberText::LeadingNumber(text)));
+    const double number = std::trunc(NumberText::LeadingNumber(text));
+    return std::fabs(number) < 1e9 ? static_cast<qint64>(number) : 0;
 }
 
 void noticeOnce(const QString& text, const QString& title) {

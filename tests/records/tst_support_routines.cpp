@@ -65,6 +65,8 @@ private Q_SLOTS:
                                    << "Warning";
         QTest::newRow("two-digit year is year 3")
             << "12/31/03x 10:00:00" << QDateTime(QDate(3, 12, 31), QTime(10, 0)) << "Warning";
+        QTest::newRow("huge year field: today") << "99999999999999999999999/1/1 10:00:00"
+                                                << QDateTime(QDate(2026, 5, 20), QTime(10, 0)) << "Warning";
         QTest::newRow("no separators: today")
             << "31.12.2003 10:00:00" << QDateTime(QDate(2026, 5, 20), QTime(10, 0)) << "Error";
     }

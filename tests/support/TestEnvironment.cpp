@@ -50,7 +50,7 @@ void PrepareEnvironment() {
     const QString root = home()->path();
     setIfUnset("QT_QPA_PLATFORM", "offscreen");
     setIfUnset("TZ", "America/New_York");
-    setIfUnset("LANG", "en_US.UTF-8");
+    qputenv("LANG", "en_US.UTF-8");
     qunsetenv("LC_ALL");
     qunsetenv("LC_NUMERIC");
     qunsetenv("LC_TIME");
