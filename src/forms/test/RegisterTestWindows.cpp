@@ -1,8 +1,10 @@
 #include "forms/test/RegisterTestWindows.h"
 
 #include "app/Services.h"
+#include "forms/test/NewBMI.h"
 #include "forms/test/frmTestData.h"
 
 void RegisterTestWindows() {
     Services::ShowTestForm = [] { frmTestData::ShowModal(); };
+    Services::ShowBMIDialog = [] { NewBMI::ShowModal(); };
 }

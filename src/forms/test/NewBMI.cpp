@@ -1,0 +1,273 @@
+#include "forms/test/NewBMI.h"
+
+#include "app/Services.h"
+#include "controls/NumericEditField.h"
+#include "forms/client/BMIEntryWidgets.h"
+#include "forms/test/FormLook.h"
+#include "records/Module1.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+QPointer<NewBMI> NewBMI::sInstance;
+
+namespace {
+using FormLook::Font;
+using FormLook::Put;
+
+qint64 currentGender() {
+    const auto subject = Services::CurrentSubject ? Services::CurrentSubject() : nullptr;
+    return subject ? subject->Gender : 0;
+}
+
+template <typename T> T* childNamed(const QObject* form, const char* name) {
+    return form->findChild<T*>(QString::fromLatin1(name));
+}
+
+QFrame* placard(QWidget* window, QWidget* container, const char* name, int left, int top, int width,
+                int height) {
+    auto* frame = new QFrame;
+    Put(frame, window, container, name, left, top, width, height);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Plain);
+    return frame;
+}
+
+QLabel* label(QWidget* window, QWidget* container, const char* name, const char* text, int left, int top,
+              int width, int height, const QFont& font, Qt::Alignment align = Qt::AlignLeft) {
+    auto* l = new QLabel(QString::fromLatin1(text));
+    Put(l, window, container, name, left, top, width, height);
+    l->setFont(font);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+NumericEditFieldB* unitBox(QWidget* window, QWidget* container, const char* name, int left, int top,
+                           int width, int maxLength) {
+    auto* box = new NumericEditFieldB;
+    Put(box, window, container, name, left, top, width, 22);
+    box->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
+    box->setAlignment(Qt::AlignCenter);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QPushButton* button(QWidget* window, const char* name, const char* text, int left) {
+    auto* b = new QPushButton(QString::fromLatin1(text));
+    Put(b, window, window, name, left, 220, 80, 20);
+    b->setFont(Font(QStringLiteral("Tahoma"), 11));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+} // namespace
+
+NewBMI* NewBMI::Instance(QWidget* parent) {
+    if (!sInstance)
+        sInstance = new NewBMI(parent);
+    return sInstance;
+}
+
+void NewBMI::ShowModal() {
+    NewBMI* dialog = Instance(QApplication::activeWindow());
+    dialog->exec();
+    delete dialog;
+}
+
+NewBMI::NewBMI(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Update BMI"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(208, 260);
+    buildControls();
+    Event_Open();
+}
+
+NewBMI::~NewBMI() = default;
+
+void NewBMI::buildControls() {
+    auto* group = new QGroupBox(QStringLiteral("Height, Weight, BMI"));
+    Put(group, this, this, "GroupBox1", 20, 20, 168, 192);
+    group->setFont(Font(QStringLiteral("Arial"), 9, true));
+
+    const QFont helvetica10 = Font(QStringLiteral("Helvetica"), 10);
+    auto* imperial = new QRadioButton(QStringLiteral("US (Imperial)"));
+    Put(imperial, this, group, "optImperial", 32, 40, 85, 17);
+    imperial->setFont(helvetica10);
+    imperial->setChecked(true);
+    auto* metric = new QRadioButton(QStringLiteral("Metric"));
+    Put(metric, this, group, "optMetric", 120, 40, 53, 17);
+    metric->setFont(helvetica10);
+
+    const QFont trebuchet11 = Font(QStringLiteral("Trebuchet MS"), 11);
+    const QFont trebuchet12 = Font(QStringLiteral("Trebuchet MS"), 12);
+    QFrame* heightUS = placard(this, group, "FrameH_U", 32, 65, 143, 32);
+    auto* feet = unitBox(this, heightUS, "txtHeightFeet", 37, 70, 21, 1);
+    auto* inches = unitBox(this, heightUS, "txtHeightInches", 89, 70, 41, 2);
+    QLabel* ft = label(this, heightUS, "lblFt", "feet", 60, 74, 30, 17, trebuchet11);
+    QLabel* in = label(this, heightUS, "lblIn", "inches", 133, 73, 36, 17, trebuchet11);
+    QFrame* weightUS = placard(this, group, "FrameW_U", 32, 109, 143, 32);
+    auto* pounds = unitBox(this, weightUS, "txtWeightLbs", 56, 114, 49, 4);
+    label(this, weightUS, "StaticText1", "pounds", 108, 116, 49, 19, trebuchet12);
+
+    QFrame* result = placard(this, group, "Placard3", 28, 155, 152, 49);
+    auto* bmi = new QLineEdit;
+    Put(bmi, this, result, "txtBMI", 88, 175, 85, 22);
+    bmi->setFont(trebuchet12);
+    bmi->setReadOnly(true);
+    bmi->setAlignment(Qt::AlignCenter);
+    FormLook::SetColours(bmi, QColor(0, 0, 160), QColor(193, 193, 255));
+    bmi->setToolTip(
+        QStringLiteral("For MOLA measurements (not based on NIH figures): UW = underweight, H = healthy, "
+                       "OW = overweight, OB = obese.\nA BMI of 19 or less is underweight, greater than 19 "
+                       "and less than or equal to 28 is healthy, greater than 28 is overweight, and "
+                       "greater than 30 is obese."));
+    label(this, result, "StaticText4", "Result:", 32, 179, 49, 17, Font(QStringLiteral("Tahoma"), 9),
+          Qt::AlignRight);
+    label(this, result, "StaticText5", "Body Mass Index (BMI)", 30, 156, 148, 15,
+          Font(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter);
+
+    // The metric placards belong to the window and wait beside it until the dialog opens.
+    QFrame* heightMetric = placard(this, this, "FrameH_M", 222, 65, 143, 32);
+    auto* meters = unitBox(this, heightMetric, "txtHeightMeters", 238, 70, 69, 8);
+    label(this, heightMetric, "StaticText7", "meters", 311, 73, 43, 19, trebuchet11);
+    QFrame* weightMetric = placard(this, this, "FrameW_M", 222, 109, 143, 32);
+    auto* kilograms = unitBox(this, weightMetric, "txtWeightKg", 236, 114, 61, 9);
+    label(this, weightMetric, "StaticText6", "kilograms", 303, 117, 54, 17, trebuchet11);
+    heightMetric->hide();
+    weightMetric->hide();
+
+    auto* save = button(this, "Save", "Save", 20);
+    auto* cancel = button(this, "Cancel", "Cancel", 108);
+
+    const QList<QWidget*> order = {imperial, metric, feet,      inches, pounds,
+                                   bmi,      meters, kilograms, save,   cancel};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    BMIEntryWidgets::Controls controls;
+    controls.optImperial = imperial;
+    controls.optMetric = metric;
+    controls.FrameH_U = heightUS;
+    controls.FrameW_U = weightUS;
+    controls.FrameH_M = heightMetric;
+    controls.FrameW_M = weightMetric;
+    controls.lblFt = ft;
+    controls.lblIn = in;
+    controls.txtHeightFeet = feet;
+    controls.txtHeightInches = inches;
+    controls.txtWeightLbs = pounds;
+    controls.txtHeightMeters = meters;
+    controls.txtWeightKg = kilograms;
+    controls.txtBMI = bmi;
+    // The category text follows the current client's gender, read afresh at each computation.
+    mEntry = new BMIEntryWidgets(
+        controls, [] { return currentGender(); }, this);
+
+    connect(save, &QPushButton::clicked, this, [this] { Save_Action(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Cancel_Action(); });
+}
+
+void NewBMI::Event_Open() {
+    theGender = currentGender();
+    // Each metric placard now lies exactly over its US placard, still hidden.
+    FrameH_M()->move(FrameH_U()->mapTo(this, QPoint(0, 0)).x(), FrameH_M()->y());
+    FrameW_M()->move(FrameW_U()->mapTo(this, QPoint(0, 0)).x(), FrameW_M()->y());
+}
+
+float NewBMI::BMIVal() const {
+    return mEntry->Entry().BMIVal;
+}
+
+QString NewBMI::LastTyped() const {
+    return mEntry->Entry().LastTyped;
+}
+
+void NewBMI::Save_Action() {
+    Module1::tmpVar = QVariant::fromValue(BMIVal());
+    QDialog::done(QDialog::Accepted);
+}
+
+void NewBMI::Cancel_Action() {
+    Module1::tmpVar = QString();
+    QDialog::done(QDialog::Rejected);
+}
+
+void NewBMI::reject() {
+    Cancel_Action();
+}
+
+QGroupBox* NewBMI::GroupBox1() const {
+    return childNamed<QGroupBox>(this, "GroupBox1");
+}
+QRadioButton* NewBMI::optImperial() const {
+    return childNamed<QRadioButton>(this, "optImperial");
+}
+QRadioButton* NewBMI::optMetric() const {
+    return childNamed<QRadioButton>(this, "optMetric");
+}
+QFrame* NewBMI::FrameH_U() const {
+    return childNamed<QFrame>(this, "FrameH_U");
+}
+NumericEditFieldB* NewBMI::txtHeightFeet() const {
+    return childNamed<NumericEditFieldB>(this, "txtHeightFeet");
+}
+NumericEditFieldB* NewBMI::txtHeightInches() const {
+    return childNamed<NumericEditFieldB>(this, "txtHeightInches");
+}
+QLabel* NewBMI::lblFt() const {
+    return childNamed<QLabel>(this, "lblFt");
+}
+QLabel* NewBMI::lblIn() const {
+    return childNamed<QLabel>(this, "lblIn");
+}
+QFrame* NewBMI::FrameW_U() const {
+    return childNamed<QFrame>(this, "FrameW_U");
+}
+NumericEditFieldB* NewBMI::txtWeightLbs() const {
+    return childNamed<NumericEditFieldB>(this, "txtWeightLbs");
+}
+QLabel* NewBMI::StaticText1() const {
+    return childNamed<QLabel>(this, "StaticText1");
+}
+QFrame* NewBMI::Placard3() const {
+    return childNamed<QFrame>(this, "Placard3");
+}
+QLineEdit* NewBMI::txtBMI() const {
+    return childNamed<QLineEdit>(this, "txtBMI");
+}
+QLabel* NewBMI::StaticText4() const {
+    return childNamed<QLabel>(this, "StaticText4");
+}
+QLabel* NewBMI::StaticText5() const {
+    return childNamed<QLabel>(this, "StaticText5");
+}
+QFrame* NewBMI::FrameH_M() const {
+    return childNamed<QFrame>(this, "FrameH_M");
+}
+NumericEditFieldB* NewBMI::txtHeightMeters() const {
+    return childNamed<NumericEditFieldB>(this, "txtHeightMeters");
+}
+QLabel* NewBMI::StaticText7() const {
+    return childNamed<QLabel>(this, "StaticText7");
+}
+QFrame* NewBMI::FrameW_M() const {
+    return childNamed<QFrame>(this, "FrameW_M");
+}
+NumericEditFieldB* NewBMI::txtWeightKg() const {
+    return childNamed<NumericEditFieldB>(this, "txtWeightKg");
+}
+QLabel* NewBMI::StaticText6() const {
+    return childNamed<QLabel>(this, "StaticText6");
+}
+QPushButton* NewBMI::Save() const {
+    return childNamed<QPushButton>(this, "Save");
+}
+QPushButton* NewBMI::Cancel() const {
+    return childNamed<QPushButton>(this, "Cancel");
+}

@@ -1,0 +1,188 @@
+#include "app/Services.h"
+#include "controls/NumericEditField.h"
+#include "forms/test/NewBMI.h"
+#include "forms/test/RegisterTestWindows.h"
+#include "forms/test/frmTestData.h"
+#include "records/Module1.h"
+#include "support/TestEnvironment.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+class NewBMITest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensOnUSWithEmptyBoxes();
+    void usEntry();
+    void metricEntry();
+    void answers_data();
+    void answers();
+    void handOverToTheTestForm();
+
+private:
+    NewBMI* open();
+    static void type(QLineEdit* box, const QString& text);
+
+    std::shared_ptr<SubjectData> mClient;
+};
+
+void NewBMITest::init() {
+    Module1::ResetState();
+    mClient = std::make_shared<SubjectData>();
+    mClient->Gender = 1;
+    mClient->BMIResult = 21.0f;
+    Services::CurrentSubject = [this] { return mClient; };
+    RegisterTestWindows();
+}
+
+void NewBMITest::cleanup() {
+    delete NewBMI::Instance();
+    Services::CurrentSubject = nullptr;
+    Services::ShowBMIDialog = nullptr;
+    Services::ShowTestForm = nullptr;
+}
+
+NewBMI* NewBMITest::open() {
+    NewBMI* dialog = NewBMI::Instance();
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        qWarning("dialog not active");
+    return dialog;
+}
+
+void NewBMITest::type(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void NewBMITest::opensOnUSWithEmptyBoxes() {
+    NewBMI* dialog = open();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Update BMI"));
+    QCOMPARE(dialog->size(), QSize(208, 260));
+    QCOMPARE(dialog->theGender, qint64(1));
+    QVERIFY(dialog->optImperial()->isChecked());
+    QVERIFY(dialog->FrameH_U()->isVisible());
+    QVERIFY(!dialog->FrameH_M()->isVisible());
+    QCOMPARE(dialog->txtBMI()->text(), QString());
+    QCOMPARE(dialog->BMIVal(), 0.0f);
+
+    // Choosing metric shows the metric placards exactly where the US ones stood.
+    QTest::mouseClick(dialog->optMetric(), Qt::LeftButton);
+    QVERIFY(dialog->FrameH_M()->isVisible());
+    QVERIFY(dialog->FrameW_M()->isVisible());
+    QVERIFY(!dialog->FrameH_U()->isVisible());
+    QCOMPARE(dialog->FrameH_M()->geometry(), QRect(32, 65, 143, 32));
+    QCOMPARE(dialog->FrameW_M()->geometry(), QRect(32, 109, 143, 32));
+    QCOMPARE(dialog->txtHeightMeters()->mapTo(dialog, QPoint(0, 0)), QPoint(48, 70));
+    type(dialog->txtHeightMeters(), QStringLiteral("1.8"));
+
+    // The next opening starts afresh on US units.
+    delete dialog;
+    dialog = open();
+    QVERIFY(dialog->optImperial()->isChecked());
+    QVERIFY(!dialog->FrameH_M()->isVisible());
+    QCOMPARE(dialog->txtHeightMeters()->text(), QString());
+}
+
+void NewBMITest::usEntry() {
+    NewBMI* dialog = open();
+    type(dialog->txtHeightFeet(), QStringLiteral("5"));
+    type(dialog->txtHeightInches(), QStringLiteral("9"));
+    type(dialog->txtWeightLbs(), QStringLiteral("150"));
+    QCOMPARE(dialog->txtHeightMeters()->text(), QStringLiteral("1.753"));
+    QCOMPARE(dialog->txtWeightKg()->text(), QStringLiteral("68.039"));
+    QCOMPARE(dialog->txtBMI()->text(), QStringLiteral("22.1 - H"));
+    QCOMPARE(dialog->BMIVal(), static_cast<float>(68.039 / (1.753 * 1.753)));
+
+    QTest::mouseClick(dialog->Save(), Qt::LeftButton);
+    QCOMPARE(Module1::tmpVar.typeId(), QMetaType::Float);
+    QCOMPARE(Module1::tmpVar.toFloat(), static_cast<float>(68.039 / (1.753 * 1.753)));
+}
+
+void NewBMITest::metricEntry() {
+    NewBMI* dialog = open();
+    QTest::mouseClick(dialog->optMetric(), Qt::LeftButton);
+    type(dialog->txtHeightMeters(), QStringLiteral("1.83"));
+    type(dialog->txtWeightKg(), QStringLiteral("70"));
+    QCOMPARE(dialog->txtHeightFeet()->text(), QStringLiteral("6"));
+    QCOMPARE(dialog->txtHeightInches()->text(), QStringLiteral("0"));
+    QCOMPARE(dialog->txtWeightLbs()->text(), QStringLiteral("154"));
+    QCOMPARE(dialog->txtBMI()->text(), QStringLiteral("20.9 - H"));
+    type(dialog->txtWeightKg(), QStringLiteral("14.999"));
+    QCOMPARE(dialog->txtBMI()->text(), QStringLiteral("?"));
+    QCOMPARE(dialog->BMIVal(), 0.0f);
+}
+
+void NewBMITest::answers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QVariant>("answer");
+    QTest::newRow("Save at once hands back 0") << "save" << false << QVariant(0.0f);
+    QTest::newRow("Save") << "save" << true << QVariant(static_cast<float>(68.039 / (1.753 * 1.753)));
+    QTest::newRow("Cancel") << "cancel" << true << QVariant(QString());
+    QTest::newRow("Escape") << "escape" << true << QVariant(QString());
+    QTest::newRow("close box") << "close" << true << QVariant(QString());
+}
+
+void NewBMITest::answers() {
+    QFETCH(QString, how);
+    QFETCH(bool, typed);
+    QFETCH(QVariant, answer);
+    Module1::tmpVar = 99.0f;
+    NewBMI* dialog = open();
+    if (typed) {
+        type(dialog->txtHeightFeet(), QStringLiteral("5"));
+        type(dialog->txtHeightInches(), QStringLiteral("9"));
+        type(dialog->txtWeightLbs(), QStringLiteral("150"));
+    }
+    if (how == QLatin1String("save"))
+        QTest::mouseClick(dialog->Save(), Qt::LeftButton);
+    else if (how == QLatin1String("cancel"))
+        QTest::mouseClick(dialog->Cancel(), Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(dialog->txtWeightLbs(), Qt::Key_Escape);
+    else
+        dialog->close();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(Module1::tmpVar.typeId(), answer.typeId());
+    QCOMPARE(Module1::tmpVar, answer);
+}
+
+// "..." on the test form opens the dialog; Save hands its BMI to the form, Cancel leaves the form's BMI.
+void NewBMITest::handOverToTheTestForm() {
+    auto test = std::make_shared<TestData>();
+    test->BMIValue = 21.0f;
+    Module1::tmpTest = test;
+    frmTestData* form = frmTestData::Instance();
+    form->show();
+
+    const auto answerWith = [](bool save) {
+        QTimer::singleShot(0, [save] {
+            NewBMI* dialog = NewBMI::Instance();
+            dialog->txtHeightFeet()->setFocus();
+            QTest::keyClicks(dialog->txtHeightFeet(), QStringLiteral("6"));
+            dialog->txtWeightLbs()->setFocus();
+            QTest::keyClicks(dialog->txtWeightLbs(), QStringLiteral("250"));
+            QTest::mouseClick(save ? dialog->Save() : dialog->Cancel(), Qt::LeftButton);
+        });
+    };
+    answerWith(false);
+    QTest::mouseClick(form->cmdNewBMI(), Qt::LeftButton);
+    QCOMPARE(form->txtBMI()->text(), QStringLiteral("21 - H"));
+
+    answerWith(true);
+    QTest::mouseClick(form->cmdNewBMI(), Qt::LeftButton);
+    QCOMPARE(form->txtBMI()->text(), QStringLiteral("33.9 - OB"));
+    delete form;
+}
+
+VELANTRY_TEST_MAIN(NewBMITest)
+#include "tst_NewBMI.moc"
