@@ -74,7 +74,7 @@ NewBMI* NewBMI::Instance(QWidget* parent) {
 }
 
 void NewBMI::ShowModal() {
-    NewBMI* dialog = Instance(QApplication::activeWindow());
+    NewBMI* dialog = Instance(FormLook::DialogParent());
     dialog->exec();
     delete dialog;
 }

@@ -65,7 +65,7 @@ frmTestData* frmTestData::Instance(QWidget* parent) {
 }
 
 void frmTestData::ShowModal() {
-    frmTestData* form = Instance(QApplication::activeWindow());
+    frmTestData* form = Instance(FormLook::DialogParent());
     form->exec();
     delete form;
 }

@@ -75,6 +75,17 @@ void TestEntryTest::addNewTestLandsInTheDataFile() {
     QTest::mouseClick(main->cmdNewTest(), Qt::LeftButton);
     QVERIFY(formSeen);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+
+    // "View/Edit Data..." opens the new test, now the selected one, and keeps what is changed.
+    QString shownUrine;
+    QTimer::singleShot(0, [&shownUrine] {
+        frmTestData* form = frmTestData::Instance();
+        shownUrine = form->txtPhUrine()->text();
+        typeInto(form->txtTemperature(), QStringLiteral("98.6 F"));
+        QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+    });
+    QTest::mouseClick(main->cmdViewTest(), Qt::LeftButton);
+    QCOMPARE(shownUrine, QStringLiteral("6.7"));
     delete main;
 
     // Read the data file afresh.
@@ -93,6 +104,7 @@ void TestEntryTest::addNewTestLandsInTheDataFile() {
     QVERIFY(!added.SaltsDilute);
     QCOMPARE(added.Debris, qint64(-1));
     QCOMPARE(added.BMIValue, 24.2f);
+    QCOMPARE(added.Temperature, QStringLiteral("98.6 F"));
     platform::Clock::SetFixedNow(std::nullopt);
 }
 
