@@ -15,7 +15,7 @@
 #include <QTimer>
 
 // From the main window: "Add New Test...", typing into the test form and "Save" put the test into the
-// data file among the client's tests in date order.
+// data file among the client's tests in date order; "View/Edit Data..." opens it again and keeps a change.
 class TestEntryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
