@@ -74,6 +74,7 @@ private Q_SLOTS:
     void bmiButtons();
     void debrisSelectionCannotBeCleared();
     void keyboardOrderAndNoDefaultButton();
+    void helpButtonOpensItsPage();
 
 private:
     frmTestData* open(std::shared_ptr<TestData> test);
@@ -634,6 +635,17 @@ void FrmTestDataTest::keyboardOrderAndNoDefaultButton() {
     QCOMPARE(form->txtCarbUnadj()->text(), QStringLiteral("123456789"));
     for (QPushButton* b : form->findChildren<QPushButton*>())
         QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+}
+
+void FrmTestDataTest::helpButtonOpensItsPage() {
+    testenv::MessageBoxRecorder boxes;
+    frmTestData* form = open(storedTest());
+    testenv::OpenedUrls().clear();
+    QTest::mouseClick(form->cmdHelp(), Qt::LeftButton);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+    QCOMPARE(testenv::OpenedUrls().size(), 1);
+    QVERIFY(testenv::OpenedUrls().first().toLocalFile().endsWith(QStringLiteral("/Help/w_testdata.htm")));
+    QVERIFY(form->isVisible());
 }
 
 VELANTRY_TEST_MAIN(FrmTestDataTest)
