@@ -12,8 +12,6 @@
 namespace app {
 
 void SaveDataFile() {
-    if (SaveDataFileHook)
-        SaveDataFileHook();
     FileSystem::SaveDAT(QString());
 }
 
@@ -38,8 +36,9 @@ bool AppSession::Event_Open() {
     if (!path.isEmpty()) {
         mMutex = std::make_unique<platform::SingleInstance>(path);
         if (mMutex->TryAcquire() == platform::SingleInstance::Result::HeldByOther) {
-            platform::MsgBox(ProductInfo::InstanceGuardName +
-                             QStringLiteral(" is already running, you should switch to it to continue. Exiting."));
+            platform::MsgBox(
+                ProductInfo::InstanceGuardName +
+                QStringLiteral(" is already running, you should switch to it to continue. Exiting."));
             QuickClose = true;
         }
     }

@@ -3,7 +3,6 @@
 #include "app/ProductInfo.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace platform {
@@ -12,10 +11,9 @@ class SingleInstance;
 
 namespace app {
 
-// Rewrites the data file (FileSystem::SaveDAT with no path). Every save the shell makes goes through
-// here; a test may set SaveDataFileHook to see each save.
+// Rewrites the data file (FileSystem::SaveDAT with no path; nothing while Module1::Save_On_Exit is
+// clear). Every save the shell makes goes through here.
 void SaveDataFile();
-inline std::function<void()> SaveDataFileHook;
 
 // Path of the single-instance lock file: inside the program's folder in the user's data folder.
 QString InstanceLockPath();

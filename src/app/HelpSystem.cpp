@@ -22,8 +22,7 @@ QString defaultHelpFolder() {
 // reach a file outside the help folder.
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0));
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -32,8 +31,9 @@ bool InitHelpFiles() {
     HelpFolder = defaultHelpFolder();
     const QFileInfo folder(HelpFolder);
     if (HelpFolder.isEmpty() || !folder.exists() || !folder.isDir()) {
-        Module1::TMB = platform::MsgBox(QStringLiteral("Could not locate Help files. Please contact the developers."),
-                                        platform::IconStop, QStringLiteral("Error!"));
+        Module1::TMB =
+            platform::MsgBox(QStringLiteral("Could not locate Help files. Please contact the developers."),
+                             platform::IconStop, QStringLiteral("Error!"));
         return false;
     }
     if (!QFileInfo::exists(HelpFolder + QStringLiteral("/index.htm")))

@@ -175,7 +175,8 @@ void MenuBar1::Untitled0() {
     QMenu* exportMenu = addNamedMenu(file, QStringLiteral("mnuExport"), QStringLiteral("Export"));
     addNamedItem(exportMenu, QStringLiteral("FileExportAllData"), QStringLiteral("All Data..."));
     addNamedItem(exportMenu, QStringLiteral("FileExportSubjects"), QStringLiteral("Clients and Tests..."));
-    addNamedItem(exportMenu, QStringLiteral("FileExportTests"), QStringLiteral("Tests from Selected Client..."));
+    addNamedItem(exportMenu, QStringLiteral("FileExportTests"),
+                 QStringLiteral("Tests from Selected Client..."));
     addNamedItem(file, QStringLiteral("FileImport"), QStringLiteral("Import..."));
     addNamedSeparator(file, QStringLiteral("mnuSep1"));
     QAction* quit = addNamedItem(file, QStringLiteral("FileQuit"), QStringLiteral("E&xit"),
@@ -204,8 +205,8 @@ void MenuBar1::Untitled1() {
             addNamedSeparator(edit, QStringLiteral("mnuSep3"));
             continue;
         }
-        QAction* action =
-            addNamedItem(edit, QString::fromLatin1(entry.name), QString::fromLatin1(entry.caption), entry.shortcut);
+        QAction* action = addNamedItem(edit, QString::fromLatin1(entry.name),
+                                       QString::fromLatin1(entry.caption), entry.shortcut);
         // The focused text control handles these keys itself; the shortcuts only name the keys in the
         // menu and serve when the menu is used.
         action->setShortcutContext(Qt::WidgetShortcut);
@@ -225,7 +226,8 @@ void MenuBar1::updateEditItems() {
 
 void MenuBar1::Untitled2() {
     QMenu* list = addNamedMenu(this, QStringLiteral("ClientListMenu"), QStringLiteral("Client &List"));
-    addNamedItem(list, QStringLiteral("FileShowClientContactInfo"), QStringLiteral("Show Client Contact Info..."));
+    addNamedItem(list, QStringLiteral("FileShowClientContactInfo"),
+                 QStringLiteral("Show Client Contact Info..."));
     addNamedItem(list, QStringLiteral("FileCreateEmailMailingList"),
                  QStringLiteral("Create E-mail Mailing List..."));
 }
@@ -236,9 +238,11 @@ void MenuBar1::Untitled3() {
     QAction* view = addNamedItem(help, QStringLiteral("mnuHelp"), QStringLiteral("View Help..."),
                                  QKeySequence(Qt::CTRL | Qt::Key_1));
     view->setProperty("menuIndex", 0);
-    addNamedItem(help, QStringLiteral("mnuVisitWeb"), QStringLiteral("Visit Website"), QKeySequence(Qt::CTRL | Qt::Key_2));
+    addNamedItem(help, QStringLiteral("mnuVisitWeb"), QStringLiteral("Visit Website"),
+                 QKeySequence(Qt::CTRL | Qt::Key_2));
     addNamedSeparator(help, QStringLiteral("mnuSep2"));
-    addNamedItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About..."), QKeySequence(Qt::CTRL | Qt::Key_3));
+    addNamedItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_3));
 }
 
 QAction* MenuBar1::Item(const QString& name, int index) const {
@@ -249,7 +253,8 @@ QAction* MenuBar1::Item(const QString& name, int index) const {
                 return menu->menuAction();
     }
     for (QAction* action : findChildren<QAction*>(name)) {
-        if (index < 0 || !action->property("menuIndex").isValid() || action->property("menuIndex").toInt() == index)
+        if (index < 0 || !action->property("menuIndex").isValid() ||
+            action->property("menuIndex").toInt() == index)
             return action;
     }
     return nullptr;

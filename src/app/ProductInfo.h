@@ -6,14 +6,13 @@
 // The program's name, version data and contact addresses.
 namespace ProductInfo {
 
-// The product's web page (Help > "Visit Website" and the about box's link).
-inline const QString WebPage = QStringLiteral("https://www.example.com/mola-data/");
-// The support address named in fatal start-up messages.
-inline const QString SupportEmail = QStringLiteral("support@example.com");
+// The product's web page (Help > "Visit Website" and the about box's link). The support address is
+// FileSystem::SupportEmail, named by the data file's failure messages.
+inline const QString WebPage = QStringLiteral("https://www.velantry.example/");
 
 inline const QString ProductName = QStringLiteral("MOLA Data Zivezovu");
 inline const QString CompanyName = QStringLiteral("Harrowkin");
-inline const QString Copyright = QStringLiteral("\u00A9 2026 Harrowkin. All rights reserved.");
+inline const QString Copyright = QStringLiteral("Copyright \u00A9 2026 Harrowkin");
 // The name of the single-instance guard.
 inline const QString InstanceGuardName = QStringLiteral("MOLA Data Zivezovu Software");
 

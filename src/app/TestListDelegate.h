@@ -17,7 +17,8 @@ public:
 
     explicit TestListDelegate(QObject* parent = nullptr, BackgroundPaint paint = {});
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
     BackgroundPaint mPaint;

@@ -16,22 +16,7 @@ Velantry::Velantry(int& argc, char** argv) : QApplication(argc, argv) {
 Velantry::~Velantry() = default;
 
 int Velantry::Run() {
-    try {
-        if (!Session.Event_Open()) {
-            Session.Event_Close();
-            return 0;
-        }
-        RegisterWindows();
-        frmSubManager* window = frmSubManager::Instance();
-        window->show();
-        const int code = exec();
-        Session.Event_Close();
-        return code;
-    } catch (const velantry::ExitProgram& exitProgram) {
-        // The failure's message has been shown; nothing is saved.
-        Module1::Save_On_Exit = false;
-        return exitProgram.code();
-    }
+    return app::RunProgram(Session, [this] { return exec(); });
 }
 
 bool Velantry::notify(QObject* receiver, QEvent* event) {
@@ -48,6 +33,26 @@ Velantry* App() {
 }
 
 namespace app {
+
+int RunProgram(AppSession& session, const std::function<int()>& eventLoop) {
+    try {
+        if (!session.Event_Open()) {
+            session.Event_Close();
+            return 0;
+        }
+        RegisterWindows();
+        frmSubManager* window = frmSubManager::Instance();
+        window->show();
+        const int code = eventLoop();
+        session.Event_Close();
+        return code;
+    } catch (const velantry::ExitProgram& exitProgram) {
+        // The failure's message has been shown; nothing is saved.
+        Module1::Save_On_Exit = false;
+        session.Event_Close();
+        return exitProgram.code();
+    }
+}
 
 void ReportUnhandledException(std::exception_ptr failure) {
     try {

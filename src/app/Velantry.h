@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <functional>
 
 // The application object: one per run, created by main(). It carries the version data, owns the
 // single-instance guard (through Session) and keeps any exception of an event handler from crossing Qt.
@@ -27,6 +28,11 @@ public:
 Velantry* App();
 
 namespace app {
+// The run after the application object exists: the single-instance guard, the windows' registration,
+// the main window, the event loop (`eventLoop`, normally QApplication::exec) and the final save. A
+// refused second instance returns 0 at once, with no window and no access to the data file; a fatal
+// start-up failure (velantry::ExitProgram) returns its code with no window and no save.
+int RunProgram(AppSession& session, const std::function<int()>& eventLoop);
 // Shows a failure that escaped an event handler and lets the program go on; a fatal one
 // (velantry::ExitProgram) instead ends the event loop without saving.
 void ReportUnhandledException(std::exception_ptr failure);

@@ -79,7 +79,9 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     panel->setObjectName(QStringLiteral("RoundRectangle1"));
     panel->setGeometry(148, 10, 192, 128);
     // The panel's controls are designed in window coordinates.
-    auto inPanel = [](int left, int top, int width, int height) { return QRect(left - 148, top - 10, width, height); };
+    auto inPanel = [](int left, int top, int width, int height) {
+        return QRect(left - 148, top - 10, width, height);
+    };
 
     auto* version = new QLabel(QStringLiteral("MOLA Data Zivezovu and Storage"), panel);
     version->setObjectName(QStringLiteral("Program_Version"));

@@ -49,7 +49,7 @@ enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 struct AnchoredControl {
     QPointer<QWidget> widget;
     QWidget* parent = nullptr;
-    QRect design;      // in the parent's coordinates
+    QRect design;       // in the parent's coordinates
     QSize parentDesign; // the parent's size as designed
     int anchors = 0;
 };
@@ -204,9 +204,10 @@ void frmSubManager::CreateControls() {
     tests->setSelectionBehavior(QAbstractItemView::SelectRows);
     tests->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tests->setItemDelegate(new TestListDelegate(tests, [this](QPainter& g, const QRect& cell, int row, int column) {
-        return lstTests_CellBackgroundPaint(g, cell, row, column);
-    }));
+    tests->setItemDelegate(
+        new TestListDelegate(tests, [this](QPainter& g, const QRect& cell, int row, int column) {
+            return lstTests_CellBackgroundPaint(g, cell, row, column);
+        }));
     anchors->add(tests, inTests(13, 84, 546, 181), frameTestsRect.size(), Left | Top | Right | Bottom);
     connect(tests, &QTreeWidget::itemSelectionChanged, this, &frmSubManager::lstTests_Change);
     tests->viewport()->installEventFilter(this);
@@ -318,9 +319,9 @@ void frmSubManager::AddMenuHandlers() {
 // ---------------------------------------------------------------------------------------------------
 // Accessors
 
-#define VELANTRY_CONTROL(Type, Name)                                                                     \
-    Type* frmSubManager::Name() const {                                                                  \
-        return findChild<Type*>(QStringLiteral(#Name));                                                  \
+#define VELANTRY_CONTROL(Type, Name)                                                                         \
+    Type* frmSubManager::Name() const {                                                                      \
+        return findChild<Type*>(QStringLiteral(#Name));                                                      \
     }
 VELANTRY_CONTROL(QGroupBox, FrameTests)
 VELANTRY_CONTROL(QTreeWidget, lstTests)
@@ -337,10 +338,10 @@ VELANTRY_CONTROL(QPushButton, cmdEditSubject)
 VELANTRY_CONTROL(QPushButton, cmdDelSubject)
 #undef VELANTRY_CONTROL
 
-#define VELANTRY_MENU_ITEM(Name)                                                                         \
-    QAction* frmSubManager::Name() const {                                                               \
-        auto* bar = qobject_cast<MenuBar1*>(menuBar());                                                  \
-        return bar ? bar->Item(QStringLiteral(#Name)) : nullptr;                                         \
+#define VELANTRY_MENU_ITEM(Name)                                                                             \
+    QAction* frmSubManager::Name() const {                                                                   \
+        auto* bar = qobject_cast<MenuBar1*>(menuBar());                                                      \
+        return bar ? bar->Item(QStringLiteral(#Name)) : nullptr;                                             \
     }
 VELANTRY_MENU_ITEM(mnuAbout)
 VELANTRY_MENU_ITEM(mnuVisitWeb)
@@ -428,7 +429,8 @@ bool frmSubManager::event(QEvent* event) {
 }
 
 void frmSubManager::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
         if (cmdViewTest()->isEnabled())
             cmdViewTest()->click();
         event->accept();
@@ -524,7 +526,8 @@ void frmSubManager::Update_lstSubjects(qint64 sel) {
         FileExportAllData()->setVisible(true);
         FileCreateEmailMailingList()->setVisible(true);
         FileShowClientContactInfo()->setVisible(true);
-        FrameTests()->setTitle(QStringLiteral("Tests stored for ") + plainTitle(lstSubjects()->itemText(row)));
+        FrameTests()->setTitle(QStringLiteral("Tests stored for ") +
+                               plainTitle(lstSubjects()->itemText(row)));
         SortTestList(sel);
     }
     Update_lstTests();
@@ -600,7 +603,8 @@ void frmSubManager::lstTests_Change() {
     Update_lstTests();
 }
 
-bool frmSubManager::lstTests_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int /*column*/) const {
+bool frmSubManager::lstTests_CellBackgroundPaint(QPainter& g, const QRect& cell, int row,
+                                                 int /*column*/) const {
     return TestListStyle::PaintRowBackground(g, cell, row, lstTests()->topLevelItemCount());
 }
 
@@ -639,11 +643,12 @@ void frmSubManager::cmdDelSubject_Action() {
     const int row = lstSubjects()->currentIndex();
     if (row < 0)
         return;
-    const int answer = platform::MsgBox(QStringLiteral("Are you ABSOLUTELY sure you want to delete this client? All of "
-                                                       "this client's info and all their test data will be lost if "
-                                                       "you click Yes!"),
-                                        platform::StyleYesNo | platform::IconExclamation | platform::DefaultSecond,
-                                        QStringLiteral("Caution"));
+    const int answer =
+        platform::MsgBox(QStringLiteral("Are you ABSOLUTELY sure you want to delete this client? All of "
+                                        "this client's info and all their test data will be lost if "
+                                        "you click Yes!"),
+                         platform::StyleYesNo | platform::IconExclamation | platform::DefaultSecond,
+                         QStringLiteral("Caution"));
     if (answer != platform::AnswerYes)
         return;
     Module1::Subjects.erase(Module1::Subjects.begin() + row);
@@ -728,8 +733,10 @@ void frmSubManager::cmdDelTest_Action() {
     if (!subject || row < 0)
         return;
     const int answer = platform::MsgBox(
-        QStringLiteral("Are you sure you want to delete this test? All of the test data will be lost if you click Yes."),
-        platform::StyleYesNo | platform::IconExclamation | platform::DefaultSecond, QStringLiteral("Caution"));
+        QStringLiteral(
+            "Are you sure you want to delete this test? All of the test data will be lost if you click Yes."),
+        platform::StyleYesNo | platform::IconExclamation | platform::DefaultSecond,
+        QStringLiteral("Caution"));
     if (answer != platform::AnswerYes)
         return;
     const qint64 index = FindTestIndex(row);
