@@ -5,7 +5,6 @@
 #include "forms/test/RegisterTestWindows.h"
 
 void RegisterWindows() {
-    // One line per window, e.g. Services::ShowClientForm = [] { ... };
     RegisterClientWindows();
     RegisterTestWindows();
 }

@@ -572,6 +572,11 @@ private Q_SLOTS:
         QCOMPARE(box("txtFName")->text(), QStringLiteral("Ann"));
         QCOMPARE(box("txtAge")->text(), QStringLiteral("104.5"));
         type("txtLName", QStringLiteral("Lee"));
+        // Typing cannot make the over-long phone number longer still.
+        box("txtPhone1")->setFocus(Qt::MouseFocusReason);
+        box("txtPhone1")->end(false);
+        QTest::keyClicks(box("txtPhone1"), QStringLiteral("9"));
+        QCOMPARE(box("txtPhone1")->text(), QString(30, QLatin1Char('5')));
         save();
         QCOMPARE(subject->Gender, 7);
         QCOMPARE(subject->Marital, -1);
