@@ -610,13 +610,6 @@ private Q_SLOTS:
         QCOMPARE(current()->Tests[3]->UPH, 7.1f);
         QVERIFY(current()->Tests[3] != before && current()->Tests[3] != Module1::tmpTest);
         QCOMPARE(before->TDate, std::optional<QDateTime>(at(1)));
-
-        // Return presses View/Edit.
-        Services::ShowTestForm = nullptr;
-        mServices.clear();
-        record(Services::ShowTestForm, "test form");
-        QTest::keyClick(w, Qt::Key_Return);
-        QCOMPARE(mServices, QStringList{"test form"});
     }
 
     // "Save and Chart": the chart selection follows with the new test selected; the chart only when the
@@ -642,6 +635,23 @@ private Q_SLOTS:
         w->cmdNewTest()->click();
         QCOMPARE(mServices, windows);
         verifyDataFile();
+    }
+
+    // A double-click on the list charts, with or without a selected test; Return views the selected one.
+    void doubleClickAndReturn() {
+        frmSubManager* w = open({makeClient("Ann", "Lee", {makeTest(at(1)), makeTest(at(2))})});
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->lstTests()->clearSelection();
+        QVERIFY(!w->cmdViewTest()->isEnabled());
+        QTest::keyClick(w, Qt::Key_Return);
+        QVERIFY(mServices.isEmpty());
+        const QPoint below(20, w->lstTests()->viewport()->height() - 5);
+        QTest::mouseDClick(w->lstTests()->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(mServices, QStringList{"chart selection"});
+        w->lstTests()->setCurrentItem(w->lstTests()->topLevelItem(0));
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(mServices, (QStringList{"chart selection", "test form"}));
+        QVERIFY(rewritten());
     }
 
     // Deleting a test in the middle selects the test that moved into its row, and every row's tag is
