@@ -589,6 +589,12 @@ private Q_SLOTS:
         QCOMPARE(current()->Tests[1], Module1::tmpTest);
         QCOMPARE(w->SelectedTestRow(), 1);
         QCOMPARE(current()->Tests[1]->BMIValue, 22.5f);
+        // Viewing the first of the two tests of that date and time keeps that test selected.
+        Services::ShowTestForm = nullptr;
+        w->lstTests()->setCurrentItem(w->lstTests()->topLevelItem(0));
+        w->cmdViewTest()->click();
+        QCOMPARE(w->SelectedTestRow(), 0);
+        QCOMPARE(current()->Tests[0]->UPH, 6.4f);
         // Older than every other: becomes the bold first row and is selected.
         Services::ShowTestForm = testFormSaves(at(1), 7.1f);
         w->cmdNewTest()->click();
