@@ -1,0 +1,611 @@
+#include "app/Services.h"
+#include "forms/client/RegisterClientWindows.h"
+#include "forms/client/frmSubjectData.h"
+#include "records/Module1.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+
+namespace {
+std::shared_ptr<SubjectData> storedClient() {
+    auto s = std::make_shared<SubjectData>();
+    s->FName = QStringLiteral("Ann");
+    s->LName = QStringLiteral("Lee");
+    s->Gender = 2;
+    s->Age = 41;
+    s->SkinTone = 3;
+    s->Religion = QStringLiteral("none");
+    s->HeightFeet = 5;
+    s->HeightInches = 10;
+    s->WeightPounds = 150;
+    s->BMIResult = 21.5f;
+    s->Notes = QStringLiteral("first line\r\nsecond line");
+    s->Marital = 2;
+    s->Occupation = QStringLiteral(" baker ");
+    s->Email = QStringLiteral("ann@example.org");
+    s->Address1 = QStringLiteral("1 Main St");
+    s->AddressCity = QStringLiteral("Springfield");
+    s->AddressState = QStringLiteral("IL");
+    s->AddressZip = QStringLiteral("62701");
+    s->Phone1 = QStringLiteral("555-0100");
+    s->Phone2 = QStringLiteral("555-0101");
+    s->Phone3 = QStringLiteral("555-0102");
+    s->ReleaseForm = true;
+    return s;
+}
+
+// Every field the form edits, for comparing a record before and after.
+QStringList fields(const SubjectData& s) {
+    auto n = [](double v) { return QString::number(v, 'g', 9); };
+    return {s.FName,           s.LName,
+            n(s.Gender),       n(s.Age),
+            n(s.SkinTone),     s.Religion,
+            n(s.HeightFeet),   n(s.HeightInches),
+            n(s.WeightPounds), n(s.BMIResult),
+            s.Notes,           n(s.Marital),
+            s.Occupation,      s.Email,
+            s.Address1,        s.AddressCity,
+            s.AddressState,    s.AddressZip,
+            s.Phone1,          s.Phone2,
+            s.Phone3,          s.ReleaseForm ? "true" : "false"};
+}
+} // namespace
+
+class TestClientForm : public QObject {
+    Q_OBJECT
+
+    // The open form: `form` tells whether it still exists, `dlg` reaches it.
+    QPointer<frmSubjectData> form;
+    frmSubjectData* dlg = nullptr;
+
+    template <typename T> T* w(const char* name) const {
+        T* widget = dlg->findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit* box(const char* name) const { return w<QLineEdit>(name); }
+
+    // Opens the form on the record as the main window does, but without blocking.
+    bool open(const std::shared_ptr<SubjectData>& subject) {
+        Module1::tmpSubject = subject;
+        dlg = frmSubjectData::Instance();
+        form = dlg;
+        dlg->show();
+        QApplication::setActiveWindow(dlg);
+        return QTest::qWaitForWindowActive(dlg);
+    }
+
+    // Clicks into a box, selects its text and types over it (an empty text deletes it).
+    void type(const char* name, const QString& text) {
+        QLineEdit* field = box(name);
+        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(field->hasFocus());
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+    // Shows the form modally through the service, as the main window does, and runs the steps on it;
+    // a form that the steps leave open (a failed check) is cancelled so that the test goes on.
+    void showModally(const std::shared_ptr<SubjectData>& subject, const std::function<void()>& steps) {
+        RegisterClientWindows();
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            dlg = qobject_cast<frmSubjectData*>(QApplication::activeModalWidget());
+            form = dlg;
+            if (dlg && QTest::qWaitForWindowActive(dlg)) {
+                steps();
+                ran = true;
+            }
+            if (!form.isNull())
+                dlg->reject();
+        });
+        Module1::tmpSubject = subject;
+        Services::Call(Services::ShowClientForm);
+        QVERIFY(ran);
+        QVERIFY(form.isNull());
+    }
+
+    void clickMetric() {
+        QTest::mouseClick(w<QRadioButton>("optMetric"), Qt::LeftButton);
+        QVERIFY(w<QRadioButton>("optMetric")->isChecked());
+    }
+
+    void save() {
+        w<QPushButton>("cmdOK")->click();
+        QTRY_VERIFY(form.isNull());
+    }
+
+private Q_SLOTS:
+    void init() {
+        Module1::ResetState();
+        Services::ShowQuestionnaire = nullptr;
+    }
+    void cleanup() {
+        if (!form.isNull())
+            delete dlg;
+    }
+
+    void windowAsLaidOut() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Client Data"));
+        QCOMPARE(dlg->size(), QSize(587, 362));
+        QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
+        QVERIFY(!(dlg->windowFlags() & Qt::WindowCloseButtonHint));
+        // The metric placards lie exactly over the US ones, hidden.
+        const auto* heightUS = w<QWidget>("FrameH_U");
+        const auto* heightMetric = w<QWidget>("FrameH_M");
+        QCOMPARE(heightMetric->mapTo(dlg, QPoint()), heightUS->mapTo(dlg, QPoint()));
+        QCOMPARE(w<QWidget>("FrameW_M")->mapTo(dlg, QPoint()), QPoint(425, 81));
+        QVERIFY(heightMetric->isHidden());
+        QVERIFY(!box("txtHeightMeters")->isEnabled());
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("?"));
+        QVERIFY(box("txtBMI")->isReadOnly());
+        QCOMPARE(w<QComboBox>("cmbGender")->currentText(), QStringLiteral("-------"));
+        QCOMPARE(w<QComboBox>("cmbGender")->y() + w<QWidget>("Frame4")->y(), 22);
+        QVERIFY(box("txtFName")->hasFocus());
+
+        // Return and Escape close nothing.
+        QTest::keyClick(box("txtFName"), Qt::Key_Return);
+        QTest::keyClick(box("txtFName"), Qt::Key_Escape);
+        QVERIFY(!form.isNull() && dlg->isVisible());
+
+        // Switching to metric and back shows one pair of placards at a time and changes no box.
+        type("txtHeightFeet", QStringLiteral("6"));
+        clickMetric();
+        QVERIFY(heightMetric->isVisible());
+        QVERIFY(!heightUS->isVisible());
+        QVERIFY(box("txtHeightMeters")->isEnabled());
+        QVERIFY(!box("txtHeightFeet")->isEnabled());
+        QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.829"));
+        QTest::mouseClick(w<QRadioButton>("optImperial"), Qt::LeftButton);
+        QVERIFY(heightUS->isVisible());
+        QCOMPARE(box("txtHeightFeet")->text(), QStringLiteral("6"));
+    }
+
+    void tabOrder() {
+        QVERIFY(open(storedClient()));
+        QWidget* focus = box("txtFName");
+        focus->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 30 && !visited.contains(QStringLiteral("cmdHelp")); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        // The selected radio button passes the focus on to the feet box; the hidden metric boxes and the
+        // skin arrows are passed over.
+        const QStringList expected = {
+            "txtLName",       "cmbGender",         "txtAge",          "cmbMarital",   "cmbSkin",
+            "txtOccupation",  "txtReligion",       "txtEmail",        "txtAddress",   "txtCity",
+            "txtState",       "txtZipcode",        "txtPhone1",       "txtPhone2",    "txtPhone3",
+            "txtNotes",       "txtHeightFeet",     "txtHeightInches", "txtWeightLbs", "txtBMI",
+            "chkReleaseForm", "cmdQuestionnaires", "cmdOK",           "cmdReset",     "cmdCancel",
+            "cmdHelp"};
+        QCOMPARE(visited, expected);
+        // Backwards, the radio buttons do not hold the focus in the unit boxes.
+        box("txtHeightInches")->setFocus(Qt::TabFocusReason);
+        QStringList back;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(back, (QStringList{"txtHeightFeet", "optMetric", "txtNotes"}));
+        QCOMPARE(w<QPlainTextEdit>("txtNotes")->toPlainText(), QStringLiteral("first line\nsecond line"));
+    }
+
+    void usEntryToMetric() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        type("txtFName", QStringLiteral("Bo"));
+        type("txtLName", QStringLiteral("Ray"));
+        type("txtHeightFeet", QStringLiteral("5"));
+        type("txtHeightInches", QStringLiteral("10"));
+        type("txtWeightLbs", QStringLiteral("150"));
+        QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.778"));
+        QCOMPARE(box("txtWeightKg")->text(), QStringLiteral("68.039"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
+        // A gender changes nothing in the text.
+        w<QComboBox>("cmbGender")->setCurrentIndex(2);
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
+        const auto subject = Module1::tmpSubject;
+        save();
+        QCOMPARE(subject->HeightFeet, 5.0f);
+        QCOMPARE(subject->HeightInches, 10.0f);
+        QCOMPARE(subject->WeightPounds, 150.0f);
+        QVERIFY(qAbs(subject->BMIResult - 21.523f) < 0.001f);
+        QCOMPARE(subject->Gender, 2);
+        QCOMPARE(subject->SkinTone, 1); // "light", chosen when the form opened
+    }
+
+    void metricEntryToUSAndReopening() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        type("txtFName", QStringLiteral("Bo"));
+        type("txtLName", QStringLiteral("Ray"));
+        clickMetric();
+        // Inches are rounded on their own and do not carry into the feet.
+        type("txtHeightMeters", QStringLiteral("1.827"));
+        QCOMPARE(box("txtHeightFeet")->text(), QStringLiteral("5"));
+        QCOMPARE(box("txtHeightInches")->text(), QStringLiteral("12"));
+        type("txtHeightMeters", QStringLiteral("1.8"));
+        type("txtWeightKg", QStringLiteral("70"));
+        QCOMPARE(box("txtHeightFeet")->text(), QStringLiteral("5"));
+        QCOMPARE(box("txtHeightInches")->text(), QStringLiteral("11"));
+        QCOMPARE(box("txtWeightLbs")->text(), QStringLiteral("154"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.6 - H"));
+        const auto subject = Module1::tmpSubject;
+        save();
+        QCOMPARE(subject->HeightFeet, 5.0f);
+        QCOMPARE(subject->HeightInches, 11.0f);
+        QCOMPARE(subject->WeightPounds, 154.0f);
+        QVERIFY(qAbs(subject->BMIResult - 21.605f) < 0.001f);
+
+        // Reopened, the form starts in US units and shows the metric conversion of the stored values.
+        QVERIFY(open(subject));
+        QVERIFY(w<QRadioButton>("optImperial")->isChecked());
+        QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.803"));
+        QCOMPARE(box("txtWeightKg")->text(), QStringLiteral("69.853"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
+        save();
+        QVERIFY(qAbs(subject->BMIResult - 21.488f) < 0.001f);
+    }
+
+    void bmiLimits_data() {
+        QTest::addColumn<QString>("meters");
+        QTest::addColumn<QString>("kilograms");
+        QTest::addColumn<QString>("bmiText");
+        QTest::addColumn<float>("stored");
+        QTest::newRow("0.76 m and 15 kg") << "0.76"
+                                          << "15"
+                                          << "26 - H" << 25.97f;
+        QTest::newRow("0.759 m") << "0.759"
+                                 << "15"
+                                 << "?" << 0.0f;
+        QTest::newRow("14.999 kg") << "0.76"
+                                   << "14.999"
+                                   << "?" << 0.0f;
+        QTest::newRow("19.04") << "1.5"
+                               << "42.84"
+                               << "19 - H" << 19.04f;
+        QTest::newRow("no meters") << ""
+                                   << "70"
+                                   << "?" << 0.0f;
+    }
+    void bmiLimits() {
+        QFETCH(QString, meters);
+        QFETCH(QString, kilograms);
+        QFETCH(QString, bmiText);
+        QFETCH(float, stored);
+        QVERIFY(open(storedClient()));
+        clickMetric();
+        type("txtWeightKg", kilograms);
+        type("txtHeightMeters", meters);
+        QCOMPARE(box("txtBMI")->text(), bmiText);
+        const auto subject = Module1::tmpSubject;
+        save();
+        QVERIFY2(qAbs(subject->BMIResult - stored) < 0.01f, qPrintable(QString::number(subject->BMIResult)));
+    }
+
+    void emptyingTheMetricHeightKeepsTheUSHeight() {
+        QVERIFY(open(storedClient()));
+        clickMetric();
+        type("txtHeightMeters", QString());
+        QCOMPARE(box("txtHeightFeet")->text(), QStringLiteral("5"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("?"));
+        const auto subject = Module1::tmpSubject;
+        save();
+        QCOMPARE(subject->HeightFeet, 5.0f);
+        QCOMPARE(subject->HeightInches, 10.0f);
+        QCOMPARE(subject->BMIResult, 0.0f);
+    }
+
+    void inchesBoxSelectsItsZero() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        clickMetric();
+        type("txtHeightMeters", QStringLiteral("1.83"));
+        QCOMPARE(box("txtHeightInches")->text(), QStringLiteral("0"));
+        QTest::mouseClick(w<QRadioButton>("optImperial"), Qt::LeftButton);
+        QLineEdit* inches = box("txtHeightInches");
+        QTest::mouseClick(inches, Qt::LeftButton, {}, QPoint(inches->width() - 3, inches->height() / 2));
+        QTRY_COMPARE(inches->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(inches, QStringLiteral("2"));
+        QCOMPARE(inches->text(), QStringLiteral("2"));
+        QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.880"));
+    }
+
+    void names_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("blanks around the names") << "  Ann "
+                                                 << "\tLee  " << true;
+        QTest::newRow("no first name") << ""
+                                       << "Lee" << false;
+        QTest::newRow("no last name") << "Ann"
+                                      << "" << false;
+        QTest::newRow("first name of blanks") << "   "
+                                              << "Lee" << false;
+        QTest::newRow("last name of blanks") << "Ann"
+                                             << "  " << false;
+    }
+    void names() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, accepted);
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        box("txtFName")->setText(first);
+        box("txtLName")->setText(last);
+        w<QLineEdit>("txtOccupation")->setText(QStringLiteral(" cook "));
+        const auto subject = Module1::tmpSubject;
+        w<QPushButton>("cmdOK")->click();
+        if (accepted) {
+            QTRY_VERIFY(form.isNull());
+            QCOMPARE(boxes.calls().size(), 0);
+            QCOMPARE(subject->FName, QStringLiteral("Ann"));
+            QCOMPARE(subject->LName, QStringLiteral("Lee"));
+            QCOMPARE(subject->Occupation, QStringLiteral(" cook ")); // kept as typed
+            return;
+        }
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls()[0].text, QStringLiteral("You must enter a first and last name."));
+        QCOMPARE(boxes.calls()[0].style, 48);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error"));
+        QCOMPARE(Module1::TMB, 1);
+        QVERIFY(!form.isNull() && dlg->isVisible());
+        QCOMPARE(box("txtFName")->text(), first);
+        QVERIFY(subject->FName.isEmpty() && subject->LName.isEmpty() && subject->Occupation.isEmpty());
+    }
+
+    void skinToneByArrows() {
+        auto subject = storedClient();
+        subject->SkinTone = 0;
+        QVERIFY(open(subject));
+        auto* skin = w<QListWidget>("cmbSkin");
+        auto* up = w<QToolButton>("up");
+        auto* down = w<QToolButton>("down");
+        QVERIFY(skin->selectedItems().isEmpty()); // a stored 0 selects no row while "light" shows
+        QCOMPARE(skin->verticalScrollBar()->value(), 0);
+        up->click(); // at "light": nothing moves, but the row shown becomes the selected one
+        QCOMPARE(skin->selectedItems().value(0)->text(), QStringLiteral("light"));
+        for (int i = 0; i < 4; ++i)
+            down->click(); // the fourth click changes nothing
+        QCOMPARE(skin->verticalScrollBar()->value(), 3);
+        QCOMPARE(skin->selectedItems().value(0)->text(), QStringLiteral("black"));
+        up->click();
+        QCOMPARE(skin->selectedItems().value(0)->text(), QStringLiteral("brown"));
+        QVERIFY(!up->focusPolicy() && !down->focusPolicy());
+        save();
+        QCOMPARE(subject->SkinTone, 3);
+
+        QVERIFY(open(subject));
+        skin = w<QListWidget>("cmbSkin");
+        QCOMPARE(skin->verticalScrollBar()->value(), 2);
+        QCOMPARE(skin->selectedItems().value(0)->text(), QStringLiteral("brown"));
+        QVERIFY(!skin->item(2)->icon().isNull()); // the swatch pictures are in the resources
+
+        // The wheel scrolls the list, and the row it then shows is the selected one.
+        QWheelEvent wheel(QPointF(5, 5), skin->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(skin->viewport(), &wheel);
+        QCOMPARE(skin->verticalScrollBar()->value(), 1);
+        QCOMPARE(skin->selectedItems().value(0)->text(), QStringLiteral("tan"));
+    }
+
+    void storedZeroSkinTone_data() {
+        QTest::addColumn<bool>("focusThroughList");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("untouched") << false << qint64(0);
+        QTest::newRow("focus moved through the list") << true << qint64(1);
+    }
+    void storedZeroSkinTone() {
+        QFETCH(bool, focusThroughList);
+        QFETCH(qint64, stored);
+        auto subject = storedClient();
+        subject->SkinTone = 0;
+        QVERIFY(open(subject));
+        if (focusThroughList) {
+            w<QListWidget>("cmbSkin")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w<QListWidget>("cmbSkin"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), box("txtOccupation"));
+        }
+        save();
+        QCOMPARE(subject->SkinTone, stored);
+    }
+
+    void cancelLeavesTheRecordUnchanged() {
+        const auto subject = storedClient();
+        const QStringList before = fields(*subject);
+        bool cancelled = false;
+        showModally(subject, [&] {
+            type("txtFName", QStringLiteral("Changed"));
+            type("txtWeightLbs", QStringLiteral("200"));
+            w<QCheckBox>("chkReleaseForm")->setChecked(false);
+            w<QPushButton>("cmdCancel")->click();
+            cancelled = dlg->isHidden();
+        });
+        QVERIFY(cancelled);
+        QCOMPARE(fields(*subject), before);
+    }
+
+    void saveHandsBackEveryField() {
+        const auto subject = std::make_shared<SubjectData>();
+        showModally(subject, [&] {
+            type("txtFName", QStringLiteral("Cy"));
+            type("txtLName", QStringLiteral("Dunn"));
+            w<QComboBox>("cmbGender")->setCurrentIndex(1);
+            type("txtAge", QStringLiteral("38"));
+            w<QComboBox>("cmbMarital")->setCurrentIndex(4);
+            w<QToolButton>("down")->click();
+            type("txtReligion", QStringLiteral(" any "));
+            type("txtEmail", QStringLiteral("cy@example.org"));
+            type("txtAddress", QStringLiteral("2 Elm Rd"));
+            type("txtCity", QStringLiteral("Dover"));
+            type("txtState", QStringLiteral("DEL"));
+            type("txtZipcode", QStringLiteral("19901"));
+            type("txtPhone1", QStringLiteral("1"));
+            type("txtPhone2", QStringLiteral("2"));
+            type("txtPhone3", QStringLiteral("3"));
+            type("txtOccupation", QStringLiteral("pilot"));
+            w<QPlainTextEdit>("txtNotes")->setPlainText(QStringLiteral("line 1\nline\u00a02"));
+            type("txtHeightFeet", QStringLiteral("6"));
+            type("txtWeightLbs", QStringLiteral("180"));
+            w<QCheckBox>("chkReleaseForm")->setChecked(true);
+            w<QPushButton>("cmdOK")->click();
+        });
+        QCOMPARE(fields(*subject), (QStringList{"Cy",
+                                                "Dunn",
+                                                "1",
+                                                "38",
+                                                "2",
+                                                "any",
+                                                "6",
+                                                "0",
+                                                "180",
+                                                "24.4069118",
+                                                "line 1\nline\u00a02",
+                                                "4",
+                                                "pilot",
+                                                "cy@example.org",
+                                                "2 Elm Rd",
+                                                "Dover",
+                                                "DEL",
+                                                "19901",
+                                                "1",
+                                                "2",
+                                                "3",
+                                                "true"}));
+    }
+
+    void typingLimits() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        const std::pair<const char*, int> limits[] = {
+            {"txtAge", 3},     {"txtState", 3},      {"txtZipcode", 10},     {"txtPhone1", 25},
+            {"txtPhone3", 25}, {"txtHeightFeet", 1}, {"txtHeightInches", 2}, {"txtWeightLbs", 4}};
+        for (const auto& [name, limit] : limits) {
+            type(name, QString(40, QLatin1Char('7')));
+            QCOMPARE(box(name)->text().size(), limit);
+        }
+        type("txtFName", QString(60, QLatin1Char('a')));
+        QCOMPARE(box("txtFName")->text().size(), 60);
+    }
+
+    void resetOnANewClient() {
+        testenv::MessageBoxRecorder boxes;
+        const auto subject = std::make_shared<SubjectData>();
+        QVERIFY(open(subject));
+        type("txtFName", QStringLiteral("Dee"));
+        type("txtHeightFeet", QStringLiteral("5"));
+        type("txtWeightLbs", QStringLiteral("120"));
+        w<QComboBox>("cmbMarital")->setCurrentIndex(1);
+        w<QPushButton>("cmdReset")->click();
+        QCOMPARE(box("txtFName")->text(), QString());
+        QCOMPARE(box("txtHeightFeet")->text(), QString());
+        QCOMPARE(box("txtWeightLbs")->text(), QString());
+        QCOMPARE(box("txtHeightMeters")->text(), QString());
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("?"));
+        QCOMPARE(w<QComboBox>("cmbMarital")->currentIndex(), 0);
+        QVERIFY(w<QListWidget>("cmbSkin")->selectedItems().isEmpty());
+        type("txtFName", QStringLiteral("Dee"));
+        type("txtLName", QStringLiteral("Fox"));
+        save();
+        QCOMPARE(subject->SkinTone, 0);
+        QCOMPARE(subject->BMIResult, 0.0f);
+        QCOMPARE(subject->Marital, 0);
+    }
+
+    void resetOnAStoredClient() {
+        const auto subject = storedClient();
+        const QStringList before = fields(*subject);
+        QVERIFY(open(subject));
+        type("txtLName", QStringLiteral("Other"));
+        type("txtPhone2", QString());
+        w<QComboBox>("cmbGender")->setCurrentIndex(1);
+        w<QToolButton>("down")->click();
+        clickMetric();
+        type("txtHeightMeters", QString());
+        type("txtWeightKg", QString());
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("?"));
+        w<QPushButton>("cmdReset")->click();
+        // Every control is back; the metric boxes and the BMI follow the US values although those boxes
+        // never changed, and the unit choice stays.
+        QVERIFY(w<QRadioButton>("optMetric")->isChecked());
+        QCOMPARE(box("txtLName")->text(), QStringLiteral("Lee"));
+        QCOMPARE(box("txtPhone2")->text(), QStringLiteral("555-0101"));
+        QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.778"));
+        QCOMPARE(box("txtWeightKg")->text(), QStringLiteral("68.039"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
+        QCOMPARE(w<QListWidget>("cmbSkin")->selectedItems().value(0)->text(), QStringLiteral("brown"));
+        save();
+        QVERIFY(qAbs(subject->BMIResult - 21.523f) < 0.001f);
+        QStringList after = fields(*subject);
+        after[9] = before[9]; // the BMI is recomputed from the boxes
+        QCOMPARE(after, before);
+    }
+
+    void storedRecordsAreKeptAsTheyAre() {
+        // A client without a last name but with data is loaded, and codes and texts the form has no
+        // row or room for are stored back unchanged.
+        auto subject = storedClient();
+        subject->LName.clear();
+        subject->Gender = 7;
+        subject->Marital = -1;
+        subject->SkinTone = 9;
+        subject->Phone1 = QString(30, QLatin1Char('5'));
+        subject->AddressState = QStringLiteral("Illinois");
+        subject->Age = 104.5f;
+        QVERIFY(open(subject));
+        QCOMPARE(box("txtFName")->text(), QStringLiteral("Ann"));
+        QCOMPARE(box("txtAge")->text(), QStringLiteral("104.5"));
+        type("txtLName", QStringLiteral("Lee"));
+        save();
+        QCOMPARE(subject->Gender, 7);
+        QCOMPARE(subject->Marital, -1);
+        QCOMPARE(subject->SkinTone, 9);
+        QCOMPARE(subject->Phone1, QString(30, QLatin1Char('5')));
+        QCOMPARE(subject->AddressState, QStringLiteral("Illinois"));
+        QCOMPARE(subject->Age, 104.5f);
+        QCOMPARE(subject->Notes, QStringLiteral("first line\r\nsecond line"));
+
+        // A row the user picks replaces the unmatched code.
+        QVERIFY(open(subject));
+        w<QComboBox>("cmbGender")->setCurrentIndex(1);
+        w<QToolButton>("up")->click();
+        save();
+        QCOMPARE(subject->Gender, 1);
+        QCOMPARE(subject->SkinTone, 1);
+        QCOMPARE(subject->Marital, -1);
+    }
+
+    void questionnairesAndHelp() {
+        QVERIFY(open(storedClient()));
+        int shown = 0;
+        Services::ShowQuestionnaire = [&] {
+            ++shown;
+            QCOMPARE(Module1::tmpSubject->FName, QStringLiteral("Ann"));
+        };
+        w<QPushButton>("cmdQuestionnaires")->click();
+        QCOMPARE(shown, 1);
+        const qsizetype urls = testenv::OpenedUrls().size();
+        w<QPushButton>("cmdHelp")->click();
+        QCOMPARE(testenv::OpenedUrls().size(), urls + 1);
+        QVERIFY(testenv::OpenedUrls().last().toString().endsWith(QStringLiteral("/Help/w_subdata.htm")));
+    }
+};
+
+VELANTRY_TEST_MAIN(TestClientForm)
+#include "tst_clientform.moc"
