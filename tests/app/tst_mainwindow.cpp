@@ -236,6 +236,15 @@ private Q_SLOTS:
             shown.append(a->text());
         QCOMPARE(shown, menus);
         QCOMPARE(w->cmdAddSubject()->y(), 23); // 27 in window coordinates, inside the group box at 4
+
+        // Resizing keeps each control at its anchored edges: the lists stretch, the buttons follow.
+        const QRect list = w->lstTests()->geometry(), del = w->cmdDelTest()->geometry(),
+                    add = w->cmdNewTest()->geometry(), edit = w->cmdEditSubject()->geometry();
+        w->resize(w->width() + 100, w->height() + 50);
+        QCOMPARE(w->lstTests()->geometry(), list.adjusted(0, 0, 100, 50));
+        QCOMPARE(w->cmdDelTest()->geometry(), del.translated(100, 50));
+        QCOMPARE(w->cmdNewTest()->geometry(), add.translated(0, 50));
+        QCOMPARE(w->cmdEditSubject()->geometry(), edit.translated(100, 0));
     }
 
     // A client first named A and last named Z, and one the other way round, in both name orders.
