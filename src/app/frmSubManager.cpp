@@ -33,6 +33,7 @@
 #include <QStringListModel>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
