@@ -1,6 +1,7 @@
 // Reports how long the main window takes to open on a data set (loading the data file and filling both
-// lists) and to switch the current client, at 1,000 and at 10,000 clients with 20 tests each. Runs on the
-// offscreen platform in a temporary home folder; never touches the user's data.
+// lists; the load alone beside it as the baseline) and to switch the current client, at 1,000 and at 10,000
+// clients with 20 tests each. Runs on the offscreen platform in a temporary home folder; never touches the
+// user's data.
 #include "app/AppSession.h"
 #include "app/frmSubManager.h"
 #include "platform/MessageBox.h"
@@ -48,7 +49,9 @@ std::vector<std::shared_ptr<SubjectData>> makeClients(int count, QRandomGenerato
 }
 
 struct Figures {
+    double loadMs = 0; // reading the data file alone, the baseline
     double openMs = 0;
+    double fillMs = 0; // sorting and filling the lists again on the open window
     double switchMs = 0;
 };
 
@@ -62,8 +65,17 @@ Figures measure(int count) {
     Figures figures;
     QElapsedTimer timer;
     timer.start();
+    FileSystem::LoadDAT();
+    figures.loadMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
     frmSubManager* window = frmSubManager::Instance();
     figures.openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+    const int fills = 5;
+    timer.restart();
+    for (int k = 0; k < fills; ++k)
+        window->SortSubjectList(1);
+    figures.fillMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 / fills;
 
     const int switches = 200;
     QComboBox* list = window->lstSubjects();
@@ -94,9 +106,10 @@ int main(int argc, char** argv) {
     const Figures small = measure(1000);
     const Figures large = measure(10000);
     std::printf("main window, 20 tests per client\n");
-    std::printf("%8s %14s %16s\n", "clients", "open (ms)", "switch (ms)");
-    std::printf("%8d %14.2f %16.4f\n", 1000, small.openMs, small.switchMs);
-    std::printf("%8d %14.2f %16.4f\n", 10000, large.openMs, large.switchMs);
+    std::printf("%8s %16s %14s %14s %16s\n", "clients", "load file (ms)", "open (ms)", "fill (ms)",
+                "switch (ms)");
+    for (const auto& [count, f] : {std::pair{1000, small}, std::pair{10000, large}})
+        std::printf("%8d %16.2f %14.2f %14.2f %16.4f\n", count, f.loadMs, f.openMs, f.fillMs, f.switchMs);
     std::printf("open time 10,000 / 1,000: %.2f (target at most 12)\n", large.openMs / small.openMs);
     std::printf("switch at 10,000 / open at 10,000: %.4f (target under 0.1)\n",
                 large.switchMs / large.openMs);

@@ -7,16 +7,24 @@
 
 namespace ListOrder {
 
-void SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects) {
+QStringList SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects) {
     std::vector<std::pair<QString, std::shared_ptr<SubjectData>>> keyed;
     keyed.reserve(subjects.size());
     for (auto& subject : subjects)
         keyed.emplace_back(subject->FullName(), std::move(subject));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    const auto before = [](const auto& a, const auto& b) {
         return CompareText::IsAFirstAlphabetically(a.first, b.first);
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
+    };
+    // The data file keeps the clients in this order, so at start-up they usually are already sorted.
+    if (!std::is_sorted(keyed.begin(), keyed.end(), before))
+        std::stable_sort(keyed.begin(), keyed.end(), before);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(keyed.size()));
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
         subjects[i] = std::move(keyed[i].second);
+        names.append(std::move(keyed[i].first));
+    }
+    return names;
 }
 
 void SortTests(std::vector<std::shared_ptr<TestData>>& tests) {

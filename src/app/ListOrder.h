@@ -3,6 +3,7 @@
 #include "records/SubjectData.h"
 #include "records/TestData.h"
 
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -11,8 +12,8 @@
 namespace ListOrder {
 
 // Clients in ascending order of their full names (CompareText); equal names keep their order. Each full
-// name is computed once per sort.
-void SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects);
+// name is computed once per sort; they are returned in the new order, for the list to show.
+QStringList SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects);
 
 // Tests in ascending order of date and time; a test without a date comes first; equal dates keep their
 // order.

@@ -246,16 +246,17 @@ void MenuBar1::Untitled3() {
 }
 
 QAction* MenuBar1::Item(const QString& name, int index) const {
-    // Menus are found by their own name and answer with their menu action.
-    for (QMenu* menu : findChildren<QMenu*>(name)) {
-        if (index < 0 || menu->property("menuIndex").toInt() == index)
-            if (index >= 0 || !menu->property("menuIndex").isValid())
-                return menu->menuAction();
-    }
-    for (QAction* action : findChildren<QAction*>(name)) {
-        if (index < 0 || !action->property("menuIndex").isValid() ||
-            action->property("menuIndex").toInt() == index)
+    // Only "mnuHelp" names two entries, told apart by their index; any other name is unique. Without an
+    // index the item is meant, not the menu.
+    auto matches = [index](const QObject* entry) {
+        const QVariant own = entry->property("menuIndex");
+        return index < 0 ? !own.isValid() || own.toInt() == 0 : own.isValid() && own.toInt() == index;
+    };
+    for (QAction* action : findChildren<QAction*>(name))
+        if (index < 0 || matches(action))
             return action;
-    }
+    for (QMenu* menu : findChildren<QMenu*>(name))
+        if (matches(menu))
+            return menu->menuAction();
     return nullptr;
 }

@@ -6,6 +6,8 @@
 #include "records/Errors.h"
 #include "records/Module1.h"
 
+#include <QScreen>
+
 Velantry::Velantry(int& argc, char** argv) : QApplication(argc, argv) {
     // Set before any folder is asked for: the standard locations depend on them.
     setOrganizationName(ProductInfo::CompanyName);
@@ -42,6 +44,10 @@ int RunProgram(AppSession& session, const std::function<int()>& eventLoop) {
         }
         RegisterWindows();
         frmSubManager* window = frmSubManager::Instance();
+        // The main window opens centred on the main screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->move(screen->availableGeometry().center() - window->frameGeometry().center() +
+                         window->pos());
         window->show();
         const int code = eventLoop();
         session.Event_Close();

@@ -30,8 +30,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -109,6 +111,10 @@ QString plainTitle(const QString& text) {
 }
 
 constexpr int kColumns = 9;
+
+QStringListModel* subjectRows(QComboBox* list) {
+    return static_cast<QStringListModel*>(list->model());
+}
 
 } // namespace
 
@@ -260,6 +266,8 @@ void frmSubManager::CreateControls() {
     auto* subjects = new QComboBox(frameClients);
     subjects->setObjectName(QStringLiteral("lstSubjects"));
     subjects->setFont(designFont(QStringLiteral("Helvetica"), 12));
+    // The rows are one list of names, set in one step however many clients there are.
+    subjects->setModel(new QStringListModel(subjects));
     anchors->add(subjects, inClients(13, 25, 211, 25), frameClientsRect.size(), Left | Top | Right);
     connect(subjects, &QComboBox::currentIndexChanged, this, [this] { lstSubjects_Change(); });
 
@@ -454,7 +462,7 @@ void frmSubManager::SortSubjectList(qint64 sel) {
     QComboBox* list = lstSubjects();
     {
         const QSignalBlocker blocker(list);
-        list->clear();
+        subjectRows(list)->setStringList({});
     }
     auto& subjects = Module1::Subjects;
     const qint64 count = Module1::NumSubjects();
@@ -471,17 +479,13 @@ void frmSubManager::SortSubjectList(qint64 sel) {
     std::shared_ptr<SubjectData> key;
     if (sel >= 1 && sel <= count)
         key = subjects[static_cast<std::size_t>(sel - 1)];
-    ListOrder::SortSubjects(subjects);
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(count));
-    for (const auto& subject : subjects)
-        names.append(subject->FullName());
+    const QStringList names = ListOrder::SortSubjects(subjects);
     qint64 row = key ? ListOrder::IndexOf(subjects, key) : 0;
     if (row < 0)
         row = 0;
     {
         const QSignalBlocker blocker(list);
-        list->addItems(names);
+        subjectRows(list)->setStringList(names);
         list->setCurrentIndex(static_cast<int>(row));
     }
     // Setting the row from code counts as a change of selection, as a choice by the user does.

@@ -42,11 +42,19 @@ private Q_SLOTS:
         std::vector<std::shared_ptr<SubjectData>> list{client("Ann", "Zed", 1), client("Zoe", "Abbot", 2),
                                                        client("ann", "zed", 3), client("Ann", "Zed", 4),
                                                        client("Bob", "Abbot", 5)};
-        ListOrder::SortSubjects(list);
+        const QStringList names = ListOrder::SortSubjects(list);
         QList<int> ids;
-        for (const auto& s : list)
+        QStringList fullNames;
+        for (const auto& s : list) {
             ids.append(static_cast<int>(s->Age));
+            fullNames.append(s->FullName());
+        }
         QCOMPARE(ids, order);
+        QCOMPARE(names, fullNames);
+        // Sorting a sorted list changes nothing.
+        const auto sorted = list;
+        ListOrder::SortSubjects(list);
+        QVERIFY(list == sorted);
     }
 
     // Dates ascending, a test without a date first, equal dates in their stored order; records move,

@@ -236,6 +236,15 @@ private Q_SLOTS:
             shown.append(a->text());
         QCOMPARE(shown, menus);
         QCOMPARE(w->cmdAddSubject()->y(), 23); // 27 in window coordinates, inside the group box at 4
+
+        // Resizing keeps each control at its anchored edges: the lists stretch, the buttons follow.
+        const QRect list = w->lstTests()->geometry(), del = w->cmdDelTest()->geometry(),
+                    add = w->cmdNewTest()->geometry(), edit = w->cmdEditSubject()->geometry();
+        w->resize(w->width() + 100, w->height() + 50);
+        QCOMPARE(w->lstTests()->geometry(), list.adjusted(0, 0, 100, 50));
+        QCOMPARE(w->cmdDelTest()->geometry(), del.translated(100, 50));
+        QCOMPARE(w->cmdNewTest()->geometry(), add.translated(0, 50));
+        QCOMPARE(w->cmdEditSubject()->geometry(), edit.translated(100, 0));
     }
 
     // A client first named A and last named Z, and one the other way round, in both name orders.
@@ -589,6 +598,12 @@ private Q_SLOTS:
         QCOMPARE(current()->Tests[1], Module1::tmpTest);
         QCOMPARE(w->SelectedTestRow(), 1);
         QCOMPARE(current()->Tests[1]->BMIValue, 22.5f);
+        // Viewing the first of the two tests of that date and time keeps that test selected.
+        Services::ShowTestForm = nullptr;
+        w->lstTests()->setCurrentItem(w->lstTests()->topLevelItem(0));
+        w->cmdViewTest()->click();
+        QCOMPARE(w->SelectedTestRow(), 0);
+        QCOMPARE(current()->Tests[0]->UPH, 6.4f);
         // Older than every other: becomes the bold first row and is selected.
         Services::ShowTestForm = testFormSaves(at(1), 7.1f);
         w->cmdNewTest()->click();
@@ -610,13 +625,6 @@ private Q_SLOTS:
         QCOMPARE(current()->Tests[3]->UPH, 7.1f);
         QVERIFY(current()->Tests[3] != before && current()->Tests[3] != Module1::tmpTest);
         QCOMPARE(before->TDate, std::optional<QDateTime>(at(1)));
-
-        // Return presses View/Edit.
-        Services::ShowTestForm = nullptr;
-        mServices.clear();
-        record(Services::ShowTestForm, "test form");
-        QTest::keyClick(w, Qt::Key_Return);
-        QCOMPARE(mServices, QStringList{"test form"});
     }
 
     // "Save and Chart": the chart selection follows with the new test selected; the chart only when the
@@ -642,6 +650,23 @@ private Q_SLOTS:
         w->cmdNewTest()->click();
         QCOMPARE(mServices, windows);
         verifyDataFile();
+    }
+
+    // A double-click on the list charts, with or without a selected test; Return views the selected one.
+    void doubleClickAndReturn() {
+        frmSubManager* w = open({makeClient("Ann", "Lee", {makeTest(at(1)), makeTest(at(2))})});
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->lstTests()->clearSelection();
+        QVERIFY(!w->cmdViewTest()->isEnabled());
+        QTest::keyClick(w, Qt::Key_Return);
+        QVERIFY(mServices.isEmpty());
+        const QPoint below(20, w->lstTests()->viewport()->height() - 5);
+        QTest::mouseDClick(w->lstTests()->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(mServices, QStringList{"chart selection"});
+        w->lstTests()->setCurrentItem(w->lstTests()->topLevelItem(0));
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(mServices, (QStringList{"chart selection", "test form"}));
+        QVERIFY(rewritten());
     }
 
     // Deleting a test in the middle selects the test that moved into its row, and every row's tag is
