@@ -27,7 +27,7 @@ bool IsBlank(const SubjectData& s) {
 QString AgeText(float age) {
     if (age == 0.0f || std::isnan(age))
         return QString();
-    return NumberText::Shortest(age);
+    return BMIEntry::PlainText(age);
 }
 
 float BoxValue(const QString& text) {

@@ -11,7 +11,8 @@ namespace ClientRecordText {
 // (nothing loaded, "light" chosen). A record with any data, even without a last name, is loaded.
 bool IsBlank(const SubjectData& subject);
 
-// The age box's text: empty for 0 (or a value that is not a number), else the number's shortest text.
+// The age box's text: empty for 0 (or a value that is not a number), else the number's shortest text
+// in plain digits.
 QString AgeText(float age);
 
 // The value Save stores from a number box: the number when the text is numeric, else 0.

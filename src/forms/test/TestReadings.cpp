@@ -4,6 +4,8 @@
 #include "records/NumberText.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace TestReadings {
 
@@ -37,6 +39,13 @@ double ValueOf(const QString& text) {
 
 QString Shown(double value, int places) {
     return NumberText::Rounded(Module1::RoundTo(value, places), places);
+}
+
+QString PlainText(float value) {
+    std::array<char, 128> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
 }
 
 std::optional<float> AveragePH(const QString& urine, const QString& saliva) {

@@ -10,7 +10,6 @@
 #include "forms/test/TestReadings.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
-#include "records/NumberText.h"
 #include "records/vbSupportLib.h"
 
 #include <QApplication>
@@ -39,9 +38,9 @@ void setDerivedLook(QLineEdit* box) {
     FormLook::SetColours(box, DerivedText, DerivedBase);
 }
 
-// Plain number text of a stored Single: its shortest exact form (6.5, 12, 0.1).
+// Plain number text of a stored Single: its shortest exact form in digits (6.5, 12, 0.1, 100000).
 QString plain(float value) {
-    return NumberText::Shortest(value);
+    return TestReadings::PlainText(value);
 }
 
 template <typename T> T* childNamed(const QObject* form, const char* name) {

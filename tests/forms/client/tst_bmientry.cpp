@@ -367,6 +367,9 @@ private Q_SLOTS:
         QCOMPARE(BMIEntry::FormatThousandths(0.0), QStringLiteral("0.000"));
         QCOMPARE(BMIEntry::USValueText(-3.0f), QString());
         QCOMPARE(BMIEntry::USValueText(10.5f), QStringLiteral("10.5"));
+        // No exponent: a box would clean "1e+05" to 105.
+        QCOMPARE(BMIEntry::USValueText(100000.0f), QStringLiteral("100000"));
+        QCOMPARE(BMIEntry::USValueText(0.0001f), QStringLiteral("0.0001"));
     }
 };
 

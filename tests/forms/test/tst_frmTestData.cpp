@@ -481,6 +481,13 @@ void FrmTestDataTest::storedTestSavedUnchanged_data() {
     zeroUrine->UPH = 0;
     zeroUrine->SPH = 0.1f;
     QTest::newRow("dated test with urine pH 0 is not new") << zeroUrine;
+    // Readings whose shortest text would take an exponent ("1e+05", "1e-04") must still reach the
+    // boxes as digits: the boxes' cleaning would turn "1e+05" into 105.
+    auto exponents = storedTest();
+    exponents->SaltsIn = 100000;
+    exponents->UreasN = 0.0001f;
+    exponents->BPS = 200000;
+    QTest::newRow("values written with an exponent by the shortest form") << exponents;
 }
 
 void FrmTestDataTest::storedTestSavedUnchanged() {
