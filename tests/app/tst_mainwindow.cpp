@@ -667,6 +667,9 @@ private Q_SLOTS:
         QTest::keyClick(w, Qt::Key_Return);
         QCOMPARE(mServices, (QStringList{"chart selection", "test form"}));
         QVERIFY(rewritten());
+        // Enter on the keypad acts as Return.
+        QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(mServices, (QStringList{"chart selection", "test form", "test form"}));
     }
 
     // Deleting a test in the middle selects the test that moved into its row, and every row's tag is
