@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
     for (const auto& [count, f] : {std::pair{1000, small}, std::pair{10000, large}})
         std::printf("%8d %16.2f %14.2f %14.2f %16.4f\n", count, f.loadMs, f.openMs, f.fillMs, f.switchMs);
     std::printf("open time 10,000 / 1,000: %.2f (target at most 12)\n", large.openMs / small.openMs);
+    std::printf("switch time 10,000 / 1,000: %.2f (target at most 12)\n", large.switchMs / small.switchMs);
     std::printf("switch at 10,000 / open at 10,000: %.4f (target under 0.1)\n",
                 large.switchMs / large.openMs);
+    std::printf("switch at 10,000 / load file at 10,000: %.4f (target under 0.1)\n",
+                large.switchMs / large.loadMs);
     return 0;
 }

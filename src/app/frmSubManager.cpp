@@ -437,8 +437,9 @@ bool frmSubManager::event(QEvent* event) {
 }
 
 void frmSubManager::keyPressEvent(QKeyEvent* event) {
+    // Return, or Enter on the keypad (which carries the keypad modifier), presses the default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (cmdViewTest()->isEnabled())
             cmdViewTest()->click();
         event->accept();

@@ -56,6 +56,28 @@ private Q_SLOTS:
     }
     void cleanup() { platform::Paths::SetOverride(platform::Paths::Location::Contents, mBuildContents); }
 
+    // The version text of the title and the about box: a non-release number is appended, a development
+    // build is marked after it.
+    void versionText_data() {
+        QTest::addColumn<int>("nonRelease");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("final release") << 0 << 3 << "v1.2.3";
+        QTest::newRow("non-release") << 7 << 3 << "v1.2.3.7";
+        QTest::newRow("development") << 0 << 0 << "v1.2.3 (dev)";
+        QTest::newRow("non-release development") << 12 << 0 << "v1.2.3.12 (dev)";
+        QTest::newRow("beta") << 0 << 2 << "v1.2.3";
+    }
+    void versionText() {
+        QFETCH(int, nonRelease);
+        QFETCH(int, stage);
+        QFETCH(QString, text);
+        ProductInfo::VersionData version = ProductInfo::Version();
+        version.NonReleaseVersion = nonRelease;
+        version.StageCode = stage;
+        QCOMPARE(ProductInfo::VersionText(version), text);
+    }
+
     // Opened twice, each opening shows the version once; the logo missing at first is shown once its
     // file is there. Return and the OK button close the box; Escape does not.
     void openedTwice() {

@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <functional>
 
@@ -667,6 +669,9 @@ private Q_SLOTS:
         QTest::keyClick(w, Qt::Key_Return);
         QCOMPARE(mServices, (QStringList{"chart selection", "test form"}));
         QVERIFY(rewritten());
+        // Enter on the keypad acts as Return.
+        QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(mServices, (QStringList{"chart selection", "test form", "test form"}));
     }
 
     // Deleting a test in the middle selects the test that moved into its row, and every row's tag is
@@ -761,6 +766,23 @@ private Q_SLOTS:
         QCOMPARE(FileSystem::DataRead(), QStringLiteral("0"));
         QVERIFY(!rewritten());
         QVERIFY(QFile::remove(typed + QStringLiteral(".moa")));
+    }
+
+    // Without a Help folder the window reports it once and opens in full: check marks set, clients listed.
+    void startupWithoutHelpFolder() {
+        QTemporaryDir contents;
+        const QString shipped = platform::Paths::Get(platform::Paths::Location::Contents);
+        platform::Paths::SetOverride(platform::Paths::Location::Contents, contents.path());
+        const auto restore = qScopeGuard(
+            [shipped] { platform::Paths::SetOverride(platform::Paths::Location::Contents, shipped); });
+        testenv::MessageBoxRecorder boxes;
+        frmSubManager* w =
+            open({makeClient("Bob", "Ray"), makeClient("Ann", "Lee", {makeTest(at(1))})}, true);
+        QCOMPARE(boxes.texts(), QStringList{"Could not locate Help files. Please contact the developers."});
+        QVERIFY(w->mnuSortLast()->isChecked() && !w->mnuSortFirst()->isChecked());
+        QCOMPARE(rowTexts(w->lstSubjects()), (QStringList{"Lee, Ann", "Ray, Bob"}));
+        QCOMPARE(current()->FName, QStringLiteral("Bob"));
+        QVERIFY(w->cmdEditSubject()->isEnabled());
     }
 
     // Returning to the main window closes a print or chart window whose flag is still set.
