@@ -393,13 +393,25 @@ void DateField::Event_LostFocus() {
     SegmentField::Event_LostFocus();
 }
 
+// A move into another segment by the mouse or by a key the text field handles (Home, End, Ctrl+A)
+// drops the digits typed into the segment that was left, so that they never join the digits typed into
+// the new one. The arrow keys and Tab confirm the segment instead (SelectLeft, SelectRight).
+void DateField::keyPressEvent(QKeyEvent* e) {
+    const int pending = pendingSegment;
+    SegmentField::keyPressEvent(e);
+    DropPendingOutside(pending);
+}
+
 void DateField::mousePressEvent(QMouseEvent* e) {
     const int pending = pendingSegment;
     SegmentField::mousePressEvent(e);
-    // A click into another segment drops the digits typed into the one that was left.
-    if (pending >= 0 && SegmentAt(Caret()) != pending) {
-        inputNum.clear();
-        pendingSegment = -1;
-        DrawDate();
-    }
+    DropPendingOutside(pending);
+}
+
+void DateField::DropPendingOutside(int pending) {
+    if (pending < 0 || SegmentAt(Caret()) == pending)
+        return;
+    inputNum.clear();
+    pendingSegment = -1;
+    DrawDate();
 }

@@ -59,6 +59,7 @@ protected:
     // Receives every key as a one-character text (arrows as 28 to 31, Tab as 9); true consumes it.
     bool Event_KeyDown(const QString& key) override;
 
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
@@ -75,6 +76,8 @@ private:
     void Step(qint64 delta);
     int SegmentAt(int position) const; // 0 month, 1 day, 2 year, 3 beyond the year
     void ReplaceSelection(const QString& replacement);
+    // Drops the digits typed into segment `pending` when the caret now stands in another segment.
+    void DropPendingOutside(int pending);
 
     QDateTime MyDate;
     bool DisplayingMonthName = false;
