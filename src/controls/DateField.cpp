@@ -4,7 +4,6 @@
 #include "controls/KeyText.h"
 #include "records/vbSupportLib.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -31,13 +30,7 @@ int DigitOf(const QString& key) {
 enum Segment { MonthSegment = 0, DaySegment = 1, YearSegment = 2, BeyondYear = 3 };
 } // namespace
 
-DateField::DateField(QWidget* parent) : QLineEdit(parent), MyDate(vbSupportLib::Now()) {
-    setReadOnly(true);
-    setAttribute(Qt::WA_MacShowFocusRect, true);
-    // Every caret move, the program's own included, selects the segment that holds the caret.
-    connect(this, &QLineEdit::selectionChanged, this, [this] { Event_SelChange(); });
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { Event_SelChange(); });
-}
+DateField::DateField(QWidget* parent) : SegmentField(parent), MyDate(vbSupportLib::Now()) {}
 
 DateField::~DateField() = default;
 
@@ -81,10 +74,6 @@ QString DateField::Day2STR(qint64 dayOfWeek) {
 
 qint64 DateField::DaysOfMonth(qint64 month, qint64 year) {
     return DateCalc::DaysOfMonth(month, year);
-}
-
-int DateField::Caret() const {
-    return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
 int DateField::SegmentAt(int position) const {
@@ -162,11 +151,11 @@ bool DateField::Event_KeyDown(const QString& key) {
         return true;
     }
     if (c == KeyText::Tab) {
-        if (p <= Parts[1] && !shiftDown) {
+        if (p <= Parts[1] && !ShiftDown()) {
             SelectRight();
             return true;
         }
-        if (p > Parts[0] && shiftDown) {
+        if (p > Parts[0] && ShiftDown()) {
             SelectLeft();
             return true;
         }
@@ -386,11 +375,6 @@ void DateField::Event_Open() {
     Q_EMIT Open();
 }
 
-void DateField::Event_GotFocus() {
-    HasFocus = true;
-    FixSelection();
-}
-
 void DateField::Event_LostFocus() {
     HasFocus = false;
     // Digits typed into a segment are taken over when the field is left, as when the segment is left
@@ -406,66 +390,28 @@ void DateField::Event_LostFocus() {
         FixYear();
         break;
     }
-    if (hasSelectedText()) {
-        fixing = true;
-        setCursorPosition(selectionStart());
-        fixing = false;
-    }
-    FixSelection();
+    SegmentField::Event_LostFocus();
 }
 
-void DateField::Event_SelChange() {
-    FixSelection();
-}
-
-bool DateField::event(QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString key = KeyText::Of(k);
-        if (!key.isEmpty()) {
-            shiftDown = KeyText::ShiftHeld(k);
-            if (Event_KeyDown(key)) {
-                e->accept();
-                return true;
-            }
-        }
-    }
-    return QLineEdit::event(e);
-}
-
-void DateField::showEvent(QShowEvent* e) {
-    QLineEdit::showEvent(e);
-    if (!opened) {
-        opened = true;
-        Event_Open();
-    }
-}
-
-void DateField::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    Event_GotFocus();
-}
-
-void DateField::focusOutEvent(QFocusEvent* e) {
-    Event_LostFocus();
-    QLineEdit::focusOutEvent(e);
+// A move into another segment by the mouse or by a key the text field handles (Home, End, Ctrl+A)
+// drops the digits typed into the segment that was left, so that they never join the digits typed into
+// the new one. The arrow keys and Tab confirm the segment instead (SelectLeft, SelectRight).
+void DateField::keyPressEvent(QKeyEvent* e) {
+    const int pending = pendingSegment;
+    SegmentField::keyPressEvent(e);
+    DropPendingOutside(pending);
 }
 
 void DateField::mousePressEvent(QMouseEvent* e) {
     const int pending = pendingSegment;
-    QLineEdit::mousePressEvent(e);
-    // A click into another segment drops the digits typed into the one that was left.
-    if (pending >= 0 && SegmentAt(Caret()) != pending) {
-        inputNum.clear();
-        pendingSegment = -1;
-        DrawDate();
-    }
+    SegmentField::mousePressEvent(e);
+    DropPendingOutside(pending);
 }
 
-void DateField::mouseMoveEvent(QMouseEvent* e) {
-    e->accept();
-}
-
-void DateField::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
+void DateField::DropPendingOutside(int pending) {
+    if (pending < 0 || SegmentAt(Caret()) == pending)
+        return;
+    inputNum.clear();
+    pendingSegment = -1;
+    DrawDate();
 }

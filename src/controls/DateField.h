@@ -1,7 +1,8 @@
 #pragma once
 
+#include "controls/SegmentField.h"
+
 #include <QDateTime>
-#include <QLineEdit>
 #include <QString>
 #include <optional>
 
@@ -13,7 +14,7 @@
 //
 // The field's opening work (Open) runs when it is first shown: it makes itself read-only, shows its
 // date and emits Open(). Escape and Return are passed on to the window.
-class DateField : public QLineEdit {
+class DateField : public SegmentField {
     Q_OBJECT
 
 public:
@@ -51,41 +52,32 @@ public:
     bool Editable = false;
 
 Q_SIGNALS:
-    void Open();
     // The user changed the date from the keyboard.
     void DateChanged();
 
 protected:
-    bool HasFocus = false;
-
     // Receives every key as a one-character text (arrows as 28 to 31, Tab as 9); true consumes it.
-    virtual bool Event_KeyDown(const QString& key);
+    bool Event_KeyDown(const QString& key) override;
 
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    void Event_Open();
-    void Event_GotFocus();
-    void Event_LostFocus();
-    void Event_SelChange();
+    void Event_Open() override;
+    void Event_LostFocus() override;
 
     void DrawDate();
-    void FixSelection();
+    void FixSelection() override;
     void SelectLeft();
     void SelectRight();
     void FixYear();
     void FixDay();
     void FixMonth();
     void Step(qint64 delta);
-    int Caret() const;
     int SegmentAt(int position) const; // 0 month, 1 day, 2 year, 3 beyond the year
     void ReplaceSelection(const QString& replacement);
+    // Drops the digits typed into segment `pending` when the caret now stands in another segment.
+    void DropPendingOutside(int pending);
 
     QDateTime MyDate;
     bool DisplayingMonthName = false;
@@ -93,7 +85,4 @@ private:
     int Parts[3] = {0, 0, 0};
     QString inputNum;
     int pendingSegment = -1; // segment whose typed digits are not yet taken over; -1 none
-    bool opened = false;
-    bool fixing = false;    // the field is setting its own selection
-    bool shiftDown = false; // Shift was held for the key being handled
 };

@@ -24,7 +24,10 @@ private:
 };
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText = text; });
+    // The field's text, not the signal's argument: a change made from a handler of textEdited (the
+    // numeric field's cleaning) is announced before the edit that caused it, whose textChanged then
+    // still carries the text as it was before the handler ran.
+    connect(this, &QLineEdit::textChanged, this, [this] { lastText = text(); });
     setValidator(new TypedLengthValidator(this));
 }
 

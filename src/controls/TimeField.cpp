@@ -2,17 +2,9 @@
 
 #include "controls/KeyText.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-
-TimeField::TimeField(QWidget* parent) : QLineEdit(parent), MyTime(std::make_shared<::Time>(true)) {
-    setReadOnly(true);
-    setAttribute(Qt::WA_MacShowFocusRect, true);
+TimeField::TimeField(QWidget* parent) : SegmentField(parent), MyTime(std::make_shared<::Time>(true)) {
     // Text dropped into the field would show a time the field does not hold.
     setAcceptDrops(false);
-    // Every caret move, the program's own included, selects the segment that holds the caret.
-    connect(this, &QLineEdit::selectionChanged, this, [this] { Event_SelChange(); });
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { Event_SelChange(); });
     // An edit of the text field's own (such as a paste from the context menu) does not change the
     // time, so the text goes back to showing the time the field holds.
     connect(this, &QLineEdit::textEdited, this, [this] { DrawTime(); });
@@ -52,12 +44,8 @@ TimeEntry::Display TimeField::Shown() const {
     return {DisplayingSeconds, DisplayingAMPM};
 }
 
-int TimeField::Start() const {
-    return hasSelectedText() ? selectionStart() : cursorPosition();
-}
-
 void TimeField::DrawTime() {
-    const int start = Start();
+    const int start = Caret();
     fixing = true;
     setText(TimeEntry::Text(*MyTime, Shown()));
     setCursorPosition(start);
@@ -72,22 +60,22 @@ void TimeField::FixSelection() {
     if (!HasFocus && !hasSelectedText())
         return;
     fixing = true;
-    setSelection(TimeEntry::SegmentStart(Start(), Shown()), 2);
+    setSelection(TimeEntry::SegmentStart(Caret(), Shown()), 2);
     fixing = false;
 }
 
 void TimeField::SelectLeft() {
-    setCursorPosition(TimeEntry::PreviousStart(Start(), static_cast<int>(text().size())));
+    setCursorPosition(TimeEntry::PreviousStart(Caret(), static_cast<int>(text().size())));
     FixSelection();
 }
 
 void TimeField::SelectRight() {
-    setCursorPosition(TimeEntry::NextStart(Start(), Shown()));
+    setCursorPosition(TimeEntry::NextStart(Caret(), Shown()));
     FixSelection();
 }
 
 void TimeField::SelectionUp() {
-    switch (TimeEntry::SegmentOf(Start(), Shown())) {
+    switch (TimeEntry::SegmentOf(Caret(), Shown())) {
     case TimeEntry::Segment::Hours:
         MyTime->setHours(MyTime->Hours() + 1);
         break;
@@ -98,7 +86,7 @@ void TimeField::SelectionUp() {
         MyTime->SecondUp();
         break;
     case TimeEntry::Segment::AMPM:
-        if (DisplayingAMPM || Start() >= 8)
+        if (DisplayingAMPM || Caret() >= 8)
             MyTime->ShiftAMPM();
         break;
     }
@@ -107,7 +95,7 @@ void TimeField::SelectionUp() {
 }
 
 void TimeField::SelectionDown() {
-    switch (TimeEntry::SegmentOf(Start(), Shown())) {
+    switch (TimeEntry::SegmentOf(Caret(), Shown())) {
     case TimeEntry::Segment::Hours:
         MyTime->setHours(MyTime->Hours() - 1);
         break;
@@ -118,7 +106,7 @@ void TimeField::SelectionDown() {
         MyTime->SecondDown();
         break;
     case TimeEntry::Segment::AMPM:
-        if (DisplayingAMPM || Start() >= 8)
+        if (DisplayingAMPM || Caret() >= 8)
             MyTime->ShiftAMPM();
         break;
     }
@@ -127,7 +115,7 @@ void TimeField::SelectionDown() {
 }
 
 qint64 TimeField::SelectionValue() const {
-    switch (TimeEntry::SegmentOf(Start(), Shown())) {
+    switch (TimeEntry::SegmentOf(Caret(), Shown())) {
     case TimeEntry::Segment::Hours:
         return MyTime->Hours();
     case TimeEntry::Segment::Minutes:
@@ -137,7 +125,7 @@ qint64 TimeField::SelectionValue() const {
     case TimeEntry::Segment::AMPM:
         break;
     }
-    const int p = Start();
+    const int p = Caret();
     if (p >= 8 || DisplayingAMPM)
         return MyTime->Hours() > 11 ? 1 : 0;
     return 0;
@@ -147,7 +135,7 @@ bool TimeField::Event_KeyDown(const QString& key) {
     if (!hasSelectedText() || key.isEmpty())
         return false;
     const char16_t c = key.front().unicode();
-    const int p = Start();
+    const int p = Caret();
     if (c == KeyText::Left) {
         SelectLeft();
         return true;
@@ -156,11 +144,11 @@ bool TimeField::Event_KeyDown(const QString& key) {
         SelectRight();
         return true;
     }
-    if (c == KeyText::Tab && text().size() - p >= 3 && !shiftDown) {
+    if (c == KeyText::Tab && text().size() - p >= 3 && !ShiftDown()) {
         SelectRight();
         return true;
     }
-    if (c == KeyText::Tab && p >= 2 && shiftDown) {
+    if (c == KeyText::Tab && p >= 2 && ShiftDown()) {
         SelectLeft();
         return true;
     }
@@ -190,68 +178,4 @@ void TimeField::Event_Open() {
     HasFocus = false;
     DrawTime();
     Q_EMIT Open();
-}
-
-void TimeField::Event_GotFocus() {
-    HasFocus = true;
-    FixSelection();
-}
-
-void TimeField::Event_LostFocus() {
-    HasFocus = false;
-    if (hasSelectedText()) {
-        fixing = true;
-        setCursorPosition(selectionStart());
-        fixing = false;
-    }
-    FixSelection();
-}
-
-void TimeField::Event_SelChange() {
-    FixSelection();
-}
-
-bool TimeField::event(QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString key = KeyText::Of(k);
-        if (!key.isEmpty()) {
-            shiftDown = KeyText::ShiftHeld(k);
-            if (Event_KeyDown(key)) {
-                e->accept();
-                return true;
-            }
-        }
-    }
-    return QLineEdit::event(e);
-}
-
-void TimeField::showEvent(QShowEvent* e) {
-    QLineEdit::showEvent(e);
-    if (!opened) {
-        opened = true;
-        Event_Open();
-    }
-}
-
-void TimeField::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    Event_GotFocus();
-}
-
-void TimeField::focusOutEvent(QFocusEvent* e) {
-    Event_LostFocus();
-    QLineEdit::focusOutEvent(e);
-}
-
-void TimeField::mousePressEvent(QMouseEvent* e) {
-    QLineEdit::mousePressEvent(e);
-}
-
-void TimeField::mouseMoveEvent(QMouseEvent* e) {
-    e->accept();
-}
-
-void TimeField::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/SegmentField.h"
 #include "controls/Time.h"
 #include "controls/TimeEntry.h"
 
-#include <QLineEdit>
 #include <memory>
 
 // A time entry field that shows a Time as "hh:mm", optionally with ":ss" and " AM"/" PM", and is edited
@@ -13,7 +13,7 @@
 //
 // The field's opening work (Open) runs when it is first shown. Escape and Return are passed on to the
 // window.
-class TimeField : public QLineEdit {
+class TimeField : public SegmentField {
     Q_OBJECT
 
 public:
@@ -41,41 +41,23 @@ public:
     bool Editable = false;
 
 Q_SIGNALS:
-    void Open();
     // The user changed the time from the keyboard.
     void TimeChanged();
 
 protected:
-    bool HasFocus = false;
-
     // Receives every key as a one-character text (arrows as 28 to 31, Tab as 9); true consumes it.
-    virtual bool Event_KeyDown(const QString& key);
-
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool Event_KeyDown(const QString& key) override;
 
 private:
-    void Event_Open();
-    void Event_GotFocus();
-    void Event_LostFocus();
-    void Event_SelChange();
+    void Event_Open() override;
 
     void DrawTime();
-    void FixSelection();
+    void FixSelection() override;
     void SelectLeft();
     void SelectRight();
-    int Start() const;
     TimeEntry::Display Shown() const;
 
     std::shared_ptr<::Time> MyTime;
     bool DisplayingSeconds = false;
     bool DisplayingAMPM = false;
-    bool opened = false;
-    bool fixing = false;    // the field is setting its own selection
-    bool shiftDown = false; // Shift was held for the key being handled
 };

@@ -437,6 +437,27 @@ private Q_SLOTS:
         QCOMPARE(w.control->Date().date(), QDate(2023, 6, 28));
     }
 
+    // Home, End and Ctrl+A move the caret through the text field's own handling; a move into another
+    // segment drops the pending digits as a click does, so a month digit never starts the year.
+    void keyMoveIntoAnotherSegmentDropsPendingDigits() {
+        DateWindow w(QDate(2023, 6, 15), true);
+        QVERIFY(w.ShowAndFocus());
+        Run(w.control, QStringLiteral("1"));
+        QTest::keyClick(w.control, Qt::Key_End);
+        QCOMPARE(w.control->text(), QStringLiteral("06/15/2023"));
+        QCOMPARE(w.control->selectedText(), QStringLiteral("2023"));
+        Run(w.control, QStringLiteral("5")); // a lone 5 replaces the year's last digit
+        QCOMPARE(w.control->text(), QStringLiteral("06/15/2025"));
+        QCOMPARE(w.control->Date().date(), QDate(2025, 6, 15));
+
+        // A move that stays in the segment keeps the pending digit: 1 then 2 is December.
+        Run(w.control, QStringLiteral("R 1"));
+        QTest::keyClick(w.control, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.control->selectedText(), QStringLiteral("01"));
+        Run(w.control, QStringLiteral("2"));
+        QCOMPARE(w.control->Date().date(), QDate(2025, 12, 15));
+    }
+
     // Escape and Return go on to the window: a dialog's default button still answers Return and its
     // Escape still cancels it.
     void escapeAndReturnReachTheWindow() {

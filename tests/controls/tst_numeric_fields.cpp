@@ -215,6 +215,28 @@ private Q_SLOTS:
         }
     }
 
+    // The length the user's next edit is measured against is the cleaned text, not the pasted one:
+    // over a longer text the program wrote, a paste cleaned to fewer characters leaves no room to grow
+    // past the maximum.
+    void maximumLengthAfterCleaningAPaste() {
+        Fields f;
+        TextField* const fields[] = {f.b.control, f.self.control};
+        for (TextField* field : fields) {
+            field->setMaxLength(9);
+            field->setText(QStringLiteral("1234567890123"));
+            field->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("a1b2c3d4e5f6g"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), QStringLiteral("123456"));
+            QApplication::clipboard()->setText(QStringLiteral("77777"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), QStringLiteral("123456"));
+            QApplication::clipboard()->setText(QStringLiteral("777"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), QStringLiteral("123456777"));
+        }
+    }
+
     void returnAndEscapePassOn() {
         Fields f;
         QLineEdit* const fields[] = {f.b.control, f.self.control};
