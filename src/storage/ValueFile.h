@@ -140,10 +140,12 @@ bool ToBoolean(const QString& text);
 QString DateToString(const std::optional<QDateTime>& date);
 // The date a date text names, or no date for a text with fewer than six pieces or fields that name no
 // real date and time. Pieces are read by their leading number, truncated; pieces after the sixth are
-// ignored. The date is built in one step.
+// ignored. The date is built in one step; a time that a daylight-saving change skips on that day is
+// taken as that long after midnight.
 std::optional<QDateTime> StringToDate(const QString& text);
 // The test date of files older than version 1.4: the empty text is no date, a text without its time part
-// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it.
+// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it. A skipped time is taken as
+// StringToDate takes it.
 std::optional<QDateTime> OldStringToDate(const QString& text);
 
 } // namespace ValueFile
