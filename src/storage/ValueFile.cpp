@@ -214,40 +214,10 @@ void Writer::Add(QStringView text) {
     *out++ = Terminator;
     mText.truncate(out - base);
 }
-void Writer::Add(qint64 value) {
-    Add(TextOf(value));
-}
-void Writer::Add(bool value) {
-    Add(TextOf(value));
-}
-void Writer::Add(float value) {
-    Add(TextOf(value));
-}
-void Writer::Add(double value) {
-    Add(TextOf(value));
-}
-void Writer::Add(const std::optional<QString>& value) {
-    Add(value ? QStringView(*value) : QStringView());
-}
 
 void OldWriter::Add(QStringView text) {
     mBytes.append(EncryptCp1252(text, ShiftAmount));
     mBytes.append(TerminatorByte);
-}
-void OldWriter::Add(qint64 value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(bool value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(float value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(double value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(const std::optional<QString>& value) {
-    Add(value ? QStringView(*value) : QStringView());
 }
 
 QString TextOf(qint64 value) {
