@@ -2,6 +2,11 @@
 # Builds the libFuzzer targets with clang (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each for a short, bounded time over its committed seed corpus. New inputs go to a scratch folder, so
 # the committed corpus stays as it is.
+#
+# The time per input is bounded by the input's size: inputs are cut at 16 KiB and every reader is linear
+# in its input. The slowest shapes known at that size (one long old-style date, a file of hundreds of
+# old-style dates) take under 0.1 s with the sanitizers; the timeout of 10 s per input is far above that,
+# so it reports only a real hang (for example a reader that became quadratic), never a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-40}

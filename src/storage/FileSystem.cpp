@@ -25,11 +25,6 @@ QString contactSuffix() {
     return SupportEmail + QStringLiteral(".");
 }
 
-QString endOfTextMessage() {
-    return QStringLiteral("Passed end of file reading data from SaveData.moa! Your data file seems to be "
-                          "corrupt. Please report this error.");
-}
-
 QString saveFailureMessage(const QString& name) {
     return QStringLiteral("File error attempting to save ") + name +
            QStringLiteral(" file! The saved file may now be corrupted. Do you wish to now attempt to save "
@@ -41,10 +36,10 @@ QString saveFailureMessage(const QString& name) {
 
 // Shows the message of a failure that ends the program, keeps anything from saving on the way out and
 // unwinds to main.
-[[noreturn]] void endProgram(const QString& message) {
+[[noreturn]] void endProgram(const QString& message, int exitCode = 1) {
     Module1::Save_On_Exit = false;
     Module1::TMB = platform::MsgBox(message, platform::IconStop, QStringLiteral("Error!"));
-    throw velantry::ExitProgram();
+    throw velantry::ExitProgram(exitCode);
 }
 
 // The data file's sequence (with the kind marker 0 in front of the flags for an all-data exchange file),
@@ -136,12 +131,10 @@ void LoadDATv1() {
     Module1::Subjects = RecordLayouts::ReadClients1_0(DATRead);
 }
 qint64 ReadSubjectCount() {
-    return RecordLayouts::ReadCount(DATRead, FileVersion == 1.1 ? RecordLayouts::Subject1_1MinValues
-                                                                : RecordLayouts::SubjectMinValues);
+    return RecordLayouts::ReadSubjectCount(DATRead, FileVersion);
 }
 qint64 ReadTestCount() {
-    return RecordLayouts::ReadCount(DATRead, FileVersion == 1.1 ? RecordLayouts::Test1_1MinValues
-                                                                : RecordLayouts::TestMinValues);
+    return RecordLayouts::ReadTestCount(DATRead, FileVersion);
 }
 
 void GetAppDataItems() {
@@ -170,8 +163,41 @@ void ReadDataFile(const QByteArray& utf8) {
     RecordLayouts::ReadClients(DATRead, layout, FileVersion);
 }
 
-void LoadDAT() {
+void LoadOrEnd(const QString& fileName, int exitCode, const std::function<void()>& read) {
     try {
+        read();
+    } catch (const velantry::ExitProgram&) {
+        throw;
+    } catch (const UnknownVersionError& e) {
+        endProgram(fileName + QStringLiteral(" file version of ") + ValueFile::TextOf(e.version()) +
+                       QStringLiteral(" does not match any known versions! Exiting."),
+                   exitCode);
+    } catch (const velantry::EndOfDataError&) {
+        endProgram(QStringLiteral("Passed end of file reading data from ") + fileName +
+                       QStringLiteral("! Your data file seems to be corrupt. Please report this error."),
+                   exitCode);
+    } catch (const std::exception&) {
+        endProgram(QStringLiteral("File error attempting to load ") + fileName +
+                       QStringLiteral(" file! The file may have been corrupted or locked. The program will "
+                                      "now exit. If you recieve this message again and know of no reason "
+                                      "you might be getting it, please contact support at ") +
+                       contactSuffix(),
+                   exitCode);
+    }
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
+    return bytes;
+}
+
+void LoadDAT() {
+    LoadOrEnd(DataFileName, 1, [] {
         if (AppDataFile.isEmpty())
             throw velantry::RuntimeError(QStringLiteral("The data file has not been located."));
         if (!QFileInfo::exists(AppDataFile)) {
@@ -181,28 +207,8 @@ void LoadDAT() {
             }
             MakeNewDAT();
         }
-        QFile file(AppDataFile);
-        if (!file.open(QIODevice::ReadOnly))
-            throw velantry::RuntimeError(file.errorString());
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw velantry::RuntimeError(file.errorString());
-        file.close();
-        ReadDataFile(bytes);
-    } catch (const velantry::ExitProgram&) {
-        throw;
-    } catch (const UnknownVersionError& e) {
-        endProgram(QStringLiteral("SaveData.moa file version of ") + ValueFile::TextOf(e.version()) +
-                   QStringLiteral(" does not match any known versions! Exiting."));
-    } catch (const velantry::EndOfDataError&) {
-        endProgram(endOfTextMessage());
-    } catch (const std::exception&) {
-        endProgram(QStringLiteral("File error attempting to load SaveData.moa file! The file may have been "
-                                  "corrupted or locked. The program will now exit. If you recieve this "
-                                  "message again and know of no reason you might be getting it, please "
-                                  "contact support at ") +
-                   contactSuffix());
-    }
+        ReadDataFile(ReadWholeFile(AppDataFile));
+    });
 }
 
 bool SaveDAT(const QString& path) {
@@ -230,13 +236,7 @@ bool SaveDAT(const QString& path) {
 }
 
 void MakeNewDAT() {
-    Module1::Subjects.clear();
-    Module1::SortSubjectsByLastName = true;
-    Module1::printSubOnlyTests = false;
-    Module1::printChartExtraInfo = true;
-    Module1::printChartRecommendations = true;
-    Module1::printChartListAllTests = false;
-    Module1::printChartNoLines = false;
+    RecordLayouts::SetNewDataSet();
     SaveDAT();
 }
 

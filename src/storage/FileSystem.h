@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The data file, the exchange files and the value file they are kept in.
@@ -77,6 +78,10 @@ private:
 // Locates (and creates, owner-only) the data folder. On failure: message, Save_On_Exit cleared, and
 // velantry::ExitProgram thrown.
 void GetAppDataItems();
+// Runs `read`, the load of the data file `fileName` ("SaveData.moa" or "SaveData.dat"). A failure shows
+// the message for it naming that file, clears Module1::Save_On_Exit and throws velantry::ExitProgram with
+// `exitCode`; an ExitProgram thrown by `read` passes through unchanged.
+void LoadOrEnd(const QString& fileName, int exitCode, const std::function<void()>& read);
 // Loads the data file into Module1 (or the first-generation file, or a new data set written at once).
 // On failure: message, Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched.
 void LoadDAT();
@@ -97,6 +102,9 @@ void MakeNewDAT();
 bool ExportSubjectDAT(const QString& path);
 bool ExportTestDAT(const QString& path);
 
+// The whole content of the file at the path. Throws velantry::RuntimeError with the system's message when
+// it cannot be opened or read.
+QByteArray ReadWholeFile(const QString& path);
 // Writes the bytes to the path whole or not at all: an existing file stays as it was when anything
 // fails. `ownerOnly` makes the file readable by its owner alone. Throws velantry::RuntimeError with the
 // system's message on failure.

@@ -19,13 +19,6 @@ using platform::Paths::Location;
 
 const QString DataFileName = QStringLiteral("SaveData.dat");
 
-// The first-generation load ends the program with exit code 0 after its message.
-[[noreturn]] void endProgram(const QString& message) {
-    Module1::Save_On_Exit = false;
-    Module1::TMB = platform::MsgBox(message, platform::IconStop, QStringLiteral("Error!"));
-    throw velantry::ExitProgram(0);
-}
-
 bool writeDataFile(const QString& target) {
     try {
         DATWrite.Clear();
@@ -85,12 +78,10 @@ void LoadDATv1() {
     Module1::Subjects = RecordLayouts::ReadClients1_0(DATRead);
 }
 qint64 ReadSubjectCount() {
-    return RecordLayouts::ReadCount(DATRead, FileVersion == 1.1 ? RecordLayouts::Subject1_1MinValues
-                                                                : RecordLayouts::SubjectMinValues);
+    return RecordLayouts::ReadSubjectCount(DATRead, FileVersion);
 }
 qint64 ReadTestCount() {
-    return RecordLayouts::ReadCount(DATRead, FileVersion == 1.1 ? RecordLayouts::Test1_1MinValues
-                                                                : RecordLayouts::TestMinValues);
+    return RecordLayouts::ReadTestCount(DATRead, FileVersion);
 }
 
 QString DataFilePath() {
@@ -109,33 +100,13 @@ void ReadDataFile(const QByteArray& bytes) {
 }
 
 void LoadDAT() {
-    try {
+    // The first-generation load ends the program with exit code 0 after its message.
+    FileSystem::LoadOrEnd(DataFileName, 0, [] {
         const QString path = DataFilePath();
         if (path.isEmpty() || !QFileInfo::exists(path))
             MakeNewDAT();
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-            throw velantry::RuntimeError(file.errorString());
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw velantry::RuntimeError(file.errorString());
-        file.close();
-        ReadDataFile(bytes);
-    } catch (const velantry::ExitProgram&) {
-        throw;
-    } catch (const FileSystem::UnknownVersionError& e) {
-        endProgram(QStringLiteral("SaveData.dat file version of ") + ValueFile::TextOf(e.version()) +
-                   QStringLiteral(" does not match any known versions! Exiting."));
-    } catch (const velantry::EndOfDataError&) {
-        endProgram(QStringLiteral("Passed end of file reading data from SaveData.dat! Your data file seems "
-                                  "to be corrupt. Please report this error."));
-    } catch (const std::exception&) {
-        endProgram(QStringLiteral("File error attempting to load SaveData.dat file! The file may have been "
-                                  "corrupted or locked. The program will now exit. If you recieve this "
-                                  "message again and know of no reason you might be getting it, please "
-                                  "contact support at ") +
-                   FileSystem::SupportEmail + QStringLiteral("."));
-    }
+        ReadDataFile(FileSystem::ReadWholeFile(path));
+    });
 }
 
 bool SaveDATOld(const QString& path) {
@@ -161,13 +132,7 @@ bool SaveDATOld(const QString& path) {
 }
 
 void MakeNewDAT() {
-    Module1::Subjects.clear();
-    Module1::SortSubjectsByLastName = true;
-    Module1::printSubOnlyTests = false;
-    Module1::printChartExtraInfo = true;
-    Module1::printChartRecommendations = true;
-    Module1::printChartListAllTests = false;
-    Module1::printChartNoLines = false;
+    RecordLayouts::SetNewDataSet();
     SaveDATOld();
 }
 

@@ -40,6 +40,15 @@ template <typename R> qint64 ReadCount(R& reader, qint64 minValues) {
     return count;
 }
 
+// The client and test counts of an exchange file, checked against the layouts of its version (1.1 or
+// later).
+template <typename R> qint64 ReadSubjectCount(R& reader, double version) {
+    return ReadCount(reader, version == 1.1 ? Subject1_1MinValues : SubjectMinValues);
+}
+template <typename R> qint64 ReadTestCount(R& reader, double version) {
+    return ReadCount(reader, version == 1.1 ? Test1_1MinValues : TestMinValues);
+}
+
 // The old skin-tone scale: times 0.4, the fraction dropped.
 inline qint64 ConvertOldSkinTone(const QString& text) {
     const double value = std::trunc(ValueFile::ToDouble(text) * 0.4);
@@ -75,37 +84,52 @@ template <typename R> std::shared_ptr<TestData> ReadTest(R& reader, double versi
     return t;
 }
 
-template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double version) {
+// Positions 1 to 22 of a client, the same in every layout from version 1.1 on; `skinTone` turns the
+// stored skin tone into today's scale.
+template <typename R, typename SkinTone> void ReadClientFields(R& reader, SubjectData& s, SkinTone skinTone) {
     using namespace ValueFile;
+    s.FName = reader.Next();
+    s.LName = reader.Next();
+    s.Gender = ToInteger(reader.Next());
+    s.Age = ToSingle(reader.Next());
+    s.SkinTone = skinTone(reader.Next());
+    s.Religion = reader.Next();
+    s.HeightFeet = ToSingle(reader.Next());
+    s.HeightInches = ToSingle(reader.Next());
+    s.WeightPounds = ToSingle(reader.Next());
+    s.BMIResult = ToSingle(reader.Next());
+    s.Notes = reader.Next();
+    s.Marital = ToInteger(reader.Next());
+    s.Occupation = reader.Next();
+    s.Email = reader.Next();
+    s.Address1 = reader.Next();
+    s.AddressCity = reader.Next();
+    s.AddressState = reader.Next();
+    s.AddressZip = reader.Next();
+    s.Phone1 = reader.Next();
+    s.Phone2 = reader.Next();
+    s.Phone3 = reader.Next();
+    s.ReleaseForm = ToBoolean(reader.Next());
+}
+
+// A client's test count and its tests, each read by `readTest`, which takes at least `minValues` values.
+template <typename R, typename ReadOne>
+void ReadClientTests(R& reader, SubjectData& s, qint64 minValues, ReadOne readTest) {
+    const qint64 tests = ReadCount(reader, minValues);
+    s.Tests.reserve(static_cast<std::size_t>(tests));
+    for (qint64 j = 0; j < tests; ++j)
+        s.Tests.push_back(readTest());
+}
+
+template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double version) {
     auto s = std::make_shared<SubjectData>();
-    s->FName = reader.Next();
-    s->LName = reader.Next();
-    s->Gender = ToInteger(reader.Next());
-    s->Age = ToSingle(reader.Next());
-    s->SkinTone = ToInteger(reader.Next());
-    s->Religion = reader.Next();
-    s->HeightFeet = ToSingle(reader.Next());
-    s->HeightInches = ToSingle(reader.Next());
-    s->WeightPounds = ToSingle(reader.Next());
-    s->BMIResult = ToSingle(reader.Next());
-    s->Notes = reader.Next();
-    s->Marital = ToInteger(reader.Next());
-    s->Occupation = reader.Next();
-    s->Email = reader.Next();
-    s->Address1 = reader.Next();
-    s->AddressCity = reader.Next();
-    s->AddressState = reader.Next();
-    s->AddressZip = reader.Next();
-    s->Phone1 = reader.Next();
-    s->Phone2 = reader.Next();
-    s->Phone3 = reader.Next();
-    s->ReleaseForm = ToBoolean(reader.Next());
+    ReadClientFields(reader, *s, [](const QString& text) { return ValueFile::ToInteger(text); });
 
     const qint64 slots = ReadCount(reader, AnswerSlotMinValues);
     for (qint64 k = 0; k < slots; ++k) {
         const QString index = reader.Next();
         // Only slot 0 holds an answer set; any other index names none.
-        if (ToInteger(index) != 0 || !s->QnA_List[0])
+        if (ValueFile::ToInteger(index) != 0 || !s->QnA_List[0])
             throw velantry::OutOfBoundsError(QStringLiteral("Questionnaire slot ") + index +
                                              QStringLiteral(" holds no answer set."));
         QnA_Data& answers = *s->QnA_List[0];
@@ -115,10 +139,7 @@ template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double
         }
     }
 
-    const qint64 tests = ReadCount(reader, TestMinValues);
-    s->Tests.reserve(static_cast<std::size_t>(tests));
-    for (qint64 j = 0; j < tests; ++j)
-        s->Tests.push_back(ReadTest(reader, version));
+    ReadClientTests(reader, *s, TestMinValues, [&] { return ReadTest(reader, version); });
     return s;
 }
 
@@ -155,34 +176,9 @@ template <typename R> std::shared_ptr<TestData> ReadTest1_1(R& reader) {
 }
 
 template <typename R> std::shared_ptr<SubjectData> ReadSubject1_1(R& reader) {
-    using namespace ValueFile;
     auto s = std::make_shared<SubjectData>();
-    s->FName = reader.Next();
-    s->LName = reader.Next();
-    s->Gender = ToInteger(reader.Next());
-    s->Age = ToSingle(reader.Next());
-    s->SkinTone = ConvertOldSkinTone(reader.Next());
-    s->Religion = reader.Next();
-    s->HeightFeet = ToSingle(reader.Next());
-    s->HeightInches = ToSingle(reader.Next());
-    s->WeightPounds = ToSingle(reader.Next());
-    s->BMIResult = ToSingle(reader.Next());
-    s->Notes = reader.Next();
-    s->Marital = ToInteger(reader.Next());
-    s->Occupation = reader.Next();
-    s->Email = reader.Next();
-    s->Address1 = reader.Next();
-    s->AddressCity = reader.Next();
-    s->AddressState = reader.Next();
-    s->AddressZip = reader.Next();
-    s->Phone1 = reader.Next();
-    s->Phone2 = reader.Next();
-    s->Phone3 = reader.Next();
-    s->ReleaseForm = ToBoolean(reader.Next());
-    const qint64 tests = ReadCount(reader, Test1_1MinValues);
-    s->Tests.reserve(static_cast<std::size_t>(tests));
-    for (qint64 j = 0; j < tests; ++j)
-        s->Tests.push_back(ReadTest1_1(reader));
+    ReadClientFields(reader, *s, ConvertOldSkinTone);
+    ReadClientTests(reader, *s, Test1_1MinValues, [&] { return ReadTest1_1(reader); });
     return s;
 }
 
@@ -204,10 +200,7 @@ template <typename R> std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R
         s->WeightPounds = ToSingle(reader.Next());
         s->BMIResult = ToSingle(reader.Next());
         s->Notes = reader.Next();
-        const qint64 tests = ReadCount(reader, Test1_0MinValues);
-        s->Tests.reserve(static_cast<std::size_t>(tests));
-        for (qint64 j = 0; j < tests; ++j)
-            s->Tests.push_back(ReadOldTest(reader, false));
+        ReadClientTests(reader, *s, Test1_0MinValues, [&] { return ReadOldTest(reader, false); });
         clients.push_back(std::move(s));
     }
     return clients;
@@ -282,15 +275,24 @@ template <typename W> void WriteSubject(W& writer, const SubjectData& s) {
 // which are set. Returns the client layout that follows, or Unknown for a version no file ever had.
 enum class ClientLayout { Current, V1_1, V1_0, Unknown };
 
+// The five print preferences of a file that holds none of them, and of a new data set.
+inline void SetPrintDefaults() {
+    Module1::printSubOnlyTests = false;
+    Module1::printChartExtraInfo = true;
+    Module1::printChartRecommendations = true;
+    Module1::printChartListAllTests = false;
+    Module1::printChartNoLines = false;
+}
+
+// A new data set: no clients, names in last-name order, the print defaults.
+inline void SetNewDataSet() {
+    Module1::Subjects.clear();
+    Module1::SortSubjectsByLastName = true;
+    SetPrintDefaults();
+}
+
 template <typename R> ClientLayout ReadPreferences(R& reader, double version) {
     using ValueFile::ToBoolean;
-    auto setDefaultsAfterSort = [] {
-        Module1::printSubOnlyTests = false;
-        Module1::printChartExtraInfo = true;
-        Module1::printChartRecommendations = true;
-        Module1::printChartListAllTests = false;
-        Module1::printChartNoLines = false;
-    };
     if (version == 2.0 || version == 1.4 || version == 1.31 || version == 1.3) {
         Module1::SortSubjectsByLastName = ToBoolean(reader.Next());
         Module1::printSubOnlyTests = ToBoolean(reader.Next());
@@ -302,11 +304,11 @@ template <typename R> ClientLayout ReadPreferences(R& reader, double version) {
     }
     if (version == 1.2 || version == 1.1) {
         Module1::SortSubjectsByLastName = ToBoolean(reader.Next());
-        setDefaultsAfterSort();
+        SetPrintDefaults();
         return version == 1.2 ? ClientLayout::Current : ClientLayout::V1_1;
     }
     if (version == 1.0) {
-        setDefaultsAfterSort();
+        SetPrintDefaults();
         return ClientLayout::V1_0;
     }
     return ClientLayout::Unknown;

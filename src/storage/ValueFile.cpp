@@ -104,6 +104,20 @@ std::optional<int> dateField(const QString& piece) {
     return static_cast<int>(value);
 }
 
+// A local date and time built in one step, or nullopt when the fields name no real date or time. A
+// wall-clock time that a daylight-saving change skips (a file written in another time zone can hold one)
+// is taken as that long after the start of the day, one gap later on the clock, instead of being lost.
+std::optional<QDateTime> localDateTime(QDate date, QTime time) {
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    QDateTime result(date, time);
+    if (!result.isValid())
+        result = date.startOfDay().addMSecs(time.msecsSinceStartOfDay());
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
 } // namespace
 
 QString Encrypt(QStringView text, int shift) {
@@ -200,40 +214,10 @@ void Writer::Add(QStringView text) {
     *out++ = Terminator;
     mText.truncate(out - base);
 }
-void Writer::Add(qint64 value) {
-    Add(TextOf(value));
-}
-void Writer::Add(bool value) {
-    Add(TextOf(value));
-}
-void Writer::Add(float value) {
-    Add(TextOf(value));
-}
-void Writer::Add(double value) {
-    Add(TextOf(value));
-}
-void Writer::Add(const std::optional<QString>& value) {
-    Add(value ? QStringView(*value) : QStringView());
-}
 
 void OldWriter::Add(QStringView text) {
     mBytes.append(EncryptCp1252(text, ShiftAmount));
     mBytes.append(TerminatorByte);
-}
-void OldWriter::Add(qint64 value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(bool value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(float value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(double value) {
-    Add(TextOf(value));
-}
-void OldWriter::Add(const std::optional<QString>& value) {
-    Add(value ? QStringView(*value) : QStringView());
 }
 
 QString TextOf(qint64 value) {
@@ -309,22 +293,18 @@ std::optional<QDateTime> StringToDate(const QString& text) {
             return std::nullopt;
         fields[i] = *field;
     }
-    const QDate date(fields[0], fields[1], fields[2]);
-    const QTime time(fields[3], fields[4], fields[5]);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const QDateTime result(date, time);
-    if (!result.isValid())
-        return std::nullopt;
-    return result;
+    return localDateTime(QDate(fields[0], fields[1], fields[2]), QTime(fields[3], fields[4], fields[5]));
 }
 
 std::optional<QDateTime> OldStringToDate(const QString& text) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    if (!text.contains(QLatin1Char(' ')))
-        return vbSupportLib::VBStringToDate(text + QStringLiteral(" 00:00:00"));
-    return vbSupportLib::VBStringToDate(text);
+    const QDateTime date = vbSupportLib::VBStringToDate(
+        text.contains(QLatin1Char(' ')) ? text : text + QStringLiteral(" 00:00:00"));
+    if (date.isValid())
+        return date;
+    // A time the clock skipped on that day still names the day and the time since midnight.
+    return localDateTime(date.date(), date.time());
 }
 
 } // namespace ValueFile

@@ -80,49 +80,6 @@ private:
     qsizetype mPos = 0;
 };
 
-// Builds one current value file in memory; the caller writes it out in one piece.
-class Writer {
-public:
-    void Clear() { mText.clear(); }
-    void Add(QStringView text);
-    void Add(const QString& text) { Add(QStringView(text)); }
-    void Add(const char* text) = delete; // texts are QStrings; a char* would silently become a bool
-    void Add(qint64 value);
-    void Add(int value) { Add(static_cast<qint64>(value)); }
-    void Add(bool value);
-    void Add(float value);
-    void Add(double value);
-    // A questionnaire answer: a never given answer is stored as the empty text.
-    void Add(const std::optional<QString>& value);
-
-    const QString& Text() const { return mText; }
-    QByteArray ToUtf8() const { return mText.toUtf8(); }
-    void Reserve(qsizetype units) { mText.reserve(units); }
-
-private:
-    QString mText;
-};
-
-// Builds one first-generation value file (Windows-1252 bytes) in memory.
-class OldWriter {
-public:
-    void Clear() { mBytes.clear(); }
-    void Add(QStringView text);
-    void Add(const QString& text) { Add(QStringView(text)); }
-    void Add(const char* text) = delete;
-    void Add(qint64 value);
-    void Add(int value) { Add(static_cast<qint64>(value)); }
-    void Add(bool value);
-    void Add(float value);
-    void Add(double value);
-    void Add(const std::optional<QString>& value);
-
-    const QByteArray& Bytes() const { return mBytes; }
-
-private:
-    QByteArray mBytes;
-};
-
 // The text forms of values and back. Numbers are locale-free; a Boolean is "True" or "False". Reading is
 // forgiving the way older files need it: a number text that is not complete is read by its leading
 // number (0 when there is none), a Boolean is True for "true" in any case or a non-zero number.
@@ -135,15 +92,62 @@ float ToSingle(const QString& text);
 double ToDouble(const QString& text);
 bool ToBoolean(const QString& text);
 
+// The value kinds both writers take besides texts: each is appended as its text form, and a
+// questionnaire answer never given as the empty text. `Self` appends a text with Add(QStringView).
+template <typename Self> class AddsTextForms {
+public:
+    void Add(const QString& text) { self().Add(QStringView(text)); }
+    void Add(const char* text) = delete; // texts are QStrings; a char* would silently become a bool
+    void Add(qint64 value) { Add(TextOf(value)); }
+    void Add(int value) { Add(static_cast<qint64>(value)); }
+    void Add(bool value) { Add(TextOf(value)); }
+    void Add(float value) { Add(TextOf(value)); }
+    void Add(double value) { Add(TextOf(value)); }
+    void Add(const std::optional<QString>& value) { self().Add(value ? QStringView(*value) : QStringView()); }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+};
+
+// Builds one current value file in memory; the caller writes it out in one piece.
+class Writer : public AddsTextForms<Writer> {
+public:
+    using AddsTextForms<Writer>::Add;
+    void Clear() { mText.clear(); }
+    void Add(QStringView text);
+
+    const QString& Text() const { return mText; }
+    QByteArray ToUtf8() const { return mText.toUtf8(); }
+    void Reserve(qsizetype units) { mText.reserve(units); }
+
+private:
+    QString mText;
+};
+
+// Builds one first-generation value file (Windows-1252 bytes) in memory.
+class OldWriter : public AddsTextForms<OldWriter> {
+public:
+    using AddsTextForms<OldWriter>::Add;
+    void Clear() { mBytes.clear(); }
+    void Add(QStringView text);
+
+    const QByteArray& Bytes() const { return mBytes; }
+
+private:
+    QByteArray mBytes;
+};
+
 // Date text: year-month-day-hour-minute-second in local time, without leading zeros
 // (2021-3-5-14-7-9). No date is the empty text.
 QString DateToString(const std::optional<QDateTime>& date);
 // The date a date text names, or no date for a text with fewer than six pieces or fields that name no
 // real date and time. Pieces are read by their leading number, truncated; pieces after the sixth are
-// ignored. The date is built in one step.
+// ignored. The date is built in one step; a time that a daylight-saving change skips on that day is
+// taken as that long after midnight.
 std::optional<QDateTime> StringToDate(const QString& text);
 // The test date of files older than version 1.4: the empty text is no date, a text without its time part
-// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it.
+// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it. A skipped time is taken as
+// StringToDate takes it.
 std::optional<QDateTime> OldStringToDate(const QString& text);
 
 } // namespace ValueFile

@@ -11,6 +11,21 @@
 
 using namespace fixtures;
 
+// In the sanitizer build, an allocation far beyond anything these small files need ends the test with a
+// report: a damaged count must never size anything.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELANTRY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELANTRY_ASAN 1
+#endif
+#endif
+#ifdef VELANTRY_ASAN
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=256:allocator_may_return_null=0";
+}
+#endif
+
 namespace {
 // A damaged copy of `bytes`: a few byte changes, terminators put in or taken out, cuts and repeats.
 QByteArray mutate(const QByteArray& bytes, QRandomGenerator& random) {

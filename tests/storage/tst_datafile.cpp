@@ -487,6 +487,37 @@ private Q_SLOTS:
         QCOMPARE(readFile(oldFile()), bytes);
     }
 
+    // A first-generation file that cannot be written: Yes writes "SaveData.dat" to the Desktop in the same
+    // layout, which loads as a file of version 1.4 with the same clients.
+    void firstGenerationSaveFailure() {
+        auto client = richClient();
+        client->LName = QStringLiteral("Lefèvre – Œuvre");
+        client->Notes = QStringLiteral("line one\r\nline two – dash");
+        for (const auto& test : client->Tests)
+            test->Comments = QStringLiteral("Ça va");
+        Module1::Subjects = {client};
+        // As in unwritableDataFile: an existing file whose name leaves no room for a temporary one.
+        const QString blocked = appDir() + QLatin1Char('/') + QString(250, QLatin1Char('d'));
+        QVERIFY(writeFile(blocked, "old"));
+        testenv::MessageBoxRecorder boxes;
+        boxes.answer(platform::AnswerYes);
+        QVERIFY(FileSystemOld::SaveDATOld(blocked));
+        QCOMPARE(boxes.calls().size(), 1);
+        QVERIFY(boxes.calls().first().text.startsWith(
+            QStringLiteral("File error attempting to save SaveData.dat file! The saved file may now be "
+                           "corrupted. Do you wish to now attempt to save another copy of the file to your "
+                           "Desktop?")));
+        QCOMPARE(boxes.calls().first().style, 20);
+        QCOMPARE(boxes.calls().first().title, QStringLiteral("Error!"));
+        QCOMPARE(readFile(blocked), QByteArray("old"));
+
+        Module1::ResetState();
+        FileSystemOld::ReadDataFile(readFile(desktop() + QStringLiteral("/SaveData.dat")));
+        QCOMPARE(FileSystemOld::FileVersion, 1.4);
+        QCOMPARE(Module1::NumSubjects(), 1);
+        QCOMPARE(Module1::Subjects[0]->CheckMatch(*client), 3);
+    }
+
     // "SaveData.dat" gone by the time the first-generation load looks: a fresh one is written and read.
     void firstGenerationFileGone() {
         testenv::MessageBoxRecorder boxes;

@@ -135,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("31 April") << "2021-4-31-0-0-0" << QDateTime();
         QTest::newRow("hour 24") << "2021-4-1-24-0-0" << QDateTime();
         QTest::newRow("huge year") << "99999999999-1-1-0-0-0" << QDateTime();
+        // 2:30 on the morning the clocks go forward (in the tests' time zone) is kept, one gap later.
+        QTest::newRow("time the clock skips")
+            << "2021-3-14-2-30-0" << QDate(2021, 3, 14).startOfDay().addSecs(2 * 3600 + 30 * 60);
     }
     void dateTexts() {
         QFETCH(QString, text);
@@ -162,14 +165,19 @@ private Q_SLOTS:
         QTest::newRow("with time") << "3/5/2021 2:07:09 PM" << QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9));
         QTest::newRow("date alone is midnight") << "3/5/2021" << QDateTime(QDate(2021, 3, 5), QTime(0, 0));
         QTest::newRow("empty is no date") << "" << QDateTime();
+        QTest::newRow("time the clock skips")
+            << "3/14/2021 2:30:00 AM" << QDate(2021, 3, 14).startOfDay().addSecs(2 * 3600 + 30 * 60);
     }
     void oldDateTexts() {
         QFETCH(QString, text);
         QFETCH(QDateTime, date);
         const auto read = ValueFile::OldStringToDate(text);
         QCOMPARE(read.has_value(), date.isValid());
-        if (date.isValid())
+        if (date.isValid()) {
             QCOMPARE(*read, date);
+            // It survives the next save as the current date text.
+            QCOMPARE(FileSystem::StringToDate(FileSystem::DateToString(read)), read);
+        }
     }
 
     // First-generation values: split at the byte 0x96 before decoding; 0x80 to 0x9F by our own table.
