@@ -121,7 +121,14 @@ QDateTime VBStringToDate(const QString& text) {
     const qint64 total = hour * 3600 + minute * 60 + second;
     const qint64 days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
     const qint64 rest = total - days * 86400;
-    return QDateTime(date.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000)));
+    const QDate day = date.addDays(days);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000));
+    const QDateTime result(day, time);
+    if (result.isValid())
+        return result;
+    // A wall-clock time that a daylight-saving change skips on that day is taken as that long after the
+    // start of the day, so the test keeps its day instead of losing its date.
+    return day.startOfDay().addMSecs(time.msecsSinceStartOfDay());
 }
 
 } // namespace vbSupportLib

@@ -303,8 +303,7 @@ std::optional<QDateTime> OldStringToDate(const QString& text) {
         text.contains(QLatin1Char(' ')) ? text : text + QStringLiteral(" 00:00:00"));
     if (date.isValid())
         return date;
-    // A time the clock skipped on that day still names the day and the time since midnight.
-    return localDateTime(date.date(), date.time());
+    return std::nullopt;
 }
 
 } // namespace ValueFile

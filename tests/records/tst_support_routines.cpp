@@ -65,6 +65,9 @@ private Q_SLOTS:
                                    << "Warning";
         QTest::newRow("two-digit year is year 3")
             << "12/31/03x 10:00:00" << QDateTime(QDate(3, 12, 31), QTime(10, 0)) << "Warning";
+        // New York skips 2:00 to 3:00 on 14 March 2021: the skipped time keeps its day, an hour later.
+        QTest::newRow("time in a daylight-saving gap")
+            << "3/14/2021 2:30:00 AM" << QDateTime(QDate(2021, 3, 14), QTime(3, 30)) << "";
         QTest::newRow("huge year field: today") << "99999999999999999999999/1/1 10:00:00"
                                                 << QDateTime(QDate(2026, 5, 20), QTime(10, 0)) << "Warning";
         QTest::newRow("no separators: today")
