@@ -10,6 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-40}
+# A fixed seed makes CI explore the same inputs in the same order on every run, so a run on a slower
+# machine covers a prefix of what a longer run with the same seed has already checked. FUZZ_SEED=0 lets
+# libFuzzer choose (for longer exploratory runs).
+seed=${FUZZ_SEED:-1}
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELANTRY_FUZZ=ON \
     -DVELANTRY_SANITIZE=ON -DVELANTRY_TESTS=OFF -DVELANTRY_BENCH=OFF >/dev/null
@@ -20,7 +24,7 @@ log="$scratch/fuzz.log"
 mkdir "$scratch/corpus"
 cp fuzz/corpus/* "$scratch/corpus"/
 if ! ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$dir"/bin/fuzz_storage -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
+    "$dir"/bin/fuzz_storage -max_total_time="$seconds" -seed="$seed" -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$dir/" "$scratch/corpus" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "fuzzing found a failure; the input is in $dir/" >&2
