@@ -1,4 +1,6 @@
 #include "app/Velantry.h"
+#include "forms/client/RegisterClientWindows.h"
+#include "forms/testentry/RegisterTestWindows.h"
 #include "platform/WidgetsBackend.h"
 #include "records/FileTypes.h"
 
@@ -6,5 +8,9 @@ int main(int argc, char** argv) {
     FileTypes::_Initialize();
     Velantry app(argc, argv);
     platform::InstallWidgetsBackend();
+    // Every window of the program is connected to its Services entries here: one call per folder. The
+    // main window and the about box belong to the application itself.
+    RegisterClientWindows();
+    RegisterTestWindows();
     return app.Run();
 }
