@@ -17,6 +17,14 @@
 // with options read from the window's boxes (not from the stored print options), then MakeHTML writes
 // HTMLString to the temporary page. PrepChartPage writes "QZChart.png" into the private temporary
 // folder first; when that fails it beeps and shows the picture message, and the page is built anyway.
+//
+// What the chart template gets: "QZChart.png" (first occurrence, which must be the image tag's
+// "<img src='QZChart.png") becomes "QZChart.png?o=N"; the markers TDATE, TTIME, CARBS, UPH, SPH, SALTS,
+// DEBRIS, NUREA, AUREA, BMI, COMMENTS, BLOOD, TEMPERATURE are filled in that order, and OTHERTESTS
+// only when the rows are shown (otherwise it stays). BMI, BLOOD and TEMPERATURE stand next to one
+// another: together they make one table of their own, or are all empty. COMMENTS is a whole table of
+// its own or empty; the template must not rely on it to close anything. The single-tests template gets
+// TDATE, TTIME, COLOR ("#RRGGBB"), then the readings.
 
 // The three option boxes that change the page.
 struct ChartPageOptions {
@@ -40,9 +48,6 @@ QString BuildChartPage(const QString& chartTemplate, const QString& testsTemplat
 
 // A new link number from 1 to 1000000, drawn from the run's random generator (Module1::rand).
 qint64 DrawLinkNumber();
-
-// Writes the picture as a PNG, whole or not at all. True when it was written.
-bool WritePicture(const QImage& picture, const QString& path);
 
 // The path of "QZChart.png" in the private temporary folder (empty when that folder is unavailable).
 QString TemporaryPicturePath();
