@@ -4,9 +4,12 @@
 #include "platform/Desktop.h"
 #include "questionnaire/BlankQuestionnaire.h"
 #include "records/vbSupportLib.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,32 +76,17 @@ const QStringList kMultiLine = {QStringLiteral("StaticText1"),  QStringLiteral("
 constexpr int kFieldTops[QA_HealthHist::Answers] = {169, 257, 345, 433, 534, 633, 766, 853, 968, 1066};
 constexpr int kFieldLeft = 6, kFieldWidth = 505, kFieldHeight = 61;
 
-// The canvas lies at (1, 1) on the page; controls on it are placed relative to it.
-constexpr QPoint kCanvasOrigin(1, 1);
-// Margins of the canvas to the page's edges (it is anchored to all four) and of the scroll bar (top and
-// bottom).
-constexpr int kCanvasRightMargin = 20, kCanvasBottomMargin = 1;
-constexpr int kScrollLeft = 519, kScrollTop = 2, kScrollWidth = 16, kScrollBottomMargin = 2;
-
 // The focus tracking moves a field 192 further down while the page is scrolled so far that the first
 // answer field's top is at 99 or above.
 constexpr int kScrolledFirstFieldTop = 99;
 constexpr int kScrolledExtra = 192;
 
-// The questionnaire's fonts: the interface font at the sizes given (in pixels: the layout counts a
-// point as a pixel) and Tahoma for the button, with DejaVu Sans where Tahoma is not installed.
-QFont systemFont(int pixels = 0, bool bold = false) {
-    QFont font = QApplication::font();
-    if (pixels > 0)
-        font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+// The interface font ("System") at the sizes of the layout, and at the platform's standard size.
+QFont systemFont(int pixels, bool bold = false) {
+    return Toolkit::Font(QStringLiteral("System"), pixels, bold);
 }
-QFont tahoma(int pixels) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixels);
-    return font;
+QFont standardFont() {
+    return systemFont(QFontInfo(QApplication::font()).pixelSize());
 }
 
 // A scroll bar that leaves the wheel to the window, which scrolls the page by its own step.
@@ -125,33 +113,28 @@ QA_HealthHist::~QA_HealthHist() {
 }
 
 void QA_HealthHist::BuildControls() {
-    auto* canvas = new QWidget(this);
-    canvas->setObjectName(QStringLiteral("BackFrame"));
+    // Positions are page coordinates, also for the controls on the canvas.
+    auto* place = new Toolkit::Placement(this, QSize(DesignedWidth, DesignedHeight));
+    auto* canvas = place->Make<QWidget>(this, "BackFrame", 1, 1, 516, 1159, Toolkit::AnchorAll);
     canvas->setFocusPolicy(Qt::NoFocus);
-    canvas->setGeometry(QRect(kCanvasOrigin, QSize(516, 1159)));
-
-    auto place = [](QWidget* control, const char* name, int left, int top, int width, int height) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(QRect(QPoint(left, top) - kCanvasOrigin, QSize(width, height)));
-    };
 
     int field = 0;
     for (const LabelSpec& spec : kLabels) {
         const QString name = QString::fromLatin1(spec.name);
         const bool heading = name == QStringLiteral("StaticText2") || name == QStringLiteral("StaticText9");
-        auto* label = new QLabel(QString::fromUtf16(spec.text), canvas);
-        place(label, spec.name, spec.left, spec.top, spec.width, spec.height);
+        auto* label = new QLabel(QString::fromUtf16(spec.text));
+        place->Put(label, canvas, spec.name, spec.left, spec.top, spec.width, spec.height);
         label->setFont(heading ? systemFont(14, true) : systemFont(12));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(kMultiLine.contains(name));
         // Questions head their answer field: the field follows its question.
         if (!heading && name != QStringLiteral("StaticText1")) {
-            auto* edit = new QPlainTextEdit(canvas);
             ++field;
-            place(edit, qPrintable(QStringLiteral("EditField%1").arg(field)), kFieldLeft,
-                  kFieldTops[field - 1], kFieldWidth, kFieldHeight);
-            edit->setFont(systemFont());
+            auto* edit = new QPlainTextEdit;
+            place->Put(edit, canvas, qPrintable(QStringLiteral("EditField%1").arg(field)), kFieldLeft,
+                       kFieldTops[field - 1], kFieldWidth, kFieldHeight);
+            edit->setFont(standardFont());
             edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -161,15 +144,15 @@ void QA_HealthHist::BuildControls() {
         }
     }
 
-    auto* print = new QPushButton(QStringLiteral("Print Blank Questionnaire"), canvas);
-    place(print, "Print", 361, 1132, 150, 22);
-    print->setFont(tahoma(11));
+    auto* print = place->Make<QPushButton>(canvas, "Print", 361, 1132, 150, 22);
+    print->setText(QStringLiteral("Print Blank Questionnaire"));
+    print->setFont(Toolkit::Font(QStringLiteral("Tahoma"), 11));
     print->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, &QA_HealthHist::Print_Action);
 
-    auto* scroll = new PageScrollBar(Qt::Vertical, this);
-    scroll->setObjectName(QStringLiteral("ScrollWindow"));
-    scroll->setGeometry(kScrollLeft, kScrollTop, kScrollWidth, 1157);
+    auto* scroll = new PageScrollBar(Qt::Vertical);
+    place->Put(scroll, this, "ScrollWindow", 519, 2, 16, 1157,
+               Toolkit::AnchorLeft | Toolkit::AnchorTop | Toolkit::AnchorBottom);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setRange(0, 100);
     scroll->setSingleStep(50);
@@ -260,11 +243,8 @@ void QA_HealthHist::ScrollWindow_Open() {
 }
 
 void QA_HealthHist::resizeEvent(QResizeEvent* event) {
+    // The placement has already stretched the canvas and the scroll bar with the page.
     QWidget::resizeEvent(event);
-    // The canvas is anchored to all four edges, the scroll bar to the top and bottom.
-    BackFrame()->resize(width() - kCanvasOrigin.x() - kCanvasRightMargin,
-                        height() - kCanvasOrigin.y() - kCanvasBottomMargin);
-    ScrollWindow()->resize(kScrollWidth, height() - kScrollTop - kScrollBottomMargin);
     Event_Resized();
 }
 

@@ -4,5 +4,5 @@
 #include "questionnaire/frmQnA.h"
 
 void RegisterQuestionnaireWindows() {
-    Services::ShowQuestionnaire = [] { frmQnA::Instance()->exec(); };
+    Services::ShowQuestionnaire = [] { frmQnA::ShowModal(); };
 }

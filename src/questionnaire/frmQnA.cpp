@@ -4,6 +4,9 @@
 #include "questionnaire/QA_HealthHist.h"
 #include "questionnaire/QnA_Files.h"
 #include "records/Module1.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,40 +17,25 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
-QPointer<frmQnA> frmQnA::sInstance;
-
 namespace {
 
-// Distances of the anchored controls to the window's bottom edge in the designed layout.
-constexpr int kTabPanelBottomMargin = frmQnA::DesignedHeight - (5 + 1198);
-constexpr int kPageBottomMargin = frmQnA::DesignedHeight - (37 + QA_HealthHist::DesignedHeight);
-constexpr int kButtonTopFromBottom = frmQnA::DesignedHeight - 1207;
-constexpr int kHelpTopFromBottom = frmQnA::DesignedHeight - 1209;
+// The page lies on the tab's area; its place is given in window coordinates, and it keeps its distance
+// to the window's bottom edge.
 constexpr QPoint kPagePosition(8, 37);
+constexpr int kPageBottomMargin = frmQnA::DesignedHeight - (37 + QA_HealthHist::DesignedHeight);
 
-QFont tahoma(int pixels) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixels);
-    return font;
-}
-
-QWidget* dialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
+frmQnA* make(QWidget* parent) {
+    return new frmQnA(parent);
 }
 
 } // namespace
 
 frmQnA* frmQnA::Instance() {
-    if (!sInstance) {
-        sInstance = new frmQnA(dialogParent());
-        sInstance->setAttribute(Qt::WA_DeleteOnClose);
-        sInstance->QA_HealthHist1_Open();
-        sInstance->Event_Open();
-    }
-    return sInstance;
+    return Toolkit::SharedInstance<frmQnA>(make);
+}
+
+void frmQnA::ShowModal() {
+    Toolkit::ShowSharedModal<frmQnA>(make);
 }
 
 frmQnA::frmQnA(QWidget* parent) : QDialog(parent) {
@@ -60,14 +48,18 @@ frmQnA::frmQnA(QWidget* parent) : QDialog(parent) {
     setMaximumSize(DesignedWidth, 32000);
     resize(DesignedWidth, DesignedHeight);
     BuildControls();
-    Anchor();
+    // The page takes its full height and is filled while the window still has its designed size; only
+    // then does the window take its opening height, and the page its scroll range.
+    QA_HealthHist1_Open();
+    Event_Open();
 }
 
 void frmQnA::BuildControls() {
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("TabPanel1"));
-    tabs->setFont(tahoma(11));
-    tabs->setGeometry(5, 5, 545, 1198);
+    auto* place = new Toolkit::Placement(this, QSize(DesignedWidth, DesignedHeight));
+    const QFont tahoma = Toolkit::Font(QStringLiteral("Tahoma"), 11);
+    auto* tabs = place->Make<QTabWidget>(this, "TabPanel1", 5, 5, 545, 1198,
+                                         Toolkit::AnchorTop | Toolkit::AnchorBottom);
+    tabs->setFont(tahoma);
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("HealthTab"));
     tabs->addTab(tab, QStringLiteral("Health and Lifestyle History"));
@@ -76,20 +68,23 @@ void frmQnA::BuildControls() {
     auto* page = new QA_HealthHist(tab);
     page->setObjectName(QStringLiteral("QA_HealthHist1"));
 
-    auto button = [this](const char* name, const QString& caption, int left, int top, int width, int height) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFont(tahoma(11));
-        b->setGeometry(left, top, width, height);
+    auto button = [&](const char* name, const QString& caption, int left, int top, int width, int height,
+                      int anchors) {
+        auto* b = place->Make<QPushButton>(this, name, left, top, width, height, anchors);
+        b->setText(caption);
+        b->setFont(tahoma);
         // Neither the default nor the cancel button: Return and Escape press none.
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
     };
-    auto* load = button("cmdLoad", QStringLiteral("Load Data from File..."), 5, 1207, 143, 25);
-    auto* save = button("cmdSave", QStringLiteral("Save and Exit"), 300, 1207, 125, 25);
-    auto* cancel = button("cmdCancel", QStringLiteral("Cancel"), 437, 1207, 94, 25);
-    auto* help = button("cmdHelp", QStringLiteral("?"), 260, 1209, 26, 20);
+    auto* load =
+        button("cmdLoad", QStringLiteral("Load Data from File..."), 5, 1207, 143, 25, Toolkit::AnchorBottom);
+    auto* save =
+        button("cmdSave", QStringLiteral("Save and Exit"), 300, 1207, 125, 25, Toolkit::AnchorBottom);
+    auto* cancel = button("cmdCancel", QStringLiteral("Cancel"), 437, 1207, 94, 25, Toolkit::AnchorBottom);
+    auto* help = button("cmdHelp", QStringLiteral("?"), 260, 1209, 26, 20,
+                        Toolkit::AnchorRight | Toolkit::AnchorBottom);
     help->setToolTip(QStringLiteral("Help"));
     connect(load, &QPushButton::clicked, this, &frmQnA::cmdLoad_Action);
     connect(save, &QPushButton::clicked, this, &frmQnA::cmdSave_Action);
@@ -100,6 +95,7 @@ void frmQnA::BuildControls() {
     setTabOrder(load, save);
     setTabOrder(save, cancel);
     setTabOrder(cancel, help);
+    PlacePage();
 }
 
 QTabWidget* frmQnA::TabPanel1() const {
@@ -121,29 +117,23 @@ QPushButton* frmQnA::cmdHelp() const {
     return findChild<QPushButton*>(QStringLiteral("cmdHelp"));
 }
 
-void frmQnA::Anchor() {
-    const int h = height();
-    TabPanel1()->resize(TabPanel1()->width(), h - 5 - kTabPanelBottomMargin);
-    // The page is placed by window coordinates on the tab's own area.
-    QWidget* tab = TabPanel1()->widget(0);
-    const QPoint origin = tab->mapTo(this, QPoint(0, 0));
+void frmQnA::PlacePage() {
+    // The tab panel lays out its tab area itself; the page goes where the window's layout puts it.
+    const QPoint origin = TabPanel1()->widget(0)->mapTo(this, QPoint(0, 0));
     QA_HealthHist1()->setGeometry(
         QRect(kPagePosition - origin,
-              QSize(QA_HealthHist::DesignedWidth, h - kPagePosition.y() - kPageBottomMargin)));
-    for (QPushButton* b : {cmdLoad(), cmdSave(), cmdCancel()})
-        b->move(b->x(), h - kButtonTopFromBottom);
-    cmdHelp()->move(cmdHelp()->x(), h - kHelpTopFromBottom);
+              QSize(QA_HealthHist::DesignedWidth, height() - kPagePosition.y() - kPageBottomMargin)));
 }
 
 void frmQnA::resizeEvent(QResizeEvent* event) {
+    // The placement has already moved the tab panel and the buttons.
     QDialog::resizeEvent(event);
-    Anchor();
+    PlacePage();
 }
 
 void frmQnA::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The tab panel lays out its tab area only now; place the page on it again.
-    Anchor();
+    PlacePage();
 }
 
 void frmQnA::QA_HealthHist1_Open() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QA_HealthHist;
 class QPushButton;
@@ -22,9 +21,11 @@ public:
     static constexpr int OpeningHeight = 511;
     static constexpr int OpeningTop = 100;
 
-    // The open window, or a new one built on Module1::tmpSubject when none is open. Closing the window
-    // ends the instance, so every opening reads the answers anew and starts at the opening size.
+    // The open window, or a new one built on Module1::tmpSubject when none is open.
     static frmQnA* Instance();
+    // Shows the shared instance modally and ends it when it closes, so every opening reads the answers
+    // anew and starts at the opening size.
+    static void ShowModal();
 
     explicit frmQnA(QWidget* parent = nullptr);
 
@@ -53,9 +54,8 @@ protected:
 
 private:
     void BuildControls();
-    // Places the anchored controls for the window's current height.
-    void Anchor();
+    // Places the page on the tab's area for the window's current height.
+    void PlacePage();
 
-    static QPointer<frmQnA> sInstance;
     int mWheelAngle = 0; // wheel turn not yet a whole step
 };

@@ -7,6 +7,7 @@
 #include "records/Module1.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/Dialogs.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+#include <functional>
 
 // The questionnaire window on the offscreen platform: what Save, Cancel and Load leave in the client's
 // record, the page's scrolling at the opening size, and the blank form.
@@ -51,6 +53,31 @@ class TestQuestionnaireWindow : public QObject {
         // turn that the widget under the pointer does not take goes on to its parents.
         QSpontaneKeyEvent::setSpontaneous(&event);
         QCoreApplication::instance()->notify(over, &event);
+    }
+    // Opens the window modally (through its service, or through `launch`), runs `steps` in it and
+    // returns once it has closed. A window still open after the deadline is closed, so that the run
+    // goes on.
+    void showModal(const std::function<void(frmQnA*)>& steps, const std::function<void()>& launch = {}) {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            frmQnA* window = Toolkit::ExistingInstance<frmQnA>();
+            QVERIFY(window && window->isVisible() && window->isModal());
+            ran = true;
+            steps(window);
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, this, [] {
+            if (frmQnA* window = Toolkit::ExistingInstance<frmQnA>())
+                window->close();
+        });
+        deadline.start(20000);
+        if (launch)
+            launch();
+        else
+            Services::Call(Services::ShowQuestionnaire);
+        QVERIFY(ran);
+        QVERIFY(deadline.isActive());
     }
     static QStringList answersOf(const QnA_Data& set) {
         QStringList texts;
@@ -95,12 +122,20 @@ private Q_SLOTS:
         expected[9] = QStringLiteral("Live well\n");
         QCOMPARE(answersOf(*answers), expected);
         QVERIFY(answers->IsSet);
-        // Closing ended the instance: the next opening builds a new window at the opening size.
-        QTRY_VERIFY(!mWindow);
-        open(client);
-        QCOMPARE(field(1)->toPlainText(), QStringLiteral("Appendix 1998"));
-        QCOMPARE(mWindow->height(), frmQnA::OpeningHeight);
-        QCOMPARE(mWindow->width(), frmQnA::DesignedWidth);
+        delete mWindow;
+
+        // Each modal opening builds a new window on the record, at the opening size, and ends it.
+        for (int opening = 0; opening < 2; ++opening) {
+            showModal([&](frmQnA* window) {
+                QCOMPARE(window->QA_HealthHist1()->EditField(1)->toPlainText(),
+                         QStringLiteral("Appendix 1998"));
+                QCOMPARE(window->size(), QSize(frmQnA::DesignedWidth, frmQnA::OpeningHeight));
+                QCOMPARE(window->frameGeometry().top(), frmQnA::OpeningTop);
+                window->resize(frmQnA::DesignedWidth, 900);
+                window->cmdCancel()->click();
+            });
+            QVERIFY(!Toolkit::ExistingInstance<frmQnA>());
+        }
     }
 
     void saveWithEveryAnswerEmptyMarksTheSetAsSet() {
@@ -287,22 +322,15 @@ private Q_SLOTS:
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
         bool modalOverTheForm = false;
-        QTimer::singleShot(0, this, [&] {
-            frmQnA* window = frmQnA::Instance();
-            modalOverTheForm = window->isModal() && window->isVisible() && window->parentWidget() == form;
-            QTest::keyClicks(window->QA_HealthHist1()->EditField(2), QStringLiteral("via the client form"));
-            window->cmdSave()->click();
-        });
-        // Should the window not close, the deadline closes it rather than hang the run.
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        connect(&deadline, &QTimer::timeout, this, [] {
-            if (frmQnA* window = frmQnA::Instance())
-                window->close();
-        });
-        deadline.start(20000);
-        form->findChild<QPushButton*>(QStringLiteral("cmdQuestionnaires"))->click();
-        QVERIFY(deadline.isActive());
+        showModal(
+            [&](frmQnA* window) {
+                modalOverTheForm = window->parentWidget() == form;
+                QTest::keyClicks(window->QA_HealthHist1()->EditField(2),
+                                 QStringLiteral("via the client form"));
+                window->cmdSave()->click();
+            },
+            [&] { form->findChild<QPushButton*>(QStringLiteral("cmdQuestionnaires"))->click(); });
+        QVERIFY(!Toolkit::ExistingInstance<frmQnA>());
         QVERIFY(modalOverTheForm);
         form->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         QTRY_VERIFY(!form);
