@@ -6,6 +6,7 @@
 #include "questionnaire/frmQnA.h"
 #include "records/Module1.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/Dialogs.h"
 
@@ -54,30 +55,9 @@ class TestQuestionnaireWindow : public QObject {
         QSpontaneKeyEvent::setSpontaneous(&event);
         QCoreApplication::instance()->notify(over, &event);
     }
-    // Opens the window modally (through its service, or through `launch`), runs `steps` in it and
-    // returns once it has closed. A window still open after the deadline is closed, so that the run
-    // goes on.
-    void showModal(const std::function<void(frmQnA*)>& steps, const std::function<void()>& launch = {}) {
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
-            frmQnA* window = Toolkit::ExistingInstance<frmQnA>();
-            QVERIFY(window && window->isVisible() && window->isModal());
-            ran = true;
-            steps(window);
-        });
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        connect(&deadline, &QTimer::timeout, this, [] {
-            if (frmQnA* window = Toolkit::ExistingInstance<frmQnA>())
-                window->close();
-        });
-        deadline.start(20000);
-        if (launch)
-            launch();
-        else
-            Services::Call(Services::ShowQuestionnaire);
-        QVERIFY(ran);
-        QVERIFY(deadline.isActive());
+    // Opens the window as the client form does and runs `steps` in it; returns once it has closed.
+    static bool showModal(const std::function<void(frmQnA*)>& steps) {
+        return testenv::DriveModal<frmQnA>([] { Services::Call(Services::ShowQuestionnaire); }, steps);
     }
     static QStringList answersOf(const QnA_Data& set) {
         QStringList texts;
@@ -126,14 +106,14 @@ private Q_SLOTS:
 
         // Each modal opening builds a new window on the record, at the opening size, and ends it.
         for (int opening = 0; opening < 2; ++opening) {
-            showModal([&](frmQnA* window) {
+            QVERIFY(showModal([&](frmQnA* window) {
                 QCOMPARE(window->QA_HealthHist1()->EditField(1)->toPlainText(),
                          QStringLiteral("Appendix 1998"));
                 QCOMPARE(window->size(), QSize(frmQnA::DesignedWidth, frmQnA::OpeningHeight));
                 QCOMPARE(window->frameGeometry().top(), frmQnA::OpeningTop);
                 window->resize(frmQnA::DesignedWidth, 900);
                 window->cmdCancel()->click();
-            });
+            }));
             QVERIFY(!Toolkit::ExistingInstance<frmQnA>());
         }
     }
@@ -322,14 +302,14 @@ private Q_SLOTS:
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
         bool modalOverTheForm = false;
-        showModal(
+        QVERIFY(testenv::DriveModal<frmQnA>(
+            [&] { form->findChild<QPushButton*>(QStringLiteral("cmdQuestionnaires"))->click(); },
             [&](frmQnA* window) {
                 modalOverTheForm = window->parentWidget() == form;
                 QTest::keyClicks(window->QA_HealthHist1()->EditField(2),
                                  QStringLiteral("via the client form"));
                 window->cmdSave()->click();
-            },
-            [&] { form->findChild<QPushButton*>(QStringLiteral("cmdQuestionnaires"))->click(); });
+            }));
         QVERIFY(!Toolkit::ExistingInstance<frmQnA>());
         QVERIFY(modalOverTheForm);
         form->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
