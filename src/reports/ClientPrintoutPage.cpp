@@ -1,5 +1,6 @@
 #include "reports/ClientPrintoutPage.h"
 
+#include "chart/ReportText.h"
 #include "forms/client/BMIEntry.h"
 
 #include <QLocale>
@@ -9,23 +10,7 @@ namespace ClientPrintoutPage {
 
 namespace {
 
-// PLACEHOLDER until the shared text helpers land.
-void replaceFirst(QString& page, const QString& marker, const QString& value) {
-    const qsizetype at = page.indexOf(marker);
-    if (at >= 0)
-        page.replace(at, marker.size(), value);
-}
-QString escape(const QString& text) {
-    return text.toHtmlEscaped();
-}
-QString multiLine(const QString& text) {
-    QString out = escape(text);
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    out.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    out.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    out.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
-    return out;
-}
+using ReportText::EscapeHtml;
 
 QString marker(const char* name) {
     return QStringLiteral("<!-- QZ") + QLatin1String(name) + QStringLiteral(" -->");
@@ -146,27 +131,27 @@ QString DateTimeText(const QDateTime& moment) {
 QString BuildPage(const QString& templateText, const SubjectData& s, bool onlyTests, const QDateTime& now) {
     QString page = templateText;
     if (!onlyTests) {
-        replaceFirst(page, marker("GENDER"), GenderText(s.Gender));
-        replaceFirst(page, marker("AGE"), AgeText(s.Age));
-        replaceFirst(page, marker("MARITAL"), MaritalText(s.Marital));
-        replaceFirst(page, marker("SKINCOLOR"), SkinColorOfTone(s.SkinTone));
-        replaceFirst(page, marker("SKINTONE"), QString::number(s.SkinTone));
-        replaceFirst(page, marker("OCCUPATION"), escape(s.Occupation));
-        replaceFirst(page, marker("RELIGION"), escape(s.Religion));
-        replaceFirst(page, marker("HEIGHT"), HeightText(s.HeightFeet, s.HeightInches));
-        replaceFirst(page, marker("WEIGHT"), WeightText(s.WeightPounds));
-        replaceFirst(page, marker("BMI"), BMIText(s));
-        replaceFirst(page, marker("ADDRESS1"), escape(s.Address1));
-        replaceFirst(page, marker("ADDRESS2"), escape(CityStateZip(s)));
-        replaceFirst(page, marker("EMAIL"), escape(s.Email));
-        replaceFirst(page, marker("PHMAIN"), escape(s.Phone1));
-        replaceFirst(page, marker("PHCELL"), escape(s.Phone2));
-        replaceFirst(page, marker("PHFAX"), escape(s.Phone3));
-        replaceFirst(page, marker("NOTES"), multiLine(s.Notes));
+        ReportText::ReplaceFirst(page, marker("GENDER"), GenderText(s.Gender));
+        ReportText::ReplaceFirst(page, marker("AGE"), AgeText(s.Age));
+        ReportText::ReplaceFirst(page, marker("MARITAL"), MaritalText(s.Marital));
+        ReportText::ReplaceFirst(page, marker("SKINCOLOR"), SkinColorOfTone(s.SkinTone));
+        ReportText::ReplaceFirst(page, marker("SKINTONE"), QString::number(s.SkinTone));
+        ReportText::ReplaceFirst(page, marker("OCCUPATION"), EscapeHtml(s.Occupation));
+        ReportText::ReplaceFirst(page, marker("RELIGION"), EscapeHtml(s.Religion));
+        ReportText::ReplaceFirst(page, marker("HEIGHT"), HeightText(s.HeightFeet, s.HeightInches));
+        ReportText::ReplaceFirst(page, marker("WEIGHT"), WeightText(s.WeightPounds));
+        ReportText::ReplaceFirst(page, marker("BMI"), BMIText(s));
+        ReportText::ReplaceFirst(page, marker("ADDRESS1"), EscapeHtml(s.Address1));
+        ReportText::ReplaceFirst(page, marker("ADDRESS2"), EscapeHtml(CityStateZip(s)));
+        ReportText::ReplaceFirst(page, marker("EMAIL"), EscapeHtml(s.Email));
+        ReportText::ReplaceFirst(page, marker("PHMAIN"), EscapeHtml(s.Phone1));
+        ReportText::ReplaceFirst(page, marker("PHCELL"), EscapeHtml(s.Phone2));
+        ReportText::ReplaceFirst(page, marker("PHFAX"), EscapeHtml(s.Phone3));
+        ReportText::ReplaceFirst(page, marker("NOTES"), ReportText::FormatText(s.Notes));
     }
-    replaceFirst(page, marker("DATE"), DateTimeText(now));
-    replaceFirst(page, marker("NAME"), escape(s.FullName()));
-    replaceFirst(page, marker("TESTDATA"), TestRows(s));
+    ReportText::ReplaceFirst(page, marker("DATE"), DateTimeText(now));
+    ReportText::ReplaceFirst(page, marker("NAME"), EscapeHtml(s.FullName()));
+    ReportText::ReplaceFirst(page, marker("TESTDATA"), TestRows(s));
     return page;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ContactListPage.h"
 
+#include "chart/ReportText.h"
 #include "reports/ClientPrintoutPage.h"
 
 #include <QLocale>
@@ -8,15 +9,7 @@ namespace ContactListPage {
 
 namespace {
 
-// PLACEHOLDER until the shared text helpers land.
-void replaceFirst(QString& page, const QString& marker, const QString& value) {
-    const qsizetype at = page.indexOf(marker);
-    if (at >= 0)
-        page.replace(at, marker.size(), value);
-}
-QString escape(const QString& text) {
-    return text.toHtmlEscaped();
-}
+using ReportText::EscapeHtml;
 
 // The platform's line end, which only shapes the page's source.
 const QString EOL = QStringLiteral("\n");
@@ -40,18 +33,18 @@ bool listed(const SubjectData& s, const Columns& c) {
 }
 
 void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLocale& locale) {
-    table += QStringLiteral("<tr>") + EOL + QStringLiteral("<td>") + escape(s.FullName()) +
+    table += QStringLiteral("<tr>") + EOL + QStringLiteral("<td>") + EscapeHtml(s.FullName()) +
              QStringLiteral("</td>") + EOL;
     if (c.ShowAddress) {
         QString address;
         if (!s.Address1.isEmpty())
-            address += escape(s.Address1) + EOL;
+            address += EscapeHtml(s.Address1) + EOL;
         if (!s.AddressCity.isEmpty()) {
-            address += QStringLiteral("<br>") + escape(s.AddressCity);
+            address += QStringLiteral("<br>") + EscapeHtml(s.AddressCity);
             if (!s.AddressState.isEmpty())
-                address += QStringLiteral(", ") + escape(s.AddressState);
+                address += QStringLiteral(", ") + EscapeHtml(s.AddressState);
             if (!s.AddressZip.isEmpty())
-                address += QLatin1Char(' ') + escape(s.AddressZip);
+                address += QLatin1Char(' ') + EscapeHtml(s.AddressZip);
         }
         if (address.isEmpty())
             address = QStringLiteral("&nbsp;");
@@ -59,7 +52,7 @@ void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLo
                  QStringLiteral("</td>") + EOL;
     }
     if (c.ShowEmail) {
-        table += QStringLiteral("<td style='color:#000099;'>") + escape(s.Email);
+        table += QStringLiteral("<td style='color:#000099;'>") + EscapeHtml(s.Email);
         if (s.Email.isEmpty())
             table += QStringLiteral("&nbsp;");
         table += QStringLiteral("</td>") + EOL;
@@ -67,11 +60,11 @@ void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLo
     if (c.ShowPhone) {
         QString phones;
         if (!s.Phone1.isEmpty())
-            phones += QStringLiteral("<em>Main</em>: ") + escape(s.Phone1) + QStringLiteral("<br>") + EOL;
+            phones += QStringLiteral("<em>Main</em>: ") + EscapeHtml(s.Phone1) + QStringLiteral("<br>") + EOL;
         if (!s.Phone2.isEmpty())
-            phones += QStringLiteral("<em>Cell</em>: ") + escape(s.Phone2) + QStringLiteral("<br>") + EOL;
+            phones += QStringLiteral("<em>Cell</em>: ") + EscapeHtml(s.Phone2) + QStringLiteral("<br>") + EOL;
         if (!s.Phone3.isEmpty())
-            phones += QStringLiteral("<em>Fax</em>: ") + escape(s.Phone3) + EOL;
+            phones += QStringLiteral("<em>Fax</em>: ") + EscapeHtml(s.Phone3) + EOL;
         if (phones.isEmpty())
             phones = QStringLiteral("&nbsp;");
         table += QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>") + phones +
@@ -115,8 +108,8 @@ QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const
 QString BuildPage(const QString& templateText, const std::vector<std::shared_ptr<SubjectData>>& list,
                   const Columns& columns, const QDateTime& now) {
     QString page = templateText;
-    replaceFirst(page, QStringLiteral("<!-- QZCLIENTTABLE -->"), ClientTable(list, columns));
-    replaceFirst(page, QStringLiteral("<!-- QZDATE -->"), ClientPrintoutPage::DateTimeText(now));
+    ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZCLIENTTABLE -->"), ClientTable(list, columns));
+    ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZDATE -->"), ClientPrintoutPage::DateTimeText(now));
     return page;
 }
 

@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::newRow("one blank") << "a b"
                                    << "a b";
         QTest::newRow("markup") << "<b>&amp;\"x'</b>"
-                                << "&lt;b&gt;&amp;amp;&quot;x'&lt;/b&gt;";
+                                << "&lt;b&gt;&amp;amp;&quot;x&#39;&lt;/b&gt;";
         QTest::newRow("empty") << ""
                                << "";
     }
