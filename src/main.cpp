@@ -2,6 +2,7 @@
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
 #include "platform/WidgetsBackend.h"
+#include "questionnaire/RegisterQuestionnaireWindows.h"
 #include "records/FileTypes.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     // main window and the about box belong to the application itself.
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterQuestionnaireWindows();
     return app.Run();
 }
