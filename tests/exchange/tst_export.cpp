@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
+#include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
@@ -80,28 +81,21 @@ QByteArray fileBytes(const QString& path) {
 
 // The data file as the next start of the program would load it.
 QStringList reloadDataFile() {
-    const auto inMemory = Module1::Subjects;
-    FileSystem::ReadDataFile(fileBytes(FileSystem::AppDataFile));
-    QStringList lines = describe(Module1::Subjects);
-    Module1::Subjects = inMemory;
-    return lines;
+    const FileReader::Content content =
+        FileReader::Read(fileBytes(FileSystem::AppDataFile), FileReader::Format::DataFile);
+    return content.ok() ? describe(content.clients) : QStringList{content.detail};
 }
 
-// An exchange file's kind and records: the clients of kind 1, or the tests of kind 2 as one line.
+// An exchange file's version, kind and records: the clients of kind 1, or the tests of kind 2 as one line.
 QStringList readExchangeFile(const QString& path) {
-    FileSystem::StartReading(fileBytes(path));
-    FileSystem::FileVersion = 2.0;
-    QStringList lines{FileSystem::DataRead(), FileSystem::DataRead()};
-    const qint64 count = FileSystem::DataRead().toLongLong();
-    std::vector<std::shared_ptr<TestData>> tests;
-    for (qint64 i = 0; i < count; ++i) {
-        if (lines[1] == QLatin1String("1"))
-            lines << describe(*FileSystem::ReadSubject());
-        else
-            tests.push_back(FileSystem::ReadTest());
-    }
-    if (lines[1] == QLatin1String("2"))
-        lines << describe(tests);
+    const FileReader::Content content = FileReader::Read(fileBytes(path), FileReader::Format::ExchangeFile);
+    if (!content.ok())
+        return {content.detail};
+    QStringList lines{content.VersionText(), QString::number(content.kind.value_or(-1))};
+    if (content.kind == FileReader::Tests)
+        lines << describe(content.tests);
+    else
+        lines << describe(content.clients);
     return lines;
 }
 
