@@ -4,9 +4,11 @@
 #include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
+#include "questionnaire/RegisterQuestionnaireWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
     RegisterExportWindows();
+    RegisterQuestionnaireWindows();
 }
