@@ -1,4 +1,5 @@
 #include "app/Velantry.h"
+#include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
 #include "platform/WidgetsBackend.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // main window and the about box belong to the application itself.
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterExportWindows();
     RegisterQuestionnaireWindows();
     return app.Run();
 }
