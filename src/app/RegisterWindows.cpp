@@ -1,10 +1,12 @@
 #include "app/RegisterWindows.h"
 
 #include "app/Services.h"
+#include "chart/RegisterChartWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterChartWindows();
 }
