@@ -1,4 +1,5 @@
 #include "app/Velantry.h"
+#include "chart/RegisterChartWindows.h"
 #include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // main window and the about box belong to the application itself.
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterChartWindows();
     RegisterExportWindows();
     RegisterQuestionnaireWindows();
     return app.Run();
