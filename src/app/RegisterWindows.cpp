@@ -1,10 +1,14 @@
 #include "app/RegisterWindows.h"
 
 #include "app/Services.h"
+#include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
+#include "questionnaire/RegisterQuestionnaireWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterExportWindows();
+    RegisterQuestionnaireWindows();
 }
