@@ -3,11 +3,13 @@
 #include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
+#include "platform/Clock.h"
 #include "platform/WidgetsBackend.h"
 #include "questionnaire/RegisterQuestionnaireWindows.h"
 #include "records/FileTypes.h"
 
 int main(int argc, char** argv) {
+    platform::Clock::ReadZoneRulesOnce();
     FileTypes::_Initialize();
     Velantry app(argc, argv);
     platform::InstallWidgetsBackend();
