@@ -2,7 +2,7 @@
 
 #include "app/Services.h"
 #include "forms/client/RegisterClientWindows.h"
-#include "forms/test/RegisterTestWindows.h"
+#include "forms/testentry/RegisterTestWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();

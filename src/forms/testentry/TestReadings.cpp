@@ -1,4 +1,4 @@
-#include "forms/test/TestReadings.h"
+#include "forms/testentry/TestReadings.h"
 
 #include "records/Module1.h"
 #include "records/NumberText.h"

@@ -1,8 +1,8 @@
 #include "app/Services.h"
 #include "controls/NumericEditField.h"
-#include "forms/test/NewBMI.h"
-#include "forms/test/RegisterTestWindows.h"
-#include "forms/test/frmTestData.h"
+#include "forms/testentry/NewBMI.h"
+#include "forms/testentry/RegisterTestWindows.h"
+#include "forms/testentry/frmTestData.h"
 #include "records/Module1.h"
 #include "support/TestEnvironment.h"
 

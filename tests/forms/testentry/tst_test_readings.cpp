@@ -1,4 +1,4 @@
-#include "forms/test/TestReadings.h"
+#include "forms/testentry/TestReadings.h"
 #include "support/TestEnvironment.h"
 
 using namespace TestReadings;

@@ -1,9 +1,9 @@
-#include "forms/test/NewBMI.h"
+#include "forms/testentry/NewBMI.h"
 
 #include "app/Services.h"
 #include "controls/NumericEditField.h"
 #include "forms/client/BMIEntryWidgets.h"
-#include "forms/test/FormLook.h"
+#include "forms/testentry/FormLook.h"
 #include "records/Module1.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/RegisterWindows.h"
 #include "app/frmSubManager.h"
-#include "forms/test/frmTestData.h"
+#include "forms/testentry/frmTestData.h"
 #include "platform/Clock.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"

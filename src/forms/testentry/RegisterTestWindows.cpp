@@ -1,8 +1,8 @@
-#include "forms/test/RegisterTestWindows.h"
+#include "forms/testentry/RegisterTestWindows.h"
 
 #include "app/Services.h"
-#include "forms/test/NewBMI.h"
-#include "forms/test/frmTestData.h"
+#include "forms/testentry/NewBMI.h"
+#include "forms/testentry/frmTestData.h"
 
 void RegisterTestWindows() {
     Services::ShowTestForm = [] { frmTestData::ShowModal(); };

@@ -1,4 +1,4 @@
-#include "forms/test/frmTestData.h"
+#include "forms/testentry/frmTestData.h"
 
 #include "app/HelpSystem.h"
 #include "app/Services.h"
@@ -6,8 +6,8 @@
 #include "controls/NumericEditField.h"
 #include "controls/Time.h"
 #include "controls/TimeField.h"
-#include "forms/test/FormLook.h"
-#include "forms/test/TestReadings.h"
+#include "forms/testentry/FormLook.h"
+#include "forms/testentry/TestReadings.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"

@@ -1,0 +1,101 @@
+#include "HeadlessBrowser.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace testenv {
+
+namespace {
+
+// The wrapper page: once the frame has loaded (and its pictures with it), it writes a Base64 JSON
+// report into #out, which --dump-dom then prints. Frames of file pages share an origin only with
+// --allow-file-access-from-files.
+QByteArray wrapperPage(const QUrl& page) {
+    static const char* const kTemplate = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
+<iframe id="f" src="%1" style="width:900px;height:1200px"></iframe><pre id="out">PENDING</pre>
+<script>
+document.getElementById('f').addEventListener('load', function () {
+  var f = this;
+  setTimeout(function () {
+    var out = document.getElementById('out');
+    try {
+      var w = f.contentWindow, d = f.contentDocument;
+      var r = {title: d.title, text: d.body ? d.body.innerText : '', images: [], loaded: [],
+               scriptRan: !!w.__pwned};
+      for (var i = 0; i < d.images.length; i++) {
+        r.images.push(d.images[i].getAttribute('src'));
+        r.loaded.push(d.images[i].complete && d.images[i].naturalWidth > 0);
+      }
+      out.textContent = 'REPORT' + btoa(unescape(encodeURIComponent(JSON.stringify(r))));
+    } catch (e) { out.textContent = 'FAILED ' + e; }
+  }, 300);
+});
+</script></body></html>)";
+    return QString::fromLatin1(kTemplate).arg(QString::fromLatin1(page.toEncoded())).toUtf8();
+}
+
+} // namespace
+
+PageProbe ProbePage(const QString& pagePath) {
+    PageProbe probe;
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty()) {
+        probe.error = QStringLiteral("chromium is not installed (scripts/setup.sh installs it)");
+        return probe;
+    }
+    QTemporaryDir scratch;
+    QFile wrapper(scratch.filePath(QStringLiteral("probe.htm")));
+    if (!scratch.isValid() || !wrapper.open(QIODevice::WriteOnly) ||
+        wrapper.write(wrapperPage(QUrl::fromLocalFile(pagePath))) < 0) {
+        probe.error = QStringLiteral("cannot write the wrapper page");
+        return probe;
+    }
+    wrapper.close();
+
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::SeparateChannels);
+    browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                             QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                             QStringLiteral("--disable-background-networking"),
+                             QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                             QStringLiteral("--disable-quic"),
+                             QStringLiteral("--user-data-dir=") + scratch.filePath(QStringLiteral("profile")),
+                             QStringLiteral("--allow-file-access-from-files"),
+                             QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
+                             QUrl::fromLocalFile(wrapper.fileName()).toString()});
+    if (!browser.waitForFinished(60000)) {
+        browser.kill();
+        browser.waitForFinished();
+        probe.error = QStringLiteral("chromium did not finish within a minute");
+        return probe;
+    }
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    static const QRegularExpression report(QStringLiteral("<pre id=\"out\">REPORT([A-Za-z0-9+/=]*)</pre>"));
+    const QRegularExpressionMatch match = report.match(dom);
+    if (!match.hasMatch()) {
+        probe.error = QStringLiteral("no report from chromium: ") + dom.right(500) +
+                      QString::fromUtf8(browser.readAllStandardError().right(500));
+        return probe;
+    }
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromBase64(match.captured(1).toLatin1())).object();
+    probe.ok = true;
+    probe.title = json.value(QStringLiteral("title")).toString();
+    probe.text = json.value(QStringLiteral("text")).toString();
+    probe.scriptRan = json.value(QStringLiteral("scriptRan")).toBool();
+    for (const QJsonValue& src : json.value(QStringLiteral("images")).toArray())
+        probe.images.append(src.toString());
+    for (const QJsonValue& loaded : json.value(QStringLiteral("loaded")).toArray())
+        probe.imagesLoaded.append(loaded.toBool());
+    return probe;
+}
+
+} // namespace testenv
