@@ -6,8 +6,6 @@
 #include "app/MenuBar1.h"
 #include "app/ProductInfo.h"
 #include "app/Services.h"
-#include "app/TestListDelegate.h"
-#include "app/TestListStyle.h"
 #include "app/Velantry.h"
 #include "app/frmAbout.h"
 #include "platform/Desktop.h"
@@ -19,6 +17,10 @@
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
 #include "storage/FileSystem.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
+#include "toolkit/TestList.h"
+#include "toolkit/TestRows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,65 +44,6 @@ namespace {
 QPointer<frmSubManager>& sharedWindow() {
     static QPointer<frmSubManager> window;
     return window;
-}
-
-// The window's controls keep their distance to the edges of their parent named by their anchors when
-// the window is resized, stretching when anchored to both opposite edges.
-enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
-
-struct AnchoredControl {
-    QPointer<QWidget> widget;
-    QWidget* parent = nullptr;
-    QRect design;       // in the parent's coordinates
-    QSize parentDesign; // the parent's size as designed
-    int anchors = 0;
-};
-
-class AnchorKeeper : public QObject {
-public:
-    using QObject::QObject;
-    void add(QWidget* widget, const QRect& design, const QSize& parentDesign, int anchors) {
-        widget->setGeometry(design);
-        QWidget* parent = widget->parentWidget();
-        mControls.push_back({widget, parent, design, parentDesign, anchors});
-        if (parent)
-            parent->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            for (const AnchoredControl& control : mControls) {
-                QWidget* widget = control.widget.data();
-                if (!widget || !control.parent || control.parent != watched)
-                    continue;
-                const QSize size = control.parent->size();
-                const int dx = size.width() - control.parentDesign.width();
-                const int dy = size.height() - control.parentDesign.height();
-                QRect rect = control.design;
-                if ((control.anchors & Left) && (control.anchors & Right))
-                    rect.setWidth(rect.width() + dx);
-                else if (control.anchors & Right)
-                    rect.moveLeft(rect.left() + dx);
-                if ((control.anchors & Top) && (control.anchors & Bottom))
-                    rect.setHeight(rect.height() + dy);
-                else if (control.anchors & Bottom)
-                    rect.moveTop(rect.top() + dy);
-                widget->setGeometry(rect);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::vector<AnchoredControl> mControls;
-};
-
-QFont designFont(const QString& family, int pixelSize, bool bold = false) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
 }
 
 // A group box title shows "&" as an access key; a client's name is shown as typed.
@@ -170,74 +113,50 @@ frmSubManager::~frmSubManager() {
 }
 
 void frmSubManager::CreateControls() {
+    using namespace Toolkit;
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
-    const QSize windowDesign(574, 309);
     central->setMinimumSize(556, 225);
-    auto* anchors = new AnchorKeeper(this);
-    const QFont buttonFont = designFont(QStringLiteral("Arial"), 10);
+    auto* place = new Placement(central, QSize(574, 309));
+    const QFont buttonFont = Font(QStringLiteral("Arial"), 10);
 
-    auto* frameTests = new QGroupBox(QStringLiteral("Tests stored for [Client]"), central);
-    frameTests->setObjectName(QStringLiteral("FrameTests"));
-    frameTests->setFont(designFont(QStringLiteral("Arial"), 11, true));
-    const QRect frameTestsRect(4, 64, 565, 240);
-    anchors->add(frameTests, frameTestsRect, windowDesign, Left | Top | Right | Bottom);
-    // Controls in a group box are designed in window coordinates.
-    auto inTests = [&](int left, int top, int width, int height) {
-        return QRect(left - frameTestsRect.left(), top - frameTestsRect.top(), width, height);
-    };
+    auto* frameTests = place->Make<QGroupBox>(central, "FrameTests", 4, 64, 565, 240, AnchorAll);
+    frameTests->setTitle(QStringLiteral("Tests stored for [Client]"));
+    frameTests->setFont(Font(QStringLiteral("Arial"), 11, true));
 
-    auto* tests = new QTreeWidget(frameTests);
-    tests->setObjectName(QStringLiteral("lstTests"));
-    tests->setFont(designFont(QStringLiteral("Arial"), 12));
-    tests->setColumnCount(kColumns);
-    tests->setHeaderLabels(TestListStyle::MainHeadings());
-    const QVector<int> widths = TestListStyle::MainColumnWidths();
-    for (int c = 0; c < kColumns; ++c)
-        tests->setColumnWidth(c, widths[c]);
-    tests->header()->setSectionsMovable(false);
-    tests->header()->setSectionResizeMode(QHeaderView::Interactive);
-    tests->header()->setStretchLastSection(false);
-    tests->setRootIsDecorated(false);
-    tests->setItemsExpandable(false);
-    tests->setUniformRowHeights(true);
-    tests->setSortingEnabled(false);
-    tests->setDragEnabled(false);
-    tests->setAcceptDrops(false);
-    tests->setDropIndicatorShown(false);
-    tests->setSelectionMode(QAbstractItemView::SingleSelection);
-    tests->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tests->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tests->setItemDelegate(
-        new TestListDelegate(tests, [this](QPainter& g, const QRect& cell, int row, int column) {
-            return lstTests_CellBackgroundPaint(g, cell, row, column);
-        }));
-    anchors->add(tests, inTests(13, 84, 546, 181), frameTestsRect.size(), Left | Top | Right | Bottom);
+    auto* tests = place->Make<TestList>(frameTests, "lstTests", 13, 84, 546, 181, AnchorAll);
+    tests->setFont(Font(QStringLiteral("Arial"), 12));
+    tests->SetColumns(MainTestHeadings(), MainTestColumnWidths());
+    tests->SetCheckable(false);
+    tests->SetBackgroundPaint([this](QPainter& g, const QRect& cell, int row, int column) {
+        return lstTests_CellBackgroundPaint(g, cell, row, column);
+    });
     connect(tests, &QTreeWidget::itemSelectionChanged, this, &frmSubManager::lstTests_Change);
     tests->viewport()->installEventFilter(this);
 
     struct ButtonDesign {
         const char* name;
         const char* caption;
-        QRect rect;
+        QRect rect; // window coordinates
         int anchors;
     };
     const ButtonDesign testButtons[] = {
-        {"cmdNewTest", "Add New Test...", inTests(13, 273, 105, 25), Left | Bottom},
-        {"cmdViewTest", "View/Edit Data...", inTests(291, 273, 113, 25), Right | Bottom},
-        {"cmdChartTest", "Chart...", inTests(410, 273, 77, 25), Right | Bottom},
-        {"cmdDelTest", "Delete", inTests(498, 273, 61, 25), Right | Bottom},
+        {"cmdNewTest", "Add New Test...", QRect(13, 273, 105, 25), AnchorLeft | AnchorBottom},
+        {"cmdViewTest", "View/Edit Data...", QRect(291, 273, 113, 25), AnchorRight | AnchorBottom},
+        {"cmdChartTest", "Chart...", QRect(410, 273, 77, 25), AnchorRight | AnchorBottom},
+        {"cmdDelTest", "Delete", QRect(498, 273, 61, 25), AnchorRight | AnchorBottom},
     };
-    for (const ButtonDesign& design : testButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(design.caption), frameTests);
-        button->setObjectName(QString::fromLatin1(design.name));
+    auto makeButton = [&](QWidget* container, const ButtonDesign& design) {
+        auto* button = place->Make<QPushButton>(container, design.name, design.rect.left(), design.rect.top(),
+                                                design.rect.width(), design.rect.height(), design.anchors);
+        button->setText(QString::fromLatin1(design.caption));
         button->setFont(buttonFont);
-        button->setEnabled(false);
         button->setAutoDefault(false);
-        anchors->add(button, design.rect, frameTestsRect.size(), design.anchors);
-    }
+        return button;
+    };
+    for (const ButtonDesign& design : testButtons)
+        makeButton(frameTests, design)->setEnabled(false);
     // Return presses "View/Edit Data..." (keyPressEvent); shown as the default button.
     cmdViewTest()->setDefault(true);
     connect(cmdNewTest(), &QPushButton::clicked, this, &frmSubManager::cmdNewTest_Action);
@@ -245,47 +164,35 @@ void frmSubManager::CreateControls() {
     connect(cmdChartTest(), &QPushButton::clicked, this, &frmSubManager::cmdChartTest_Action);
     connect(cmdDelTest(), &QPushButton::clicked, this, &frmSubManager::cmdDelTest_Action);
 
-    auto* label = new QLabel(QStringLiteral("Selected:"), frameTests);
-    label->setObjectName(QStringLiteral("Label1"));
+    auto* label = place->Make<QLabel>(frameTests, "Label1", 215, 277, 69, 21, AnchorRight | AnchorBottom);
+    label->setText(QStringLiteral("Selected:"));
     QFont labelFont = QApplication::font();
     labelFont.setBold(true);
     label->setFont(labelFont);
     label->setStyleSheet(QStringLiteral("color: #000000"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    anchors->add(label, inTests(215, 277, 69, 21), frameTestsRect.size(), Right | Bottom);
 
-    auto* frameClients = new QGroupBox(QStringLiteral("Clients"), central);
-    frameClients->setObjectName(QStringLiteral("FrameClients"));
-    frameClients->setFont(designFont(QStringLiteral("Arial"), 12, true));
-    const QRect frameClientsRect(4, 4, 565, 56);
-    anchors->add(frameClients, frameClientsRect, windowDesign, Left | Top | Right);
-    auto inClients = [&](int left, int top, int width, int height) {
-        return QRect(left - frameClientsRect.left(), top - frameClientsRect.top(), width, height);
-    };
+    auto* frameClients =
+        place->Make<QGroupBox>(central, "FrameClients", 4, 4, 565, 56, AnchorLeft | AnchorTop | AnchorRight);
+    frameClients->setTitle(QStringLiteral("Clients"));
+    frameClients->setFont(Font(QStringLiteral("Arial"), 12, true));
 
-    auto* subjects = new QComboBox(frameClients);
-    subjects->setObjectName(QStringLiteral("lstSubjects"));
-    subjects->setFont(designFont(QStringLiteral("Helvetica"), 12));
+    auto* subjects = place->Make<QComboBox>(frameClients, "lstSubjects", 13, 25, 211, 25,
+                                            AnchorLeft | AnchorTop | AnchorRight);
+    subjects->setFont(Font(QStringLiteral("Helvetica"), 12));
     // The rows are one list of names, set in one step however many clients there are.
     subjects->setModel(new QStringListModel(subjects));
-    anchors->add(subjects, inClients(13, 25, 211, 25), frameClientsRect.size(), Left | Top | Right);
     connect(subjects, &QComboBox::currentIndexChanged, this, [this] { lstSubjects_Change(); });
 
     // The four client buttons open 2 pixels below their designed top edge (25), at 27.
     const ButtonDesign clientButtons[] = {
-        {"cmdAddSubject", "New...", inClients(233, 27, 51, 25), Top | Right},
-        {"cmdPrintData", "Print Data", inClients(291, 27, 70, 25), Top | Right},
-        {"cmdEditSubject", "Edit Selected...", inClients(367, 27, 93, 25), Top | Right},
-        {"cmdDelSubject", "Delete Selected", inClients(466, 27, 95, 25), Top | Right},
+        {"cmdAddSubject", "New...", QRect(233, 27, 51, 25), AnchorTop | AnchorRight},
+        {"cmdPrintData", "Print Data", QRect(291, 27, 70, 25), AnchorTop | AnchorRight},
+        {"cmdEditSubject", "Edit Selected...", QRect(367, 27, 93, 25), AnchorTop | AnchorRight},
+        {"cmdDelSubject", "Delete Selected", QRect(466, 27, 95, 25), AnchorTop | AnchorRight},
     };
-    for (const ButtonDesign& design : clientButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(design.caption), frameClients);
-        button->setObjectName(QString::fromLatin1(design.name));
-        button->setFont(buttonFont);
-        button->setEnabled(design.rect.left() == clientButtons[0].rect.left());
-        button->setAutoDefault(false);
-        anchors->add(button, design.rect, frameClientsRect.size(), design.anchors);
-    }
+    for (const ButtonDesign& design : clientButtons)
+        makeButton(frameClients, design)->setEnabled(&design == &clientButtons[0]);
     connect(cmdAddSubject(), &QPushButton::clicked, this, &frmSubManager::cmdAddSubject_Action);
     connect(cmdPrintData(), &QPushButton::clicked, this, &frmSubManager::cmdPrintData_Action);
     connect(cmdEditSubject(), &QPushButton::clicked, this, &frmSubManager::cmdEditSubject_Action);
@@ -332,7 +239,7 @@ void frmSubManager::AddMenuHandlers() {
         return findChild<Type*>(QStringLiteral(#Name));                                                      \
     }
 VELANTRY_CONTROL(QGroupBox, FrameTests)
-VELANTRY_CONTROL(QTreeWidget, lstTests)
+VELANTRY_CONTROL(Toolkit::TestList, lstTests)
 VELANTRY_CONTROL(QPushButton, cmdNewTest)
 VELANTRY_CONTROL(QPushButton, cmdViewTest)
 VELANTRY_CONTROL(QPushButton, cmdChartTest)
@@ -554,15 +461,13 @@ void frmSubManager::SortTestList(qint64 sel) {
         key = tests[static_cast<std::size_t>(sel - 1)];
     ListOrder::SortTests(tests);
 
-    QTreeWidget* list = lstTests();
+    Toolkit::TestList* list = lstTests();
     const QSignalBlocker blocker(list);
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(count));
     for (qint64 r = 0; r < count; ++r) {
-        const TestData& test = *tests[static_cast<std::size_t>(r)];
-        auto* item = new QTreeWidgetItem(TestListStyle::CellTexts(test));
-        item->setData(0, Qt::UserRole, r);
+        QTreeWidgetItem* item = list->MakeRow(*tests[static_cast<std::size_t>(r)], r);
         for (int c = 2; c < kColumns; ++c)
             item->setTextAlignment(c, Qt::AlignCenter);
         if (r == 0) {
@@ -594,8 +499,7 @@ void frmSubManager::Update_lstTests() {
 }
 
 qint64 frmSubManager::FindTestIndex(int row) const {
-    QTreeWidgetItem* item = lstTests()->topLevelItem(row);
-    return item ? item->data(0, Qt::UserRole).toLongLong() : -1;
+    return lstTests()->Tag(row);
 }
 
 void frmSubManager::lstTests_DoubleClick() {
@@ -610,7 +514,7 @@ void frmSubManager::lstTests_Change() {
 
 bool frmSubManager::lstTests_CellBackgroundPaint(QPainter& g, const QRect& cell, int row,
                                                  int /*column*/) const {
-    return TestListStyle::PaintRowBackground(g, cell, row, lstTests()->topLevelItemCount());
+    return Toolkit::PaintTestRowBackground(g, cell, row, lstTests()->RowCount());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -749,13 +653,13 @@ void frmSubManager::cmdDelTest_Action() {
         return;
     subject->Tests.erase(subject->Tests.begin() + index);
 
-    QTreeWidget* list = lstTests();
+    Toolkit::TestList* list = lstTests();
     {
         const QSignalBlocker blocker(list);
         delete list->takeTopLevelItem(row);
         // Every row's tag is again the index of the test it shows, and the first row is bold.
-        for (int r = row; r < list->topLevelItemCount(); ++r)
-            list->topLevelItem(r)->setData(0, Qt::UserRole, qint64(r));
+        for (int r = row; r < list->RowCount(); ++r)
+            list->SetTag(r, r);
         if (row == 0 && list->topLevelItemCount() > 0) {
             QFont bold = list->font();
             bold.setBold(true);

@@ -2,6 +2,7 @@
 
 #include "records/SubjectData.h"
 #include "records/TestData.h"
+#include "toolkit/TestList.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -13,7 +14,6 @@ class QGroupBox;
 class QLabel;
 class QPainter;
 class QPushButton;
-class QTreeWidget;
 
 // The main window: the client selector, the current client's tests, the client and test buttons and the
 // menu bar. Row i of the client selector shows Module1::Subjects[i]; row r of the test list shows test r
@@ -32,7 +32,7 @@ public:
 
     // Controls.
     QGroupBox* FrameTests() const;
-    QTreeWidget* lstTests() const;
+    Toolkit::TestList* lstTests() const;
     QPushButton* cmdNewTest() const;
     QPushButton* cmdViewTest() const;
     QPushButton* cmdChartTest() const;

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
+#include "toolkit/Dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,7 +14,7 @@ namespace platform {
 namespace {
 
 int showMessageBox(const MessageBoxCall& call) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(Toolkit::DialogParent());
     box.setTextFormat(Qt::PlainText); // never let a client's text be read as markup
     box.setText(call.text);
     box.setWindowTitle(call.title);
@@ -46,7 +47,7 @@ int showMessageBox(const MessageBoxCall& call) {
 }
 
 QString showFileDialog(const FileDialogCall& call) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(Toolkit::DialogParent());
     dialog.setNameFilter(call.filter);
     if (!call.startFolder.isEmpty())
         dialog.setDirectory(call.startFolder);

@@ -1,7 +1,6 @@
 #include "app/AppSession.h"
 #include "app/ProductInfo.h"
 #include "app/Services.h"
-#include "app/TestListStyle.h"
 #include "app/Velantry.h"
 #include "app/frmSubManager.h"
 #include "platform/Clock.h"
@@ -13,6 +12,7 @@
 #include "storage/FileSystem.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/TestRows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -359,7 +359,7 @@ private Q_SLOTS:
         auto paintRow = [&image](int row, int count) {
             image.fill(Qt::white);
             QPainter painter(&image);
-            return TestListStyle::PaintRowBackground(painter, QRect(0, 0, 60, 20), row, count);
+            return Toolkit::PaintTestRowBackground(painter, QRect(0, 0, 60, 20), row, count);
         };
         QVERIFY(!paintRow(0, 2));
         QCOMPARE(image.pixelColor(30, 5), QColor(0xEB, 0xFB, 0xFF));

@@ -1,4 +1,5 @@
 #include "forms/client/frmSubjectData.h"
+#include "toolkit/Dialogs.h"
 
 #include "app/HelpSystem.h"
 #include "app/Services.h"
@@ -133,7 +134,7 @@ Field* field(Field* f, const QFont& font, int maxLength = -1, bool centred = fal
 
 frmSubjectData* frmSubjectData::Instance() {
     if (!sInstance) {
-        sInstance = new frmSubjectData(QApplication::activeWindow());
+        sInstance = new frmSubjectData(Toolkit::DialogParent());
         sInstance->Event_Open();
     }
     return sInstance;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -37,21 +35,6 @@ inline void Put(QWidget* control, QWidget* window, QWidget* container, const cha
     control->setObjectName(QString::fromLatin1(name));
     const QPoint origin = container == window ? QPoint() : container->mapTo(window, QPoint(0, 0));
     control->setGeometry(left - origin.x(), top - origin.y(), width, height);
-}
-
-// The window a dialog opens over: the modal dialog on screen, else the active window, else the main
-// window (a window manager may not have activated any window yet).
-inline QWidget* DialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    const auto topLevels = QApplication::topLevelWidgets();
-    for (QWidget* w : topLevels) {
-        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
-            return w;
-    }
-    return nullptr;
 }
 
 } // namespace FormLook

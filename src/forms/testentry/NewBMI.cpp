@@ -5,6 +5,7 @@
 #include "forms/client/BMIEntryWidgets.h"
 #include "forms/testentry/FormLook.h"
 #include "records/Module1.h"
+#include "toolkit/Dialogs.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -74,7 +75,7 @@ NewBMI* NewBMI::Instance(QWidget* parent) {
 }
 
 void NewBMI::ShowModal() {
-    NewBMI* dialog = Instance(FormLook::DialogParent());
+    NewBMI* dialog = Instance(Toolkit::DialogParent());
     dialog->exec();
     delete dialog;
 }

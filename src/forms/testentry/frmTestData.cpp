@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
+#include "toolkit/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +65,7 @@ frmTestData* frmTestData::Instance(QWidget* parent) {
 }
 
 void frmTestData::ShowModal() {
-    frmTestData* form = Instance(FormLook::DialogParent());
+    frmTestData* form = Instance(Toolkit::DialogParent());
     form->exec();
     delete form;
 }

@@ -1,22 +1,31 @@
-#include "app/TestListStyle.h"
+#include "toolkit/TestRows.h"
 
 #include <QColor>
 #include <QLocale>
 #include <QPainter>
 #include <QRect>
 
-namespace TestListStyle {
+namespace Toolkit {
 
-QStringList MainHeadings() {
+QStringList MainTestHeadings() {
     return QStringLiteral("Date\tTime\tCarbs\tU. pH\tS. pH\tConductivity\tDebris\tAnionic N.\tCationic N.")
         .split(QLatin1Char('\t'));
 }
 
-QVector<int> MainColumnWidths() {
+QVector<int> MainTestColumnWidths() {
     return {73, 62, 46, 44, 43, 78, 49, 66, 70};
 }
 
-QStringList CellTexts(const TestData& test) {
+QStringList DialogTestHeadings() {
+    return QStringLiteral("Date\tTime\tCarbs\tUPH\tSPH\tConductivity\tDebris\tUrea N.\tUrea A.")
+        .split(QLatin1Char('\t'));
+}
+
+QVector<int> DialogTestColumnWidths() {
+    return {93, 65, 53, 47, 47, 80, 53, 55, 55};
+}
+
+QStringList TestRowTexts(const TestData& test) {
     const QLocale locale;
     QString date;
     QString time;
@@ -35,7 +44,7 @@ QStringList CellTexts(const TestData& test) {
             test.TextUreasA()};
 }
 
-bool PaintRowBackground(QPainter& painter, const QRect& rect, int row, int rowCount) {
+bool PaintTestRowBackground(QPainter& painter, const QRect& rect, int row, int rowCount) {
     if (row >= rowCount || row < 0)
         return true;
     painter.save();
@@ -54,4 +63,4 @@ bool PaintRowBackground(QPainter& painter, const QRect& rect, int row, int rowCo
     return false;
 }
 
-} // namespace TestListStyle
+} // namespace Toolkit

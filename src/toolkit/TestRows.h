@@ -1,0 +1,37 @@
+#pragma once
+
+#include "records/TestData.h"
+
+#include <QStringList>
+#include <QVector>
+
+class QPainter;
+class QRect;
+
+// What a row of a test list shows and how its background is painted. The main window's list and the
+// checkable lists of the chart selection, test import and test export windows all use it; the widget
+// itself is Toolkit::TestList (toolkit/TestList.h), which uses these for every row.
+//
+//     QStringList cells = Toolkit::TestRowTexts(*test);        // the nine cell texts
+//     Toolkit::PaintTestRowBackground(painter, cell, row, rowCount);
+namespace Toolkit {
+
+// The main window's nine headings and widths.
+QStringList MainTestHeadings();
+QVector<int> MainTestColumnWidths();
+
+// The headings and widths that the chart selection, test import and test export lists share.
+QStringList DialogTestHeadings();
+QVector<int> DialogTestColumnWidths();
+
+// The nine cell texts of a test: date, time, carbs, urine pH, saliva pH, conductivity, debris, urea N,
+// urea A. Date and time are the user's locale's short forms; a test without a date has empty date and
+// time cells.
+QStringList TestRowTexts(const TestData& test);
+
+// Paints the background of one cell of row `row` in `rect`: even rows are filled with EBFBFF and
+// underlined in DBEFFF, odd rows only underlined in EEEEEE. Rows at or past rowCount get nothing, and
+// true is returned for them (the background counts as fully handled); false otherwise.
+bool PaintTestRowBackground(QPainter& painter, const QRect& rect, int row, int rowCount);
+
+} // namespace Toolkit
