@@ -34,6 +34,14 @@ QString saveFailureMessage(const QString& name) {
            contactSuffix();
 }
 
+QString loadFailureMessage(const QString& fileName) {
+    return QStringLiteral("File error attempting to load ") + fileName +
+           QStringLiteral(" file! The file may have been corrupted or locked. The program will now exit. If "
+                          "you recieve this message again and know of no reason you might be getting it, "
+                          "please contact support at ") +
+           contactSuffix();
+}
+
 // Shows the message of a failure that ends the program, keeps anything from saving on the way out and
 // unwinds to main.
 [[noreturn]] void endProgram(const QString& message, int exitCode = 1) {
@@ -88,55 +96,12 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
 
 } // namespace
 
-void StartReading(const QByteArray& utf8) {
-    DATRead = ValueFile::Reader::FromUtf8(utf8);
-}
-
-QString DataRead() {
-    return DATRead.Next();
-}
-
-QString SimpleEncrypt(const QString& text, int shift) {
-    return ValueFile::Encrypt(text, shift);
-}
-QString SimpleDecrypt(const QString& text, int shift) {
-    return ValueFile::Decrypt(text, shift);
-}
-QString DateToString(const std::optional<QDateTime>& date) {
-    return ValueFile::DateToString(date);
-}
-std::optional<QDateTime> StringToDate(const QString& text) {
-    return ValueFile::StringToDate(text);
-}
-
 void WriteSubject(const SubjectData& s) {
     RecordLayouts::WriteSubject(DATWrite, s);
 }
 void WriteTest(const TestData& t) {
     RecordLayouts::WriteTest(DATWrite, t);
 }
-std::shared_ptr<SubjectData> ReadSubject() {
-    return RecordLayouts::ReadSubject(DATRead, FileVersion);
-}
-std::shared_ptr<TestData> ReadTest() {
-    return RecordLayouts::ReadTest(DATRead, FileVersion);
-}
-std::shared_ptr<SubjectData> ReadSubject1_1() {
-    return RecordLayouts::ReadSubject1_1(DATRead);
-}
-std::shared_ptr<TestData> ReadTest1_1() {
-    return RecordLayouts::ReadTest1_1(DATRead);
-}
-void LoadDATv1() {
-    Module1::Subjects = RecordLayouts::ReadClients1_0(DATRead);
-}
-qint64 ReadSubjectCount() {
-    return RecordLayouts::ReadSubjectCount(DATRead, FileVersion);
-}
-qint64 ReadTestCount() {
-    return RecordLayouts::ReadTestCount(DATRead, FileVersion);
-}
-
 void GetAppDataItems() {
     const QString base = platform::Paths::Get(Location::AppData);
     const QString contents = platform::Paths::Get(Location::Contents);
@@ -154,36 +119,23 @@ void GetAppDataItems() {
     BlankHtmFile = contents + QStringLiteral("/blank.htm");
 }
 
-void ReadDataFile(const QByteArray& utf8) {
-    StartReading(utf8);
-    FileVersion = ValueFile::ToDouble(DataRead());
-    const auto layout = RecordLayouts::ReadPreferences(DATRead, FileVersion);
-    if (layout == RecordLayouts::ClientLayout::Unknown)
-        throw UnknownVersionError(FileVersion);
-    RecordLayouts::ReadClients(DATRead, layout, FileVersion);
-}
-
-void LoadOrEnd(const QString& fileName, int exitCode, const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const velantry::ExitProgram&) {
-        throw;
-    } catch (const UnknownVersionError& e) {
-        endProgram(fileName + QStringLiteral(" file version of ") + ValueFile::TextOf(e.version()) +
+void TakeDataFile(FileReader::Content&& content, const QString& fileName, int exitCode) {
+    switch (content.failure) {
+    case FileReader::Failure::None:
+        break;
+    case FileReader::Failure::UnknownVersion:
+        endProgram(fileName + QStringLiteral(" file version of ") + content.VersionText() +
                        QStringLiteral(" does not match any known versions! Exiting."),
                    exitCode);
-    } catch (const velantry::EndOfDataError&) {
+    case FileReader::Failure::EndOfData:
         endProgram(QStringLiteral("Passed end of file reading data from ") + fileName +
                        QStringLiteral("! Your data file seems to be corrupt. Please report this error."),
                    exitCode);
-    } catch (const std::exception&) {
-        endProgram(QStringLiteral("File error attempting to load ") + fileName +
-                       QStringLiteral(" file! The file may have been corrupted or locked. The program will "
-                                      "now exit. If you recieve this message again and know of no reason "
-                                      "you might be getting it, please contact support at ") +
-                       contactSuffix(),
-                   exitCode);
+    case FileReader::Failure::Damaged:
+        endProgram(loadFailureMessage(fileName), exitCode);
     }
+    content.preferences.Apply();
+    Module1::Subjects = std::move(content.clients);
 }
 
 QByteArray ReadWholeFile(const QString& path) {
@@ -197,7 +149,8 @@ QByteArray ReadWholeFile(const QString& path) {
 }
 
 void LoadDAT() {
-    LoadOrEnd(DataFileName, 1, [] {
+    QByteArray bytes;
+    try {
         if (AppDataFile.isEmpty())
             throw velantry::RuntimeError(QStringLiteral("The data file has not been located."));
         if (!QFileInfo::exists(AppDataFile)) {
@@ -207,8 +160,16 @@ void LoadDAT() {
             }
             MakeNewDAT();
         }
-        ReadDataFile(ReadWholeFile(AppDataFile));
-    });
+        bytes = ReadWholeFile(AppDataFile);
+    } catch (const velantry::RuntimeError&) {
+        endProgram(loadFailureMessage(DataFileName));
+    } catch (const std::bad_alloc&) {
+        endProgram(loadFailureMessage(DataFileName));
+    }
+    FileReader::Content content = FileReader::Read(bytes, FileReader::Format::DataFile);
+    FileVersion = content.version;
+    bytes = QByteArray();
+    TakeDataFile(std::move(content), DataFileName, 1);
 }
 
 bool SaveDAT(const QString& path) {

@@ -3,11 +3,11 @@
 #include "records/Errors.h"
 #include "records/SubjectData.h"
 #include "records/TestData.h"
+#include "storage/FileReader.h"
 #include "storage/ValueFile.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <memory>
 
 // The data file, the exchange files and the value file they are kept in.
@@ -21,74 +21,27 @@ inline QString BlankHtmFile;
 // Version of the file being read (set by LoadDAT and by the import).
 inline double FileVersion = 0;
 
-// The value file being read and the one being built. Whoever reads a file puts its text here (see
-// StartReading); whoever writes one clears DATWrite, adds the values and writes it out in one piece.
-inline ValueFile::Reader DATRead;
+// The value file being built. Whoever writes one clears it, adds the values and writes it out in one
+// piece. (Reading goes through FileReader::Read, which keeps nothing.)
 inline ValueFile::Writer DATWrite;
 
 // The address that the failure messages name.
 inline const QString SupportEmail = QStringLiteral("support@velantry.example");
 
-// Puts a file's bytes (UTF-8) into DATRead, to be read from its start.
-void StartReading(const QByteArray& utf8);
-// The next value of DATRead as text. Throws velantry::EndOfDataError when the text ends before a
-// terminator; the caller decides what that means (the data file's load ends the program, an import
-// reports it and goes on).
-QString DataRead();
-// Appends one value to DATWrite: a text, an integer, a Boolean, a float, a double or an answer.
-template <typename T> void DataAdd(const T& value) {
-    DATWrite.Add(value);
-}
-QString SimpleEncrypt(const QString& text, int shift);
-QString SimpleDecrypt(const QString& text, int shift);
-QString DateToString(const std::optional<QDateTime>& date);
-std::optional<QDateTime> StringToDate(const QString& text);
-
-// Record layouts over DATRead and DATWrite. ReadTest takes the form of the date from FileVersion (from
-// 1.4 on the current date text, below it the old one). The readers throw velantry::EndOfDataError when
-// the text runs out and velantry::RuntimeError for a value that cannot be (a count the rest of the file
-// cannot hold, a questionnaire slot other than 0).
+// Record writers over DATWrite (the exchange writers use them).
 void WriteSubject(const SubjectData& s);
 void WriteTest(const TestData& t);
-std::shared_ptr<SubjectData> ReadSubject();
-std::shared_ptr<TestData> ReadTest();
-// The layouts of version 1.1: no questionnaire block, old skin-tone scale, tests with dropped values.
-std::shared_ptr<SubjectData> ReadSubject1_1();
-std::shared_ptr<TestData> ReadTest1_1();
-// Everything after the version of a 1.0 data file: the count and the clients, into Module1::Subjects.
-void LoadDATv1();
-// A record count read from DATRead, checked against what is left to read: a negative count, or one the
-// rest of the text cannot hold, throws velantry::RuntimeError. The client and test forms follow
-// FileVersion (1.1 or later layouts).
-qint64 ReadSubjectCount();
-qint64 ReadTestCount();
-
-// The data file's content could be read, but its version is none this program knows.
-class UnknownVersionError : public velantry::RuntimeError {
-public:
-    explicit UnknownVersionError(double version)
-        : RuntimeError(QStringLiteral("Unknown file version ") + ValueFile::TextOf(version)),
-          mVersion(version) {}
-    double version() const { return mVersion; }
-
-private:
-    double mVersion;
-};
 
 // Locates (and creates, owner-only) the data folder. On failure: message, Save_On_Exit cleared, and
 // velantry::ExitProgram thrown.
 void GetAppDataItems();
-// Runs `read`, the load of the data file `fileName` ("SaveData.moa" or "SaveData.dat"). A failure shows
-// the message for it naming that file, clears Module1::Save_On_Exit and throws velantry::ExitProgram with
-// `exitCode`; an ExitProgram thrown by `read` passes through unchanged.
-void LoadOrEnd(const QString& fileName, int exitCode, const std::function<void()>& read);
 // Loads the data file into Module1 (or the first-generation file, or a new data set written at once).
 // On failure: message, Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched.
 void LoadDAT();
-// Reads a data file's content into the preferences and Module1::Subjects. Throws
-// velantry::EndOfDataError, UnknownVersionError or velantry::RuntimeError; the data set is replaced only
-// when every client was read.
-void ReadDataFile(const QByteArray& utf8);
+// Puts a data file's content into Module1: the preferences and the clients. When the content
+// is a failure, shows the message for it naming `fileName` ("SaveData.moa" or "SaveData.dat"), clears
+// Module1::Save_On_Exit and throws velantry::ExitProgram with `exitCode`; Module1 stays as it was.
+void TakeDataFile(FileReader::Content&& content, const QString& fileName, int exitCode);
 // Empty path: rewrites the data file (only while Module1::Save_On_Exit is set). A path: writes an
 // all-data exchange file there. A failed write offers a Desktop copy. Returns whether the file (or,
 // failing that, the Desktop copy) was written.

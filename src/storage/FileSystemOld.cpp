@@ -19,12 +19,19 @@ using platform::Paths::Location;
 
 const QString DataFileName = QStringLiteral("SaveData.dat");
 
+// A file that could not be read ends the load as a damaged one does.
+FileReader::Content damaged() {
+    FileReader::Content content;
+    content.failure = FileReader::Failure::Damaged;
+    return content;
+}
+
 bool writeDataFile(const QString& target) {
     try {
-        DATWrite.Clear();
-        DATWrite.Add(1.4);
-        RecordLayouts::WriteDataSet(DATWrite);
-        FileSystem::WriteWholeFile(target, DATWrite.Bytes(), true);
+        ValueFile::OldWriter writer;
+        writer.Add(1.4);
+        RecordLayouts::WriteDataSet(writer);
+        FileSystem::WriteWholeFile(target, writer.Bytes(), true);
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;
@@ -35,78 +42,28 @@ bool writeDataFile(const QString& target) {
 
 } // namespace
 
-void StartReading(const QByteArray& bytes) {
-    DATRead = ValueFile::OldReader(bytes);
-}
-
-QString DataRead() {
-    return DATRead.Next();
-}
-
-QByteArray SimpleEncrypt(const QString& text, int shift) {
-    return ValueFile::EncryptCp1252(text, shift);
-}
-QString SimpleDecrypt(const QByteArray& bytes, int shift) {
-    return ValueFile::DecryptCp1252(bytes, shift);
-}
-QString DateToString(const std::optional<QDateTime>& date) {
-    return ValueFile::DateToString(date);
-}
-std::optional<QDateTime> StringToDate(const QString& text) {
-    return ValueFile::StringToDate(text);
-}
-
-void WriteSubject(const SubjectData& s) {
-    RecordLayouts::WriteSubject(DATWrite, s);
-}
-void WriteTest(const TestData& t) {
-    RecordLayouts::WriteTest(DATWrite, t);
-}
-std::shared_ptr<SubjectData> ReadSubject() {
-    return RecordLayouts::ReadSubject(DATRead, FileVersion);
-}
-std::shared_ptr<TestData> ReadTest() {
-    return RecordLayouts::ReadTest(DATRead, FileVersion);
-}
-std::shared_ptr<SubjectData> ReadSubject1_1() {
-    return RecordLayouts::ReadSubject1_1(DATRead);
-}
-std::shared_ptr<TestData> ReadTest1_1() {
-    return RecordLayouts::ReadTest1_1(DATRead);
-}
-void LoadDATv1() {
-    Module1::Subjects = RecordLayouts::ReadClients1_0(DATRead);
-}
-qint64 ReadSubjectCount() {
-    return RecordLayouts::ReadSubjectCount(DATRead, FileVersion);
-}
-qint64 ReadTestCount() {
-    return RecordLayouts::ReadTestCount(DATRead, FileVersion);
-}
-
 QString DataFilePath() {
     const QString folder = platform::Paths::Get(Location::ApplicationDir);
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + DataFileName;
 }
 
-void ReadDataFile(const QByteArray& bytes) {
-    StartReading(bytes);
-    FileVersion = ValueFile::ToDouble(DataRead());
-    const auto layout = FileVersion == 2.0 ? RecordLayouts::ClientLayout::Unknown
-                                           : RecordLayouts::ReadPreferences(DATRead, FileVersion);
-    if (layout == RecordLayouts::ClientLayout::Unknown)
-        throw FileSystem::UnknownVersionError(FileVersion);
-    RecordLayouts::ReadClients(DATRead, layout, FileVersion);
-}
-
 void LoadDAT() {
-    // The first-generation load ends the program with exit code 0 after its message.
-    FileSystem::LoadOrEnd(DataFileName, 0, [] {
+    QByteArray bytes;
+    try {
         const QString path = DataFilePath();
         if (path.isEmpty() || !QFileInfo::exists(path))
             MakeNewDAT();
-        ReadDataFile(FileSystem::ReadWholeFile(path));
-    });
+        bytes = FileSystem::ReadWholeFile(path);
+    } catch (const velantry::RuntimeError&) {
+        FileSystem::TakeDataFile(damaged(), DataFileName, 0);
+    } catch (const std::bad_alloc&) {
+        FileSystem::TakeDataFile(damaged(), DataFileName, 0);
+    }
+    // The first-generation load ends the program with exit code 0 after its message.
+    FileReader::Content content = FileReader::Read(bytes, FileReader::Format::OldDataFile);
+    FileVersion = content.version;
+    bytes = QByteArray();
+    FileSystem::TakeDataFile(std::move(content), DataFileName, 0);
 }
 
 bool SaveDATOld(const QString& path) {

@@ -29,24 +29,13 @@ inline constexpr qint64 AnswerSlotMinValues = 11; // slot index and ten answers
 // Every client's answer set holds this many answers; the questionnaire block stores exactly as many.
 inline constexpr qint64 AnswersPerSlot = 10;
 
-// Reads a count of records of at least `minValues` values each. A negative count, or one that the rest
-// of the file cannot hold, is a damaged file: failing here keeps a bad count from sizing anything.
-template <typename R> qint64 ReadCount(R& reader, qint64 minValues) {
-    const QString text = reader.Next();
-    const qint64 count = ValueFile::ToInteger(text);
-    if (count < 0 || count > reader.Remaining() / minValues)
-        throw velantry::RuntimeError(QStringLiteral("A record count of ") + text +
-                                     QStringLiteral(" does not fit the rest of the file."));
-    return count;
-}
-
 // The client and test counts of an exchange file, checked against the layouts of its version (1.1 or
 // later).
 template <typename R> qint64 ReadSubjectCount(R& reader, double version) {
-    return ReadCount(reader, version == 1.1 ? Subject1_1MinValues : SubjectMinValues);
+    return ValueFile::ReadCount(reader, version == 1.1 ? Subject1_1MinValues : SubjectMinValues);
 }
 template <typename R> qint64 ReadTestCount(R& reader, double version) {
-    return ReadCount(reader, version == 1.1 ? Test1_1MinValues : TestMinValues);
+    return ValueFile::ReadCount(reader, version == 1.1 ? Test1_1MinValues : TestMinValues);
 }
 
 // The old skin-tone scale: times 0.4, the fraction dropped.
@@ -115,8 +104,7 @@ template <typename R, typename SkinTone> void ReadClientFields(R& reader, Subjec
 // A client's test count and its tests, each read by `readTest`, which takes at least `minValues` values.
 template <typename R, typename ReadOne>
 void ReadClientTests(R& reader, SubjectData& s, qint64 minValues, ReadOne readTest) {
-    const qint64 tests = ReadCount(reader, minValues);
-    s.Tests.reserve(static_cast<std::size_t>(tests));
+    const qint64 tests = ValueFile::ReadCount(reader, minValues);
     for (qint64 j = 0; j < tests; ++j)
         s.Tests.push_back(readTest());
 }
@@ -125,7 +113,7 @@ template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double
     auto s = std::make_shared<SubjectData>();
     ReadClientFields(reader, *s, [](const QString& text) { return ValueFile::ToInteger(text); });
 
-    const qint64 slots = ReadCount(reader, AnswerSlotMinValues);
+    const qint64 slots = ValueFile::ReadCount(reader, AnswerSlotMinValues);
     for (qint64 k = 0; k < slots; ++k) {
         const QString index = reader.Next();
         // Only slot 0 holds an answer set; any other index names none.
@@ -185,9 +173,8 @@ template <typename R> std::shared_ptr<SubjectData> ReadSubject1_1(R& reader) {
 // Everything after the version of a version 1.0 data file: the client count and the clients.
 template <typename R> std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R& reader) {
     using namespace ValueFile;
-    const qint64 count = ReadCount(reader, Subject1_0MinValues);
+    const qint64 count = ValueFile::ReadCount(reader, Subject1_0MinValues);
     std::vector<std::shared_ptr<SubjectData>> clients;
-    clients.reserve(static_cast<std::size_t>(count));
     for (qint64 i = 0; i < count; ++i) {
         auto s = std::make_shared<SubjectData>();
         s->LName = reader.Next();
@@ -271,10 +258,6 @@ template <typename W> void WriteSubject(W& writer, const SubjectData& s) {
     }
 }
 
-// The preference flags of a data file (or an all-data exchange file) by its version: which are read,
-// which are set. Returns the client layout that follows, or Unknown for a version no file ever had.
-enum class ClientLayout { Current, V1_1, V1_0, Unknown };
-
 // The five print preferences of a file that holds none of them, and of a new data set.
 inline void SetPrintDefaults() {
     Module1::printSubOnlyTests = false;
@@ -289,45 +272,6 @@ inline void SetNewDataSet() {
     Module1::Subjects.clear();
     Module1::SortSubjectsByLastName = true;
     SetPrintDefaults();
-}
-
-template <typename R> ClientLayout ReadPreferences(R& reader, double version) {
-    using ValueFile::ToBoolean;
-    if (version == 2.0 || version == 1.4 || version == 1.31 || version == 1.3) {
-        Module1::SortSubjectsByLastName = ToBoolean(reader.Next());
-        Module1::printSubOnlyTests = ToBoolean(reader.Next());
-        Module1::printChartExtraInfo = ToBoolean(reader.Next());
-        Module1::printChartRecommendations = ToBoolean(reader.Next());
-        Module1::printChartListAllTests = ToBoolean(reader.Next());
-        Module1::printChartNoLines = version == 1.3 ? false : ToBoolean(reader.Next());
-        return ClientLayout::Current;
-    }
-    if (version == 1.2 || version == 1.1) {
-        Module1::SortSubjectsByLastName = ToBoolean(reader.Next());
-        SetPrintDefaults();
-        return version == 1.2 ? ClientLayout::Current : ClientLayout::V1_1;
-    }
-    if (version == 1.0) {
-        SetPrintDefaults();
-        return ClientLayout::V1_0;
-    }
-    return ClientLayout::Unknown;
-}
-
-// The clients that follow the preferences, in the layout of the version. The data set is replaced only
-// once every client has been read.
-template <typename R> void ReadClients(R& reader, ClientLayout layout, double version) {
-    std::vector<std::shared_ptr<SubjectData>> clients;
-    if (layout == ClientLayout::V1_0) {
-        clients = ReadClients1_0(reader);
-    } else {
-        const bool v1_1 = layout == ClientLayout::V1_1;
-        const qint64 count = ReadCount(reader, v1_1 ? Subject1_1MinValues : SubjectMinValues);
-        clients.reserve(static_cast<std::size_t>(count));
-        for (qint64 i = 0; i < count; ++i)
-            clients.push_back(v1_1 ? ReadSubject1_1(reader) : ReadSubject(reader, version));
-    }
-    Module1::Subjects = std::move(clients);
 }
 
 // The data file's sequence after the version (and the kind marker of an exchange file): the six flags,

@@ -92,6 +92,15 @@ float ToSingle(const QString& text);
 double ToDouble(const QString& text);
 bool ToBoolean(const QString& text);
 
+// A count as a file stores it, read strictly: the whole text must be a whole number, an optional sign
+// and digits ("+3" is 3); anything else (" 3", "3x", "30l", "", "abc") gives nothing.
+std::optional<qint64> ParseCount(QStringView text);
+
+// Takes the next value of `reader` as a count of items of at least `minValuesEach` values each. A text
+// that is no whole number, a negative count, or one that the rest of the file cannot hold throws
+// velantry::RuntimeError: a damaged count fails the read instead of dropping records or sizing anything.
+template <typename R> qint64 ReadCount(R& reader, qint64 minValuesEach);
+
 // The value kinds both writers take besides texts: each is appended as its text form, and a
 // questionnaire answer never given as the empty text. `Self` appends a text with Add(QStringView).
 template <typename Self> class AddsTextForms {
@@ -149,5 +158,15 @@ std::optional<QDateTime> StringToDate(const QString& text);
 // means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it. A skipped time is taken as
 // StringToDate takes it.
 std::optional<QDateTime> OldStringToDate(const QString& text);
+
+[[noreturn]] void BadCount(const QString& text);
+
+template <typename R> qint64 ReadCount(R& reader, qint64 minValuesEach) {
+    const QString text = reader.Next();
+    const std::optional<qint64> count = ParseCount(text);
+    if (!count || *count < 0 || *count > reader.Remaining() / minValuesEach)
+        BadCount(text);
+    return *count;
+}
 
 } // namespace ValueFile

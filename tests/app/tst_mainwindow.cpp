@@ -139,7 +139,10 @@ class TestMainWindow : public QObject {
         const QStringList inMemory = describeDataSet();
         const auto subjects = Module1::Subjects;
         const bool byLastName = Module1::SortSubjectsByLastName;
-        FileSystem::ReadDataFile(bytes);
+        FileReader::Content content = FileReader::Read(bytes, FileReader::Format::DataFile);
+        QVERIFY(content.ok());
+        Module1::Subjects = content.clients;
+        content.preferences.Apply();
         const QStringList onDisk = describeDataSet();
         Module1::Subjects = subjects;
         Module1::SortSubjectsByLastName = byLastName;
@@ -761,9 +764,9 @@ private Q_SLOTS:
         dialogs.answer(typed);
         QVERIFY(!w->_FileExportAllData_Action());
         const QByteArray exported = fileBytes(typed + QStringLiteral(".moa"));
-        FileSystem::StartReading(exported);
-        QCOMPARE(FileSystem::DataRead(), QStringLiteral("2"));
-        QCOMPARE(FileSystem::DataRead(), QStringLiteral("0"));
+        ValueFile::Reader values = ValueFile::Reader::FromUtf8(exported);
+        QCOMPARE(values.Next(), QStringLiteral("2"));
+        QCOMPARE(values.Next(), QStringLiteral("0"));
         QVERIFY(!rewritten());
         QVERIFY(QFile::remove(typed + QStringLiteral(".moa")));
     }
@@ -842,9 +845,10 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{"Abbot, Zoe", "Zed, Ann"}));
         QVERIFY(!session.HoldsGuard());
         verifyDataFile();
-        FileSystem::ReadDataFile(fileBytes(FileSystem::AppDataFile));
-        QVERIFY(!Module1::SortSubjectsByLastName);
-        QCOMPARE(Module1::Subjects[0]->FName, QStringLiteral("Ann"));
+        const FileReader::Content stored =
+            FileReader::Read(fileBytes(FileSystem::AppDataFile), FileReader::Format::DataFile);
+        QVERIFY(!*stored.preferences.SortSubjectsByLastName);
+        QCOMPARE(stored.clients[0]->FName, QStringLiteral("Ann"));
     }
 
     // A failure that escapes an event handler is shown and the program goes on; a fatal one ends the

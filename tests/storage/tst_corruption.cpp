@@ -111,24 +111,19 @@ private Q_SLOTS:
             QVERIFY2(loadsOrReports(mutate(mDataBytes, random)), qPrintable(QString::number(i)));
     }
 
+    // Every cut of an exchange file is a typed failure (never a client list cut short); damaged copies
+    // read or fail, in every format.
     void exchangeFileCutAndMutated() {
-        storagereaders::readExchange(mExchangeBytes);
-        QCOMPARE(Module1::tmpNumSubjects(), 2);
-        auto readsOrFails = [](const QByteArray& bytes) {
-            Module1::tmpSubjectList.clear();
-            try {
-                storagereaders::readExchange(bytes);
-            } catch (const velantry::RuntimeError&) {
-            }
-        };
-        for (qsizetype cut = 0; cut < mExchangeBytes.size(); ++cut)
-            readsOrFails(mExchangeBytes.left(cut));
-        QRandomGenerator random(424242);
-        for (int i = 0; i < 3000; ++i) {
-            const QByteArray damaged = mutate(mExchangeBytes, random);
-            readsOrFails(damaged);
-            storagereaders::readAll(damaged); // every other reader on the same bytes
+        const auto whole = FileReader::Read(mExchangeBytes, FileReader::Format::ExchangeFile);
+        QVERIFY(whole.ok());
+        QCOMPARE(whole.clients.size(), 2u);
+        for (qsizetype cut = 0; cut < mExchangeBytes.size(); ++cut) {
+            const auto part = FileReader::Read(mExchangeBytes.left(cut), FileReader::Format::ExchangeFile);
+            QVERIFY2(!part.ok() && part.clients.empty(), qPrintable(QString::number(cut)));
         }
+        QRandomGenerator random(424242);
+        for (int i = 0; i < 3000; ++i)
+            storagereaders::readAll(mutate(mExchangeBytes, random));
     }
 };
 

@@ -215,33 +215,130 @@ private Q_SLOTS:
     void oldSkinTones() {
         QFETCH(QString, old);
         QFETCH(qint64, tone);
-        const QStringList values = client1_1("A", "B", old, "3/5/2021 1:00:00 AM");
-        FileSystem::StartReading(valuesFile(values));
-        QCOMPARE(FileSystem::ReadSubject1_1()->SkinTone, tone);
+        const QStringList values =
+            QStringList{"1.1", "1", "1"} + client1_1("A", "B", old, "3/5/2021 1:00:00 AM");
+        const auto current = FileReader::Read(valuesFile(values), FileReader::Format::ExchangeFile);
+        QVERIFY(current.ok());
+        QCOMPARE(current.clients.at(0)->SkinTone, tone);
         // The first-generation twin reads the same values to the same record.
-        FileSystemOld::StartReading(oldValuesFile(values));
-        QCOMPARE(FileSystemOld::ReadSubject1_1()->SkinTone, tone);
+        const auto old1 = FileReader::Read(oldValuesFile(values), FileReader::Format::OldExchangeFile);
+        QVERIFY(old1.ok());
+        QCOMPARE(old1.clients.at(0)->SkinTone, tone);
     }
 
     void questionnaireBlock() {
         // A count of 2 with index 0 twice: the second answers win.
-        QStringList values = fields22("A", "B", "0") + QStringList{"2", "0"};
+        const QStringList front = QStringList{"2", "1", "1"}; // a clients file holding one client
+        QStringList values = front + fields22("A", "B", "0") + QStringList{"2", "0"};
         for (int i = 0; i < 10; ++i)
             values << QStringLiteral("first");
         values << "0";
         for (int i = 0; i < 10; ++i)
             values << QStringLiteral("second %1").arg(i);
         values << "0";
-        FileSystem::FileVersion = 2.0;
-        FileSystem::StartReading(valuesFile(values));
-        auto s = FileSystem::ReadSubject();
-        QCOMPARE(s->QnA_List[0]->Value[9], std::optional<QString>(QStringLiteral("second 9")));
-        QCOMPARE(FileSystem::DATRead.Remaining(), 0);
+        const auto read = FileReader::Read(valuesFile(values), FileReader::Format::ExchangeFile);
+        QVERIFY(read.ok());
+        QCOMPARE(read.clients.at(0)->QnA_List[0]->Value[9],
+                 std::optional<QString>(QStringLiteral("second 9")));
 
         // Slot index 1 holds no answer set.
-        values = fields22("A", "B", "0") + QStringList{"1", "1"} + QStringList(10, "x") + QStringList{"0"};
-        FileSystem::StartReading(valuesFile(values));
-        QVERIFY_THROWS_EXCEPTION(velantry::RuntimeError, FileSystem::ReadSubject());
+        values =
+            front + fields22("A", "B", "0") + QStringList{"1", "1"} + QStringList(10, "x") + QStringList{"0"};
+        const auto slot1 = FileReader::Read(valuesFile(values), FileReader::Format::ExchangeFile);
+        QCOMPARE(slot1.failure, FileReader::Failure::Damaged);
+        QVERIFY(slot1.clients.empty());
+    }
+
+    // Exchange files of both generations, every kind, through the one reader the import uses: the
+    // versions each format accepts, the preferences skipped by version, the layouts of version 1.1.
+    void exchangeFiles_data() {
+        using F = FileReader::Format;
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<qint64>("kind"); // -1: none read
+        QTest::addColumn<int>("clients");
+        QTest::addColumn<int>("tests");
+        const QString date = QStringLiteral("2021-3-5-14-7-9");
+        const QString oldDate = QStringLiteral("3/5/2021 2:07:09 PM");
+        const int ok = int(FileReader::Failure::None);
+        const int version = int(FileReader::Failure::UnknownVersion);
+        const int end = int(FileReader::Failure::EndOfData);
+        const QStringList client = currentClient("Ann", "Lee", date);
+        QTest::newRow("2.0 all data")
+            << int(F::ExchangeFile)
+            << QStringList{"2", "0"} + QStringList(6, "True") + QStringList{"1"} + client << ok << qint64(0)
+            << 1 << 0;
+        QTest::newRow("1.3 all data, five flags")
+            << int(F::ExchangeFile)
+            << QStringList{"1.3", "0"} + QStringList(5, "True") + QStringList{"1"} + client << ok << qint64(0)
+            << 1 << 0;
+        QTest::newRow("1.2 all data, one flag")
+            << int(F::ExchangeFile) << QStringList{"1.2", "0", "True", "1"} + client << ok << qint64(0) << 1
+            << 0;
+        QTest::newRow("2.0 clients") << int(F::ExchangeFile) << QStringList{"2", "1", "2"} + client + client
+                                     << ok << qint64(1) << 2 << 0;
+        QTest::newRow("1.1 clients") << int(F::ExchangeFile)
+                                     << QStringList{"1.1", "1", "1"} + client1_1("Ann", "Lee", "5", oldDate)
+                                     << ok << qint64(1) << 1 << 0;
+        QTest::newRow("1.4 tests") << int(F::ExchangeFile)
+                                   << QStringList{"1.4", "2", "2"} + test15(date) + test15(date) << ok
+                                   << qint64(2) << 0 << 2;
+        QTest::newRow("1.1 tests") << int(F::ExchangeFile)
+                                   << QStringList{"1.1", "2", "1"} + test18old(oldDate) << ok << qint64(2)
+                                   << 0 << 1;
+        QTest::newRow("kind 3") << int(F::ExchangeFile) << QStringList{"2", "3", "1"} << ok << qint64(3) << 0
+                                << 0;
+        QTest::newRow("tests cut after the kind")
+            << int(F::ExchangeFile) << QStringList{"2", "2"} << end << qint64(2) << 0 << 0;
+        QTest::newRow("version 1.0") << int(F::ExchangeFile) << QStringList{"1", "1", "0"} << version
+                                     << qint64(-1) << 0 << 0;
+        QTest::newRow("version 2.1") << int(F::ExchangeFile) << QStringList{"2.1", "1", "0"} << version
+                                     << qint64(-1) << 0 << 0;
+        QTest::newRow("mol 1.4 clients")
+            << int(F::OldExchangeFile) << QStringList{"1.4", "1", "1"} + client << ok << qint64(1) << 1 << 0;
+        QTest::newRow("mol 1.31 all data")
+            << int(F::OldExchangeFile)
+            << QStringList{"1.31", "0"} + QStringList(6, "False") + QStringList{"1"} + client << ok
+            << qint64(0) << 1 << 0;
+        QTest::newRow("mol 2.0") << int(F::OldExchangeFile) << QStringList{"2", "1", "0"} << version
+                                 << qint64(-1) << 0 << 0;
+        QTest::newRow("dat 1.3, five flags")
+            << int(F::OldDataFileImport)
+            << QStringList{"1.3"} + QStringList(5, "True") + QStringList{"1"} + client << ok << qint64(0) << 1
+            << 0;
+        QTest::newRow("dat 1.1") << int(F::OldDataFileImport)
+                                 << QStringList{"1.1", "True", "1"} + client1_1("Ann", "Lee", "5", oldDate)
+                                 << ok << qint64(0) << 1 << 0;
+        QTest::newRow("dat 1.0") << int(F::OldDataFileImport) << QStringList{"1", "0"} << version
+                                 << qint64(-1) << 0 << 0;
+    }
+    void exchangeFiles() {
+        QFETCH(int, format);
+        QFETCH(QStringList, values);
+        QFETCH(int, failure);
+        QFETCH(qint64, kind);
+        QFETCH(int, clients);
+        QFETCH(int, tests);
+        const auto f = static_cast<FileReader::Format>(format);
+        const bool old = f != FileReader::Format::ExchangeFile;
+        const auto read = FileReader::Read(old ? oldValuesFile(values) : valuesFile(values), f);
+        QCOMPARE(int(read.failure), failure);
+        QCOMPARE(read.version, ValueFile::ToDouble(values.first()));
+        QCOMPARE(read.kind, kind < 0 ? std::nullopt : std::optional<qint64>(kind));
+        QCOMPARE(int(read.clients.size()), clients);
+        QCOMPARE(int(read.tests.size()), tests);
+        for (const auto& c : read.clients) {
+            QCOMPARE(c->LName, QStringLiteral("Lee"));
+            QCOMPARE(c->Tests.at(0)->Comments, QStringLiteral("Comment"));
+        }
+        for (const auto& t : read.tests)
+            QCOMPARE(*t->TDate, QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
+        // The import picks the format by the name's last three letters.
+        QCOMPARE(FileReader::ImportFormat(QStringLiteral("x.MOL")), FileReader::Format::OldExchangeFile);
+        QCOMPARE(FileReader::ImportFormat(QStringLiteral("SaveData.dat")),
+                 FileReader::Format::OldDataFileImport);
+        QCOMPARE(FileReader::ImportFormat(QStringLiteral("x.moa")), FileReader::Format::ExchangeFile);
     }
 
     void damagedDataFile_data() {
@@ -284,6 +381,60 @@ private Q_SLOTS:
         // Nothing is saved afterwards, and the file stays as it was.
         QVERIFY(!FileSystem::SaveDAT());
         QCOMPARE(readFile(dataFile()), bytes);
+    }
+
+    // Counts are read strictly: a count whose text is not a whole number fails the load instead of
+    // reading as its leading number and dropping the records after it. An explicit plus sign is still
+    // a whole number; a blank is not part of one.
+    void countTexts_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("3") << "3" << true;
+        QTest::newRow("+3") << "+3" << true;
+        QTest::newRow("30l") << "30l" << false;
+        QTest::newRow("abc") << "abc" << false;
+        QTest::newRow("3x") << "3x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("leading blank") << " 3" << false;
+        QTest::newRow("trailing blank") << "3 " << false;
+        QTest::newRow("3.0") << "3.0" << false;
+        QTest::newRow("-3") << "-3" << false;
+    }
+    void countTexts() {
+        QFETCH(QString, count);
+        QFETCH(bool, loads);
+        const QString date = QStringLiteral("2021-3-5-14-7-9");
+        // As the client count of a data file holding three clients.
+        QStringList clients = QStringList{"2"} + QStringList(6, "True") + QStringList{count};
+        for (const char* name : {"A", "B", "C"})
+            clients += currentClient(name, "Lee", date);
+        const QByteArray bytes = valuesFile(clients);
+        QVERIFY(writeFile(dataFile(), bytes));
+        testenv::MessageBoxRecorder boxes;
+        const QString message = load(boxes);
+        if (loads) {
+            QCOMPARE(message, QString());
+            QCOMPARE(Module1::NumSubjects(), 3);
+        } else {
+            QVERIFY(message.startsWith(LoadFailure));
+            QVERIFY(!FileSystem::SaveDAT());
+            QCOMPARE(readFile(dataFile()), bytes);
+        }
+
+        // As a client's test count, and as the count of answer sets, in an exchange file.
+        QStringList tests = QStringList{"2", "1", "1"} + fields22("A", "Lee", "0") + QStringList{"0", count};
+        for (int i = 0; i < 3; ++i)
+            tests += test15(date);
+        const auto read = FileReader::Read(valuesFile(tests), FileReader::Format::ExchangeFile);
+        QCOMPARE(read.ok(), loads);
+        if (loads)
+            QCOMPARE(read.clients.at(0)->NumTests(), 3);
+        QStringList answers = QStringList{"2", "1", "1"} + fields22("A", "Lee", "0") +
+                              QStringList{count.contains(u'3') ? QString(count).replace(u'3', u'1') : count};
+        for (int i = 0; i < 3; ++i)
+            answers += answers10().mid(1);
+        answers += QStringList{"0"};
+        QCOMPARE(FileReader::Read(valuesFile(answers), FileReader::Format::ExchangeFile).ok(), loads);
     }
 
     void valuesAfterTheLastClientAreDropped() {
@@ -375,12 +526,11 @@ private Q_SLOTS:
         QCOMPARE(values.mid(0, 3), (QStringList{"2", "1", "1"}));
         QCOMPARE(values.at(3), QStringLiteral("Zoë"));
         QCOMPARE(values.size(), 3 + 65);
-        // It reads back through the readers the import uses.
-        FileSystem::StartReading(readFile(target));
-        FileSystem::FileVersion = ValueFile::ToDouble(FileSystem::DataRead());
-        QCOMPARE(FileSystem::DataRead(), QStringLiteral("1"));
-        QCOMPARE(FileSystem::ReadSubjectCount(), 1);
-        QCOMPARE(FileSystem::ReadSubject()->CheckMatch(*Module1::tmpSubjectList[0]), 3);
+        // It reads back through the reader the import uses.
+        const auto read = FileReader::Read(readFile(target), FileReader::Format::ExchangeFile);
+        QCOMPARE(read.kind, std::optional<qint64>(FileReader::Clients));
+        QCOMPARE(read.clients.size(), 1u);
+        QCOMPARE(read.clients[0]->CheckMatch(*Module1::tmpSubjectList[0]), 3);
 
         Module1::tmpTestList = Module1::tmpSubjectList[0]->Tests;
         QVERIFY(FileSystem::ExportTestDAT(target)); // replaces the first file
@@ -451,14 +601,16 @@ private Q_SLOTS:
         QFETCH(QStringList, values);
         QFETCH(QString, flags);
         // The same values read as a current file and as a first-generation file give the same records.
-        FileSystem::ReadDataFile(valuesFile(values));
-        auto current = Module1::Subjects.at(0);
-        Module1::ResetState();
-        FileSystemOld::ReadDataFile(oldValuesFile(values));
+        const auto current = FileReader::Read(valuesFile(values), FileReader::Format::DataFile);
+        const auto old = FileReader::Read(oldValuesFile(values), FileReader::Format::OldDataFile);
+        QVERIFY(current.ok());
+        QVERIFY(old.ok());
+        Module1::SortSubjectsByLastName = false;
+        old.preferences.Apply();
         QCOMPARE(flagText(currentFlags()), flags);
-        QCOMPARE(Module1::NumSubjects(), 1);
-        QCOMPARE(Module1::Subjects[0]->CheckMatch(*current), 3);
-        QCOMPARE(*Module1::Subjects[0]->Tests[0]->TDate, QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
+        QCOMPARE(old.clients.size(), 1u);
+        QCOMPARE(old.clients[0]->CheckMatch(*current.clients.at(0)), 3);
+        QCOMPARE(*old.clients[0]->Tests[0]->TDate, QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
     }
 
     void damagedFirstGenerationFile_data() {
@@ -511,21 +663,21 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls().first().title, QStringLiteral("Error!"));
         QCOMPARE(readFile(blocked), QByteArray("old"));
 
-        Module1::ResetState();
-        FileSystemOld::ReadDataFile(readFile(desktop() + QStringLiteral("/SaveData.dat")));
-        QCOMPARE(FileSystemOld::FileVersion, 1.4);
-        QCOMPARE(Module1::NumSubjects(), 1);
-        QCOMPARE(Module1::Subjects[0]->CheckMatch(*client), 3);
+        const auto copy = FileReader::Read(readFile(desktop() + QStringLiteral("/SaveData.dat")),
+                                           FileReader::Format::OldDataFile);
+        QCOMPARE(copy.version, 1.4);
+        QCOMPARE(copy.clients.size(), 1u);
+        QCOMPARE(copy.clients[0]->CheckMatch(*client), 3);
     }
 
     // "SaveData.dat" gone by the time the first-generation load looks: a fresh one is written and read.
     void firstGenerationFileGone() {
         testenv::MessageBoxRecorder boxes;
         FileSystemOld::LoadDAT();
-        FileSystemOld::StartReading(readFile(oldFile()));
+        ValueFile::OldReader reader(readFile(oldFile()));
         QStringList values;
-        while (FileSystemOld::DATRead.Remaining() > 0)
-            values << FileSystemOld::DataRead();
+        while (reader.Remaining() > 0)
+            values << reader.Next();
         QCOMPARE(values, (QStringList{"1.4", "True", "False", "True", "True", "False", "False", "0"}));
         QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
         QCOMPARE(Module1::NumSubjects(), 0);

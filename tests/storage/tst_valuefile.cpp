@@ -1,7 +1,5 @@
 #include "records/Errors.h"
 #include "records/Module1.h"
-#include "storage/FileSystem.h"
-#include "storage/FileSystemOld.h"
 #include "storage/ValueFile.h"
 #include "support/TestEnvironment.h"
 
@@ -84,12 +82,12 @@ private Q_SLOTS:
     }
     void endOfData() {
         QFETCH(QByteArray, bytes);
-        FileSystem::StartReading(bytes);
+        Reader reader = Reader::FromUtf8(bytes);
         if (!bytes.isEmpty())
-            QCOMPARE(FileSystem::DataRead(), QStringLiteral("2"));
-        QVERIFY_THROWS_EXCEPTION(velantry::EndOfDataError, FileSystem::DataRead());
+            QCOMPARE(reader.Next(), QStringLiteral("2"));
+        QVERIFY_THROWS_EXCEPTION(velantry::EndOfDataError, reader.Next());
         // The failure is catchable and leaves nothing half read behind.
-        QVERIFY_THROWS_EXCEPTION(velantry::EndOfDataError, FileSystem::DataRead());
+        QVERIFY_THROWS_EXCEPTION(velantry::EndOfDataError, reader.Next());
     }
 
     void conversionsFromText_data() {
@@ -142,21 +140,21 @@ private Q_SLOTS:
     void dateTexts() {
         QFETCH(QString, text);
         QFETCH(QDateTime, date);
-        const auto read = FileSystem::StringToDate(text);
+        const auto read = ValueFile::StringToDate(text);
         QCOMPARE(read.has_value(), date.isValid());
         if (date.isValid()) {
             QCOMPARE(*read, date);
-            QCOMPARE(FileSystem::StringToDate(FileSystem::DateToString(read)), read);
+            QCOMPARE(ValueFile::StringToDate(ValueFile::DateToString(read)), read);
         }
     }
 
     void dateToString() {
-        QCOMPARE(FileSystem::DateToString(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))),
+        QCOMPARE(ValueFile::DateToString(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))),
                  QStringLiteral("2021-3-5-14-7-9"));
-        QCOMPARE(FileSystem::DateToString(QDateTime(QDate(2021, 1, 1), QTime(0, 0))),
+        QCOMPARE(ValueFile::DateToString(QDateTime(QDate(2021, 1, 1), QTime(0, 0))),
                  QStringLiteral("2021-1-1-0-0-0"));
-        QCOMPARE(FileSystem::DateToString(std::nullopt), QString());
-        QCOMPARE(FileSystem::StringToDate(QString()), std::nullopt);
+        QCOMPARE(ValueFile::DateToString(std::nullopt), QString());
+        QCOMPARE(ValueFile::StringToDate(QString()), std::nullopt);
     }
 
     void oldDateTexts_data() {
@@ -176,7 +174,7 @@ private Q_SLOTS:
         if (date.isValid()) {
             QCOMPARE(*read, date);
             // It survives the next save as the current date text.
-            QCOMPARE(FileSystem::StringToDate(FileSystem::DateToString(read)), read);
+            QCOMPARE(ValueFile::StringToDate(ValueFile::DateToString(read)), read);
         }
     }
 
@@ -189,10 +187,10 @@ private Q_SLOTS:
         writer.Add(QString());
         QCOMPARE(writer.Bytes(), QByteArray("\x91\x9B\xEE\x96\x96"));
 
-        FileSystemOld::StartReading(writer.Bytes());
-        QCOMPARE(FileSystemOld::DataRead(), text);
-        QCOMPARE(FileSystemOld::DataRead(), QString());
-        QVERIFY_THROWS_EXCEPTION(velantry::EndOfDataError, FileSystemOld::DataRead());
+        ValueFile::OldReader reader(writer.Bytes());
+        QCOMPARE(reader.Next(), text);
+        QCOMPARE(reader.Next(), QString());
+        QVERIFY_THROWS_EXCEPTION(velantry::EndOfDataError, reader.Next());
 
         // Every code from 0x80 to 0x9F, stored raised by 5, decodes to its Windows-1252 character; the
         // unassigned codes keep their own value. (0x91 raised is the terminator byte and cannot be stored.)
@@ -205,10 +203,10 @@ private Q_SLOTS:
             if (code != 0x91)
                 bytes.append(static_cast<char>(code + 5)).append('\x96');
         }
-        FileSystemOld::StartReading(bytes);
+        ValueFile::OldReader all(bytes);
         for (int code = 0x80; code <= 0x9F; ++code) {
             if (code != 0x91)
-                QCOMPARE(FileSystemOld::DataRead(), QString(QChar(table[code - 0x80])));
+                QCOMPARE(all.Next(), QString(QChar(table[code - 0x80])));
         }
     }
 
@@ -218,10 +216,10 @@ private Q_SLOTS:
         writer.Add(QStringLiteral("a‘山"));
         QCOMPARE(writer.Bytes(), QByteArray("DDf\x96"));
         // A 0x96 byte inside what was meant as one value ends it there.
-        FileSystemOld::StartReading(QByteArray("gf\x96"
+        ValueFile::OldReader reader(QByteArray("gf\x96"
                                                "h\x96"));
-        QCOMPARE(FileSystemOld::DataRead(), QStringLiteral("ab"));
-        QCOMPARE(FileSystemOld::DataRead(), QStringLiteral("c"));
+        QCOMPARE(reader.Next(), QStringLiteral("ab"));
+        QCOMPARE(reader.Next(), QStringLiteral("c"));
     }
 };
 
