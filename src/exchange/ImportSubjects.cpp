@@ -4,53 +4,35 @@
 #include "exchange/ImportMerge.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 
-QPointer<ImportSubjects> ImportSubjects::sInstance;
-
 namespace {
+
+using Toolkit::AnchorAll;
+using Toolkit::AnchorBottom;
+using Toolkit::AnchorRight;
+using Toolkit::AnchorTop;
 
 // A row's cell tag: the index in Module1::Subjects of the stored client the imported client matched.
 constexpr int TagRole = Qt::UserRole;
+constexpr int NoAnchor = 0;
 
 QFont tahoma(int size, bool bold = false) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
-    f.setPixelSize(size);
-    f.setBold(bold);
-    return f;
-}
-
-void put(QWidget* control, QWidget* window, QWidget* container, const char* name, int left, int top,
-         int width, int height) {
-    control->setParent(container);
-    control->setObjectName(QString::fromLatin1(name));
-    const QPoint origin = container == window ? QPoint() : container->mapTo(window, QPoint(0, 0));
-    control->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    return Toolkit::Font(QStringLiteral("Tahoma"), size, bold);
 }
 
 template <typename T> T* childNamed(const QObject* window, const char* name) {
     return window->findChild<T*>(QString::fromLatin1(name));
-}
-
-QWidget* dialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
-            return w;
-    return nullptr;
 }
 
 bool isNewClientRow(const QListWidgetItem* item) {
@@ -59,16 +41,13 @@ bool isNewClientRow(const QListWidgetItem* item) {
 
 } // namespace
 
-ImportSubjects* ImportSubjects::Instance(QWidget* parent) {
-    if (!sInstance)
-        sInstance = new ImportSubjects(parent);
-    return sInstance;
+ImportSubjects* ImportSubjects::Instance() {
+    return Toolkit::SharedInstance<ImportSubjects>(
+        [](QWidget* parent) { return new ImportSubjects(parent); });
 }
 
 void ImportSubjects::ShowModal() {
-    ImportSubjects* window = Instance(dialogParent());
-    window->exec();
-    delete window;
+    Toolkit::ShowSharedModal<ImportSubjects>([](QWidget* parent) { return new ImportSubjects(parent); });
 }
 
 ImportSubjects::ImportSubjects(QWidget* parent) : QDialog(parent) {
@@ -85,50 +64,52 @@ ImportSubjects::ImportSubjects(QWidget* parent) : QDialog(parent) {
 ImportSubjects::~ImportSubjects() = default;
 
 void ImportSubjects::buildControls() {
-    auto* group1 = new QGroupBox(QStringLiteral("Subjects"));
-    put(group1, this, this, "GroupBox1", 15, 15, 252, 217);
+    auto* place = new Toolkit::Placement(this, QSize(463, 249));
+    const int bottomRight = AnchorBottom | AnchorRight;
+    const int topRight = AnchorTop | AnchorRight;
+
+    auto* group1 = place->Make<QGroupBox>(this, "GroupBox1", 15, 15, 252, 217, AnchorAll);
+    group1->setTitle(QStringLiteral("Subjects"));
     group1->setFont(tahoma(11));
 
-    auto* list = new QListWidget;
-    put(list, this, group1, "Subject_List", 21, 33, 240, 166);
+    auto* list = place->Make<QListWidget>(group1, "Subject_List", 21, 33, 240, 166, AnchorAll);
     list->setFont(tahoma(12));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    auto label = [this](QWidget* container, const char* name, const QString& text, int left, int top,
-                        int width, int height, const QFont& f, bool wrap) {
-        auto* l = new QLabel(text);
-        put(l, this, container, name, left, top, width, height);
+    auto label = [place](QWidget* container, const char* name, const QString& text, int left, int top,
+                         int width, int height, const QFont& f, bool wrap, int anchors) {
+        auto* l = place->Make<QLabel>(container, name, left, top, width, height, anchors);
+        l->setText(text);
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(wrap);
         l->setTextFormat(Qt::PlainText);
         return l;
     };
-    auto button = [this](QWidget* container, const char* name, const QString& text, int left, int top,
-                         int width, int height, const QFont& f) {
-        auto* b = new QPushButton(text);
-        put(b, this, container, name, left, top, width, height);
+    auto button = [place](QWidget* container, const char* name, const QString& text, int left, int top,
+                          int width, int height, const QFont& f, int anchors) {
+        auto* b = place->Make<QPushButton>(container, name, left, top, width, height, anchors);
+        b->setText(text);
         b->setFont(f);
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
     };
 
-    label(group1, "StaticText4", QStringLiteral("Select:"), 21, 205, 60, 20, tahoma(11), false);
-    button(group1, "SelAll", QStringLiteral("All"), 89, 206, 36, 20, tahoma(11));
-    button(group1, "SelNone", QStringLiteral("None"), 138, 206, 46, 20, tahoma(11));
-    button(group1, "SelDefault", QStringLiteral("Default"), 197, 206, 62, 20, tahoma(11));
+    label(group1, "StaticText4", QStringLiteral("Select:"), 21, 205, 60, 20, tahoma(11), false, bottomRight);
+    button(group1, "SelAll", QStringLiteral("All"), 89, 206, 36, 20, tahoma(11), bottomRight);
+    button(group1, "SelNone", QStringLiteral("None"), 138, 206, 46, 20, tahoma(11), bottomRight);
+    button(group1, "SelDefault", QStringLiteral("Default"), 197, 206, 62, 20, tahoma(11), bottomRight);
 
-    auto* group2 = new QGroupBox(QStringLiteral("Legend"));
-    put(group2, this, this, "GroupBox2", 273, 15, 175, 116);
+    auto* group2 = place->Make<QGroupBox>(this, "GroupBox2", 273, 15, 175, 116, topRight);
+    group2->setTitle(QStringLiteral("Legend"));
     group2->setFont(tahoma(14));
     label(group2, "StaticText2", QStringLiteral("* New client data"), 278, 35, 161, 17, tahoma(10, true),
-          false);
-    auto separator = [this](QWidget* container, const char* name, int top) {
-        auto* line = new QFrame;
-        put(line, this, container, name, 320, top, 77, 2);
+          false, topRight);
+    auto separator = [place](QWidget* container, const char* name, int top) {
+        auto* line = place->Make<QFrame>(container, name, 320, top, 77, 2, NoAnchor);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
     };
@@ -136,18 +117,20 @@ void ImportSubjects::buildControls() {
     QFont underlined = tahoma(10);
     underlined.setUnderline(true);
     label(group2, "StaticText1", QStringLiteral("* Name matches, but other personal data does not"), 280, 56,
-          161, 30, underlined, true);
+          161, 30, underlined, true, NoAnchor);
     separator(group2, "Separator2", 90);
     label(group2, "StaticText3",
           QStringLiteral("* All client's personal data matches, but contains different test data"), 278, 95,
-          163, 33, tahoma(10), true);
+          163, 33, tahoma(10), true, NoAnchor);
 
     label(this, "StaticText5", QStringLiteral("Note: exact client matches will not be shown in the list"),
-          273, 134, 175, 33, tahoma(10), true);
-    button(this, "Begin", QStringLiteral("Import Checked Clients"), 273, 171, 175, 26, tahoma(12, true));
-    QPushButton* help = button(this, "cmdHelp", QStringLiteral("?"), 274, 207, 26, 20, tahoma(11));
+          273, 134, 175, 33, tahoma(10), true, topRight);
+    button(this, "Begin", QStringLiteral("Import Checked Clients"), 273, 171, 175, 26, tahoma(12, true),
+           bottomRight);
+    QPushButton* help =
+        button(this, "cmdHelp", QStringLiteral("?"), 274, 207, 26, 20, tahoma(11), bottomRight);
     help->setToolTip(QStringLiteral("Help"));
-    button(this, "Cancel", QStringLiteral("Cancel"), 308, 204, 140, 26, tahoma(12, true));
+    button(this, "Cancel", QStringLiteral("Cancel"), 308, 204, 140, 26, tahoma(12, true), bottomRight);
 
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer1"));

@@ -3,7 +3,6 @@
 #include "records/SubjectData.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -21,7 +20,7 @@ class ImportSubjects : public QDialog {
     Q_OBJECT
 public:
     // The one open instance, or a new one. Creating it classifies and lists the imported clients.
-    static ImportSubjects* Instance(QWidget* parent = nullptr);
+    static ImportSubjects* Instance();
     // Builds the instance over the active window, shows it modally and ends it when it closes.
     static void ShowModal();
     ~ImportSubjects() override;
@@ -66,6 +65,4 @@ protected:
 private:
     explicit ImportSubjects(QWidget* parent);
     void buildControls();
-
-    static QPointer<ImportSubjects> sInstance;
 };
