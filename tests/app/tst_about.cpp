@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "records/Module1.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -23,21 +24,13 @@ const QColor kRed(0xFF, 0x00, 0x00);
 
 // Runs `check` on the about box once it shows, then closes it with `close`.
 void showAbout(const std::function<void(frmAbout*)>& check, const std::function<void(frmAbout*)>& close) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        frmAbout* box = frmAbout::Existing();
-        QVERIFY(box);
-        // Whatever the checks find, the modal box must not stay open.
-        QTimer::singleShot(0, [left = QPointer<frmAbout>(box)] {
-            if (frmAbout* open = left.data())
-                open->reject();
-        });
-        QVERIFY(box->isVisible());
-        seen = true;
-        check(box);
-        close(box);
-    });
-    frmAbout::ShowModal(nullptr);
+    const bool seen = testenv::DriveModal<frmAbout>([] { frmAbout::ShowModal(nullptr); },
+                                                    [&](frmAbout* box) {
+                                                        QCOMPARE(box, frmAbout::Existing());
+                                                        QVERIFY(box->isVisible());
+                                                        check(box);
+                                                        close(box);
+                                                    });
     QVERIFY(seen);
     QVERIFY(!frmAbout::Existing());
 }

@@ -10,6 +10,7 @@
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
+#include "support/Builders.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/TestRows.h"
@@ -39,28 +40,8 @@ QDateTime at(int day, int hour = 9, int minute = 0) {
     return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
 }
 
-std::shared_ptr<TestData> makeTest(std::optional<QDateTime> when, float uph = 6.4f) {
-    auto t = std::make_shared<TestData>();
-    t->TDate = when;
-    t->UPH = uph;
-    t->SPH = 6.8f;
-    t->Sugars = 2.5f;
-    t->SaltsIn = 14;
-    t->Debris = 1;
-    t->UreasN = 3;
-    t->UreasA = 2;
-    return t;
-}
-
-std::shared_ptr<SubjectData> makeClient(const QString& first, const QString& last,
-                                        std::vector<std::shared_ptr<TestData>> tests = {}) {
-    auto s = std::make_shared<SubjectData>();
-    s->FName = first;
-    s->LName = last;
-    s->BMIResult = 22.5f;
-    s->Tests = std::move(tests);
-    return s;
-}
+using testenv::MakeClient;
+using testenv::MakeTest;
 
 QStringList rowTexts(QComboBox* list) {
     QStringList texts;
@@ -262,8 +243,8 @@ private Q_SLOTS:
     void nameOrders() {
         QFETCH(bool, byLastName);
         QFETCH(QStringList, rows);
-        auto az = makeClient(QStringLiteral("A"), QStringLiteral("Z"), {makeTest(at(1))});
-        auto za = makeClient(QStringLiteral("Z"), QStringLiteral("A"));
+        auto az = MakeClient(QStringLiteral("A"), QStringLiteral("Z"), {MakeTest(at(1))});
+        auto za = MakeClient(QStringLiteral("Z"), QStringLiteral("A"));
         frmSubManager* w = open({za, az}, !byLastName);
         // The client stored first is selected at opening, wherever it lands.
         QCOMPARE(current()->FName, QStringLiteral("Z"));
@@ -290,8 +271,8 @@ private Q_SLOTS:
     // new client of that name is the one selected after it is added.
     void twoClientsOneFullName() {
         auto first =
-            makeClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {makeTest(at(1)), makeTest(at(2))});
-        auto second = makeClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+            MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {MakeTest(at(1)), MakeTest(at(2))});
+        auto second = MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
         frmSubManager* w = open({first, second});
         QCOMPARE(rowTexts(w->lstSubjects()), (QStringList{"Ann Lee", "Ann Lee"}));
         QCOMPARE(w->lstSubjects()->currentIndex(), 0);
@@ -318,12 +299,12 @@ private Q_SLOTS:
     // Rows: texts, oldest first (no date before all), bold first row, tags, newest selected; the stored
     // tests are reordered with the list.
     void testListRows() {
-        auto t1 = makeTest(at(5, 14, 30), 7.25f);
-        auto t2 = makeTest(at(2, 8, 5), 6.0f);
-        auto t3 = makeTest(std::nullopt, 5.5f);
+        auto t1 = MakeTest(at(5, 14, 30), 7.25f);
+        auto t2 = MakeTest(at(2, 8, 5), 6.0f);
+        auto t3 = MakeTest(std::nullopt, 5.5f);
         t3->Debris = 3;
         t3->Sugars = 1.234f;
-        frmSubManager* w = open({makeClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {t1, t2, t3})});
+        frmSubManager* w = open({MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {t1, t2, t3})});
         QTreeWidget* list = w->lstTests();
         QCOMPARE(list->topLevelItemCount(), 3);
         const auto& tests = current()->Tests;
@@ -374,8 +355,8 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(30, 19), QColor(Qt::white));
 
         // The main window's list paints its rows so: row 0 (not selected) is filled.
-        frmSubManager* w = open({makeClient(QStringLiteral("Ann"), QStringLiteral("Lee"),
-                                            {makeTest(at(1)), makeTest(at(2)), makeTest(at(3))})});
+        frmSubManager* w = open({MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"),
+                                            {MakeTest(at(1)), MakeTest(at(2)), MakeTest(at(3))})});
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTreeWidget* list = w->lstTests();
         const QRect row0 = list->visualItemRect(list->topLevelItem(0));
@@ -421,8 +402,8 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(int, saves);
         frmSubManager* w =
-            open({makeClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {makeTest(at(1))}),
-                  makeClient(QStringLiteral("Bob"), QStringLiteral("Ray"), {makeTest(at(2))})});
+            open({MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {MakeTest(at(1))}),
+                  MakeClient(QStringLiteral("Bob"), QStringLiteral("Ray"), {MakeTest(at(2))})});
         testenv::MessageBoxRecorder boxes;
         const qint64 clientsBefore = Module1::NumSubjects();
         if (command == "new saved") {
@@ -519,8 +500,8 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QStringList, rowsAfter);
         QFETCH(int, selectedAfter);
-        frmSubManager* w = open({makeClient("Cy", "Dee", {makeTest(at(3))}), makeClient("Ann", "Lee"),
-                                 makeClient("Bob", "Ray", {makeTest(at(1)), makeTest(at(2))})});
+        frmSubManager* w = open({MakeClient("Cy", "Dee", {MakeTest(at(3))}), MakeClient("Ann", "Lee"),
+                                 MakeClient("Bob", "Ray", {MakeTest(at(1)), MakeTest(at(2))})});
         w->lstSubjects()->setCurrentIndex(row);
         testenv::MessageBoxRecorder boxes;
         boxes.answer(answer);
@@ -537,7 +518,7 @@ private Q_SLOTS:
     // Deleting the only client: empty lists, only "New..." enabled, the client items hidden and the
     // caption kept; a client of the same name added next is set up in full.
     void deleteOnlyClient() {
-        frmSubManager* w = open({makeClient("Ann", "Lee", {makeTest(at(1))})});
+        frmSubManager* w = open({MakeClient("Ann", "Lee", {MakeTest(at(1))})});
         testenv::MessageBoxRecorder boxes;
         boxes.answer(6);
         w->cmdDelSubject()->click();
@@ -563,7 +544,7 @@ private Q_SLOTS:
 
     // Items that depend on the selection are hidden (and usable again when shown); menus never hide.
     void hiddenMenuItems() {
-        frmSubManager* w = open({makeClient("Ann", "Lee", {makeTest(at(1))}), makeClient("Bob", "Ray")});
+        frmSubManager* w = open({MakeClient("Ann", "Lee", {MakeTest(at(1))}), MakeClient("Bob", "Ray")});
         auto visible = [w] {
             QStringList names;
             for (QAction* a : {w->FileExportAllData(), w->FileExportSubjects(), w->FileExportTests(),
@@ -593,9 +574,9 @@ private Q_SLOTS:
 
     // Adding and editing keep the list sorted and select the test the user just saved.
     void addAndEditTests() {
-        auto t1 = makeTest(at(2));
-        auto t2 = makeTest(at(4));
-        frmSubManager* w = open({makeClient("Ann", "Lee", {t1, t2})});
+        auto t1 = MakeTest(at(2));
+        auto t2 = MakeTest(at(4));
+        frmSubManager* w = open({MakeClient("Ann", "Lee", {t1, t2})});
         // Same date and time as a stored test: placed after it and selected.
         Services::ShowTestForm = testFormSaves(at(2), 6.9f);
         w->cmdNewTest()->click();
@@ -643,10 +624,10 @@ private Q_SLOTS:
     void saveAndChart() {
         QFETCH(bool, choose);
         QFETCH(QStringList, windows);
-        frmSubManager* w = open({makeClient("Ann", "Lee", {makeTest(at(2))})});
+        frmSubManager* w = open({MakeClient("Ann", "Lee", {MakeTest(at(2))})});
         record(Services::ShowTestForm, "test form", testFormSaves(at(3), 6.6f, true));
         // A choice left from an earlier chart is not charted again.
-        Module1::tmpTestList = {makeTest(at(1))};
+        Module1::tmpTestList = {MakeTest(at(1))};
         record(Services::ShowChartSelection, "chart selection", [choose] {
             QCOMPARE(Services::CurrentTestIndex(), qint64(1));
             if (choose)
@@ -659,7 +640,7 @@ private Q_SLOTS:
 
     // A double-click on the list charts, with or without a selected test; Return views the selected one.
     void doubleClickAndReturn() {
-        frmSubManager* w = open({makeClient("Ann", "Lee", {makeTest(at(1)), makeTest(at(2))})});
+        frmSubManager* w = open({MakeClient("Ann", "Lee", {MakeTest(at(1)), MakeTest(at(2))})});
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->lstTests()->clearSelection();
         QVERIFY(!w->cmdViewTest()->isEnabled());
@@ -680,9 +661,9 @@ private Q_SLOTS:
     // Deleting a test in the middle selects the test that moved into its row, and every row's tag is
     // again its test's index.
     void deleteTests() {
-        frmSubManager* w = open({makeClient(
+        frmSubManager* w = open({MakeClient(
             "Ann", "Lee",
-            {makeTest(at(1), 6.1f), makeTest(at(2), 6.2f), makeTest(at(3), 6.3f), makeTest(at(4), 6.4f)})});
+            {MakeTest(at(1), 6.1f), MakeTest(at(2), 6.2f), MakeTest(at(3), 6.3f), MakeTest(at(4), 6.4f)})});
         const auto c = current()->Tests[2];
         testenv::MessageBoxRecorder boxes;
         w->lstTests()->setCurrentItem(w->lstTests()->topLevelItem(1));
@@ -719,7 +700,7 @@ private Q_SLOTS:
     // After an export or import the client at the selected row's position is selected.
     void refreshAfterExport() {
         frmSubManager* w =
-            open({makeClient("Ann", "Lee"), makeClient("Bob", "Ray"), makeClient("Cy", "Dee")});
+            open({MakeClient("Ann", "Lee"), MakeClient("Bob", "Ray"), MakeClient("Cy", "Dee")});
         w->lstSubjects()->setCurrentIndex(1); // Bob Ray (Ann Lee, Bob Ray, Cy Dee)
         Services::ShowExportSubjects = [] { Module1::Subjects.erase(Module1::Subjects.begin()); };
         w->FileExportSubjects()->trigger();
@@ -733,8 +714,8 @@ private Q_SLOTS:
         QVERIFY(!w->FileShowClientContactInfo()->isVisible());
 
         Services::ImportDAT = [] {
-            Module1::Subjects.push_back(makeClient("Zed", "Yu"));
-            Module1::Subjects.push_back(makeClient("Al", "Bo", {makeTest(at(1))}));
+            Module1::Subjects.push_back(MakeClient("Zed", "Yu"));
+            Module1::Subjects.push_back(MakeClient("Al", "Bo", {MakeTest(at(1))}));
         };
         w->FileImport()->trigger();
         QCOMPARE(rowTexts(w->lstSubjects()), (QStringList{"Al Bo", "Zed Yu"}));
@@ -745,7 +726,7 @@ private Q_SLOTS:
 
     void exportAllData() {
         platform::Clock::SetFixedNow(QDateTime(QDate(2025, 7, 4), QTime(10, 0)));
-        frmSubManager* w = open({makeClient("Ann", "Lee")});
+        frmSubManager* w = open({MakeClient("Ann", "Lee")});
         testenv::FileDialogScript dialogs;
         dialogs.answer(QString());
         QVERIFY(w->_FileExportAllData_Action());
@@ -780,7 +761,7 @@ private Q_SLOTS:
             [shipped] { platform::Paths::SetOverride(platform::Paths::Location::Contents, shipped); });
         testenv::MessageBoxRecorder boxes;
         frmSubManager* w =
-            open({makeClient("Bob", "Ray"), makeClient("Ann", "Lee", {makeTest(at(1))})}, true);
+            open({MakeClient("Bob", "Ray"), MakeClient("Ann", "Lee", {MakeTest(at(1))})}, true);
         QCOMPARE(boxes.texts(), QStringList{"Could not locate Help files. Please contact the developers."});
         QVERIFY(w->mnuSortLast()->isChecked() && !w->mnuSortFirst()->isChecked());
         QCOMPARE(rowTexts(w->lstSubjects()), (QStringList{"Lee, Ann", "Ray, Bob"}));
@@ -825,7 +806,7 @@ private Q_SLOTS:
     // the data file then holds the new order, and the guard is free again.
     void runAndQuit() {
         FileSystem::GetAppDataItems();
-        Module1::Subjects = {makeClient("Zoe", "Abbot"), makeClient("Ann", "Zed")};
+        Module1::Subjects = {MakeClient("Zoe", "Abbot"), MakeClient("Ann", "Zed")};
         Module1::SortSubjectsByLastName = true;
         FileSystem::SaveDAT();
         Module1::ResetState();

@@ -1,5 +1,5 @@
-#include "KeyScript.h"
 #include "controls/NumericEditField.h"
+#include "support/KeyScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QClipboard>

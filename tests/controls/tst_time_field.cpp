@@ -1,6 +1,6 @@
-#include "KeyScript.h"
 #include "controls/TimeField.h"
 #include "platform/Clock.h"
+#include "support/KeyScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QClipboard>

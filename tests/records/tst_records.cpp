@@ -3,6 +3,7 @@
 #include "records/QnA_Data.h"
 #include "records/SubjectData.h"
 #include "records/TestData.h"
+#include "support/Builders.h"
 #include "support/TestEnvironment.h"
 
 #include <QLocale>
@@ -14,26 +15,15 @@ namespace {
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
 std::shared_ptr<TestData> sampleTest(int day) {
-    auto t = std::make_shared<TestData>();
-    t->Sugars = 2.5f;
-    t->UPH = 6.4f;
-    t->SPH = 6.8f;
-    t->SaltsIn = 14;
-    t->Debris = 1;
-    t->UreasN = 3;
-    t->UreasA = 2;
-    t->TDate = QDateTime(QDate(2024, 3, day), QTime(9, 30));
+    auto t = testenv::MakeTest(QDateTime(QDate(2024, 3, day), QTime(9, 30)));
     t->Comments = QStringLiteral("fine");
     return t;
 }
 
 std::shared_ptr<SubjectData> sampleClient() {
-    auto s = std::make_shared<SubjectData>();
-    s->FName = QStringLiteral("Ann");
-    s->LName = QStringLiteral("Lee");
+    auto s = testenv::MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
     s->Age = 40;
     s->Email = QStringLiteral("ann@example.org");
-    s->BMIResult = 22.5f;
     return s;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "forms/client/frmSubjectData.h"
 #include "records/Module1.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -105,19 +106,13 @@ class TestClientForm : public QObject {
     // a form that the steps leave open (a failed check) is cancelled so that the test goes on.
     void showModally(const std::shared_ptr<SubjectData>& subject, const std::function<void()>& steps) {
         RegisterClientWindows();
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
-            dlg = qobject_cast<frmSubjectData*>(QApplication::activeModalWidget());
-            form = dlg;
-            if (dlg && QTest::qWaitForWindowActive(dlg)) {
-                steps();
-                ran = true;
-            }
-            if (!form.isNull())
-                dlg->reject();
-        });
         Module1::tmpSubject = subject;
-        Services::Call(Services::ShowClientForm);
+        const bool ran = testenv::DriveModal<frmSubjectData>([] { Services::Call(Services::ShowClientForm); },
+                                                             [&](frmSubjectData* shown) {
+                                                                 dlg = shown;
+                                                                 form = shown;
+                                                                 steps();
+                                                             });
         QVERIFY(ran);
         QVERIFY(form.isNull());
     }

@@ -7,6 +7,7 @@
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -23,23 +24,7 @@ class TestClientFormInApp : public QObject {
     // Clicks a main-window button that opens the client form modally, runs the steps on the form
     // and, should they leave it open, cancels it.
     bool throughForm(QPushButton* opener, const std::function<void(frmSubjectData*)>& steps) {
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* form = qobject_cast<frmSubjectData*>(QApplication::activeModalWidget());
-            if (!form)
-                return;
-            QPointer<frmSubjectData> alive(form);
-            // The offscreen platform does not move the activation to a new window by itself.
-            QApplication::setActiveWindow(form);
-            if (QTest::qWaitForWindowActive(form)) {
-                steps(form);
-                ran = true;
-            }
-            if (!alive.isNull())
-                form->reject();
-        });
-        opener->click();
-        return ran;
+        return testenv::DriveModal<frmSubjectData>([opener] { opener->click(); }, steps);
     }
 
     static void type(frmSubjectData* form, const char* name, const QString& text) {

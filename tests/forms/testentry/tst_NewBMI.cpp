@@ -4,6 +4,7 @@
 #include "forms/testentry/RegisterTestWindows.h"
 #include "forms/testentry/frmTestData.h"
 #include "records/Module1.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QFrame>
@@ -164,22 +165,21 @@ void NewBMITest::handOverToTheTestForm() {
     frmTestData* form = frmTestData::Instance();
     form->show();
 
-    const auto answerWith = [](bool save) {
-        QTimer::singleShot(0, [save] {
-            NewBMI* dialog = NewBMI::Instance();
-            dialog->txtHeightFeet()->setFocus();
-            QTest::keyClicks(dialog->txtHeightFeet(), QStringLiteral("6"));
-            dialog->txtWeightLbs()->setFocus();
-            QTest::keyClicks(dialog->txtWeightLbs(), QStringLiteral("250"));
-            QTest::mouseClick(save ? dialog->Save() : dialog->Cancel(), Qt::LeftButton);
-        });
+    const auto answerWith = [form](bool save) {
+        return testenv::DriveModal<NewBMI>(
+            [form] { QTest::mouseClick(form->cmdNewBMI(), Qt::LeftButton); },
+            [save](NewBMI* dialog) {
+                dialog->txtHeightFeet()->setFocus();
+                QTest::keyClicks(dialog->txtHeightFeet(), QStringLiteral("6"));
+                dialog->txtWeightLbs()->setFocus();
+                QTest::keyClicks(dialog->txtWeightLbs(), QStringLiteral("250"));
+                QTest::mouseClick(save ? dialog->Save() : dialog->Cancel(), Qt::LeftButton);
+            });
     };
-    answerWith(false);
-    QTest::mouseClick(form->cmdNewBMI(), Qt::LeftButton);
+    QVERIFY(answerWith(false));
     QCOMPARE(form->txtBMI()->text(), QStringLiteral("21 - H"));
 
-    answerWith(true);
-    QTest::mouseClick(form->cmdNewBMI(), Qt::LeftButton);
+    QVERIFY(answerWith(true));
     QCOMPARE(form->txtBMI()->text(), QStringLiteral("33.9 - OB"));
     delete form;
 }

@@ -5,6 +5,7 @@
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include "controls/NumericEditField.h"
@@ -60,31 +61,28 @@ void TestEntryTest::addNewTestLandsInTheDataFile() {
     main->show();
     QCOMPARE(main->lstSubjects()->currentIndex(), 0);
 
-    bool formSeen = false;
-    QTimer::singleShot(0, [&formSeen] {
-        frmTestData* form = frmTestData::Instance();
-        formSeen = form->isVisible();
-        typeInto(form->txtCarbUnadj(), QStringLiteral("2.5"));
-        typeInto(form->txtPhUrine(), QStringLiteral("6.7"));
-        typeInto(form->txtPhSaliva(), QStringLiteral("7"));
-        typeInto(form->txtSaltTest(), QStringLiteral("40"));
-        typeInto(form->txtUreaNitrate(), QStringLiteral("12"));
-        typeInto(form->txtUreaAmmonia(), QStringLiteral("9"));
-        QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
-    });
-    QTest::mouseClick(main->cmdNewTest(), Qt::LeftButton);
+    const bool formSeen =
+        testenv::DriveModal<frmTestData>([&] { QTest::mouseClick(main->cmdNewTest(), Qt::LeftButton); },
+                                         [](frmTestData* form) {
+                                             typeInto(form->txtCarbUnadj(), QStringLiteral("2.5"));
+                                             typeInto(form->txtPhUrine(), QStringLiteral("6.7"));
+                                             typeInto(form->txtPhSaliva(), QStringLiteral("7"));
+                                             typeInto(form->txtSaltTest(), QStringLiteral("40"));
+                                             typeInto(form->txtUreaNitrate(), QStringLiteral("12"));
+                                             typeInto(form->txtUreaAmmonia(), QStringLiteral("9"));
+                                             QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+                                         });
     QVERIFY(formSeen);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 
     // "View/Edit Data..." opens the new test, now the selected one, and keeps what is changed.
     QString shownUrine;
-    QTimer::singleShot(0, [&shownUrine] {
-        frmTestData* form = frmTestData::Instance();
-        shownUrine = form->txtPhUrine()->text();
-        typeInto(form->txtTemperature(), QStringLiteral("98.6 F"));
-        QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
-    });
-    QTest::mouseClick(main->cmdViewTest(), Qt::LeftButton);
+    QVERIFY(testenv::DriveModal<frmTestData>([&] { QTest::mouseClick(main->cmdViewTest(), Qt::LeftButton); },
+                                             [&shownUrine](frmTestData* form) {
+                                                 shownUrine = form->txtPhUrine()->text();
+                                                 typeInto(form->txtTemperature(), QStringLiteral("98.6 F"));
+                                                 QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+                                             }));
     QCOMPARE(shownUrine, QStringLiteral("6.7"));
     delete main;
 

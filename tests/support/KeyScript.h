@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QtTest>
 
-// Key scripts for the entry-control tests: words separated by blanks, each one key press.
+// Key scripts for window tests: words separated by blanks, each one key press.
 //   L R U D   the arrow keys          T   Tab           S   Shift-Tab (Backtab)
 //   Esc Ret   Escape, Return          BS  Backspace     any other word: its characters typed one by one
 namespace keyscript {
