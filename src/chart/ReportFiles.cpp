@@ -1,0 +1,110 @@
+#include "chart/ReportFiles.h"
+
+#include "chart/ReportText.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QSaveFile>
+
+namespace ReportFiles {
+
+namespace {
+QHash<QString, std::optional<QString>>& cache() {
+    static QHash<QString, std::optional<QString>> texts;
+    return texts;
+}
+} // namespace
+
+std::optional<QString> Template(const QString& fileName) {
+    auto& texts = cache();
+    const auto kept = texts.constFind(fileName);
+    if (kept != texts.constEnd())
+        return *kept;
+    // Kept before reading: a template that cannot be read is not tried again in this run.
+    std::optional<QString>& slot = texts[fileName];
+    const QString contents = platform::Paths::Get(platform::Paths::Location::Contents);
+    if (contents.isEmpty())
+        return slot;
+    QFile file(contents + QStringLiteral("/Resources/") + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return slot;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return slot;
+    slot = QString::fromUtf8(bytes);
+    return slot;
+}
+
+void ForgetTemplates() {
+    cache().clear();
+}
+
+QString MissingTemplateMessage(const QString& fileName) {
+    return QStringLiteral("The page template '%1' could not be read from the program's Resources folder, "
+                          "so nothing can be shown, printed or saved. Please reinstall the program, and "
+                          "report this error if the problem persists.")
+        .arg(fileName);
+}
+
+QString TemporaryPath(const QString& fileName) {
+    const QString folder = platform::Paths::Get(platform::Paths::Location::PrivateTemp);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool WritePage(const QString& path, const QString& page) {
+    return WriteWhole(path, page.toUtf8());
+}
+
+bool WritePng(const QString& path, const QImage& picture) {
+    if (path.isEmpty() || picture.isNull())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void ArmPrint(QString& page) {
+    ReportText::ReplaceFirst(page, PrintMarker, PrintCall);
+}
+
+QString SavedPage(QString page, QStringView bodyTag) {
+    ReportText::ReplaceFirst(page, PrintCall, PrintMarker);
+    ReportText::ReplaceFirst(page, bodyTag, PlainBodyTag);
+    return page;
+}
+
+QString SuggestedFileName(QString name) {
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name;
+}
+
+bool HasPageSuffix(const QString& path) {
+    return path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
+}
+
+QString PageFilePath(const QString& chosen) {
+    return HasPageSuffix(chosen) ? chosen : chosen + QStringLiteral(".htm");
+}
+
+} // namespace ReportFiles

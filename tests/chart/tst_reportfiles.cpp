@@ -1,0 +1,152 @@
+#include "chart/ReportFiles.h"
+#include "platform/Paths.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+class TestReportFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mContents;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(QDir(mContents.path()).mkpath(QStringLiteral("Resources")));
+        platform::Paths::SetOverride(platform::Paths::Location::Contents, mContents.path());
+    }
+    void init() { ReportFiles::ForgetTemplates(); }
+
+    // Read once per run, as UTF-8: a later change of the file is not seen, and a template that was
+    // missing at the first call stays missing.
+    void templateReadOncePerRun() {
+        const QString resources = mContents.path() + QStringLiteral("/Resources/");
+        QVERIFY(writeFile(resources + "T.htm", "<p>Zoë – ✓</p>"));
+        QCOMPARE(ReportFiles::Template("T.htm"), std::optional<QString>(QString::fromUtf8("<p>Zoë – ✓</p>")));
+        QVERIFY(writeFile(resources + "T.htm", "changed"));
+        QCOMPARE(ReportFiles::Template("T.htm"), std::optional<QString>(QString::fromUtf8("<p>Zoë – ✓</p>")));
+
+        QCOMPARE(ReportFiles::Template("Late.htm"), std::nullopt);
+        QVERIFY(writeFile(resources + "Late.htm", "now here"));
+        QCOMPARE(ReportFiles::Template("Late.htm"), std::nullopt);
+
+        // An empty file is a template (an empty one), not a missing one.
+        QVERIFY(writeFile(resources + "Empty.htm", ""));
+        QCOMPARE(ReportFiles::Template("Empty.htm"), std::optional<QString>(QString()));
+        QVERIFY(ReportFiles::MissingTemplateMessage("Late.htm").contains("'Late.htm'"));
+    }
+
+    // Writes are judged by their result: a page or picture that cannot be written reports false and
+    // leaves an older file of that name untouched.
+    void writesReportTheirResult() {
+        QTemporaryDir dir;
+        const QString page = dir.filePath("page.htm");
+        QVERIFY(ReportFiles::WritePage(page, QString::fromUtf8("<p>é</p>")));
+        QCOMPARE(readAll(page), QByteArray("<p>\xC3\xA9</p>"));
+
+        const QString inTheWay = dir.filePath("folder.htm");
+        QVERIFY(QDir().mkdir(inTheWay));
+        QVERIFY(!ReportFiles::WritePage(inTheWay, "x"));
+        QVERIFY(!ReportFiles::WritePage(dir.filePath("no/such/folder/p.htm"), "x"));
+        QVERIFY(!ReportFiles::WritePage(QString(), "x"));
+
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString png = dir.filePath("p.png");
+        QVERIFY(ReportFiles::WritePng(png, picture));
+        QCOMPARE(QImage(png).size(), QSize(4, 3));
+        QVERIFY(!ReportFiles::WritePng(inTheWay, picture));
+        QVERIFY(!ReportFiles::WritePng(dir.filePath("q.png"), QImage()));
+        QVERIFY(!QFile::exists(dir.filePath("q.png")));
+
+        // The private temporary folder holds the temporary pages.
+        const QString temporary = ReportFiles::TemporaryPath("QZSubject.htm");
+        QCOMPARE(QFileInfo(temporary).fileName(), QString("QZSubject.htm"));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(QFileInfo(temporary).path()).permissions() & others, QFileDevice::Permissions());
+    }
+
+    void printAndSavedCopy_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("prints"); // how many times Print ran before the save
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("saved");
+        const QString tag = "<body onselectstart='return false' onload='//<!-- PRINTNOW -->'>";
+        QTest::newRow("never printed") << tag + "x" << 0 << tag + "x"
+                                       << "<body>x";
+        QTest::newRow("printed") << tag + "x" << 1
+                                 << "<body onselectstart='return false' onload='window.print();'>x"
+                                 << "<body>x";
+        QTest::newRow("printed twice")
+            << tag + "x" << 2 << "<body onselectstart='return false' onload='window.print();'>x"
+            << "<body>x";
+        // Only the first occurrences change: a later marker or call in the page stays.
+        QTest::newRow("later copies stay") << tag + "//<!-- PRINTNOW -->window.print();" << 1
+                                           << "<body onselectstart='return false' onload='window.print();'>"
+                                              "//<!-- PRINTNOW -->window.print();"
+                                           << "<body>//<!-- PRINTNOW -->window.print();";
+        // A page whose body tag differs keeps it, with the marker restored.
+        QTest::newRow("other body tag")
+            << "<body onload='//<!-- PRINTNOW -->'>" << 1 << "<body onload='window.print();'>"
+            << "<body onload='//<!-- PRINTNOW -->'>";
+    }
+    void printAndSavedCopy() {
+        QFETCH(QString, page);
+        QFETCH(int, prints);
+        QFETCH(QString, printed);
+        QFETCH(QString, saved);
+        const QString tag = "<body onselectstart='return false' onload='//<!-- PRINTNOW -->'>";
+        for (int i = 0; i < prints; ++i)
+            ReportFiles::ArmPrint(page);
+        if (prints > 0)
+            QCOMPARE(page, printed);
+        QCOMPARE(ReportFiles::SavedPage(page, tag), saved);
+    }
+
+    void fileNames_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "/d/report"
+                                   << "/d/report.htm";
+        QTest::newRow(".htm") << "/d/report.htm"
+                              << "/d/report.htm";
+        QTest::newRow(".html") << "/d/report.html"
+                               << "/d/report.html";
+        QTest::newRow("capitals") << "/d/REPORT.HTM"
+                                  << "/d/REPORT.HTM";
+        QTest::newRow("mixed") << "/d/r.HtMl"
+                               << "/d/r.HtMl";
+        QTest::newRow("other suffix") << "/d/report.txt"
+                                      << "/d/report.txt.htm";
+        QTest::newRow("html without point") << "/d/myhtml"
+                                            << "/d/myhtml.htm";
+    }
+    void fileNames() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QCOMPARE(ReportFiles::PageFilePath(chosen), written);
+    }
+
+    void suggestedName() {
+        QCOMPARE(ReportFiles::SuggestedFileName("Client Data for A/B Smith (2024-03-05).html"),
+                 QString("Client Data for A-B Smith (2024-03-05).html"));
+        QCOMPARE(ReportFiles::SuggestedFileName("a//b"), QString("a--b"));
+    }
+};
+
+VELANTRY_TEST_MAIN(TestReportFiles)
+#include "tst_reportfiles.moc"

@@ -1,0 +1,250 @@
+#include "chart/ReportFiles.h"
+#include "chart/ReportText.h"
+#include "chart/ReportWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "storage/FileSystem.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+const QString kBody = "<body onselectstart='return false' onload='//<!-- PRINTNOW -->'>";
+const QString kTemplate =
+    "<html><head><meta charset='utf-8'></head>" + kBody + "<p>state <!-- QZSTATE --></p></body></html>";
+
+bool showing = false;
+bool remembered = false;
+
+// A window on the mechanism, as the printouts use it: the page is built when the window opens, the first
+// page is shown by the timer, one remembered box rebuilds the page.
+class PageWindow : public ReportWindow {
+public:
+    explicit PageWindow(const QString& templateName = "Test Page.htm")
+        : ReportWindow(Values{"QZTest.htm", "The temporary file 'QZTest.htm' was not able to be saved.",
+                              kBody, "The HTML file was not able to be saved.", 5, "w_test.htm", &showing}),
+          mTemplate(templateName) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(txtPrint());
+        box = new QCheckBox("Option", this);
+        layout->addWidget(box);
+        auto* close = new QPushButton("&Close", this);
+        close->setDefault(true);
+        layout->addWidget(close);
+        connect(close, &QPushButton::clicked, this, &QDialog::close);
+        RememberOption(box, &remembered);
+        connect(box, &QCheckBox::clicked, this, [this] {
+            if (FinishedLoading) {
+                build();
+                MakeHTML();
+            }
+        });
+        SetShowing();
+        build();
+    }
+    void build() {
+        const auto text = TemplateText(mTemplate);
+        if (!text)
+            return;
+        HTMLString = *text;
+        ReportText::ReplaceFirst(HTMLString, u"<!-- QZSTATE -->", box->isChecked() ? u"on" : u"off");
+        SetPageBuilt();
+    }
+    void TempTimer_Action() override {
+        ShowBlankPage();
+        MakeHTML();
+        FinishedLoading = true;
+    }
+    QCheckBox* box = nullptr;
+
+private:
+    QString mTemplate;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mContents;
+    QString temporaryPage() const { return ReportFiles::TemporaryPath("QZTest.htm"); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(QDir(mContents.path()).mkpath("Resources"));
+        QVERIFY(writeFile(mContents.filePath("Resources/Test Page.htm"), kTemplate.toUtf8()));
+        QVERIFY(writeFile(mContents.filePath("blank.htm"), "<html><body></body></html>"));
+        platform::Paths::SetOverride(platform::Paths::Location::Contents, mContents.path());
+        FileSystem::BlankHtmFile = mContents.filePath("blank.htm");
+    }
+    void init() {
+        testenv::OpenedUrls().clear();
+        QFile::remove(temporaryPage());
+        QDir(temporaryPage()).removeRecursively();
+        remembered = false;
+    }
+
+    // The first page, a rebuild that reloads the same temporary page, Print, then Save as HTML.
+    void previewPrintSave() {
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        PageWindow window;
+        QVERIFY(showing);
+        QVERIFY(!window.FinishedLoading);
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        QCOMPARE(window.txtPrint()->source(), QUrl::fromLocalFile(temporaryPage()));
+        QVERIFY(window.txtPrint()->toPlainText().contains("state off"));
+
+        window.box->click();
+        QVERIFY(window.txtPrint()->toPlainText().contains("state on"));
+        QVERIFY(readAll(temporaryPage()).contains("state on"));
+
+        window.PrintPage();
+        QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(temporaryPage())});
+        QVERIFY(readAll(temporaryPage()).contains("onload='window.print();'"));
+
+        const QString documents = testenv::HomeFolder() + "/home/Documents";
+        dialogs.answer(documents + "/saved page");
+        QCOMPARE(window.SavePage("Data for A/B (2024-03-05).html"), documents + "/saved page.htm");
+        QCOMPARE(dialogs.calls().size(), 1);
+        const platform::FileDialogCall call = dialogs.calls().constFirst();
+        QVERIFY(call.save);
+        QCOMPARE(call.suggestedName, QString("Data for A-B (2024-03-05).html"));
+        QCOMPARE(call.defaultSuffix, QString("htm"));
+        QCOMPARE(call.startFolder, platform::Paths::Get(platform::Paths::Location::Documents));
+        QVERIFY(call.filter.contains("*.htm"));
+        const QByteArray saved = readAll(documents + "/saved page.htm");
+        QVERIFY(saved.contains("<body><p>state on</p>"));
+        QVERIFY(!saved.contains("window.print();"));
+        QVERIFY(window.HTMLString.contains("window.print();"));
+        QVERIFY(boxes.calls().isEmpty());
+
+        window.close();
+        QVERIFY(!showing);
+        QVERIFY(remembered);
+    }
+
+    // A temporary page that cannot be written is reported; the preview is not loaded from the file and
+    // Print opens nothing, so an older page left there is never shown or printed.
+    void failedTemporaryWrite() {
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(writeFile(temporaryPage(), "<p>another client's page</p>"));
+        PageWindow window;
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        QVERIFY(window.txtPrint()->toPlainText().contains("state off"));
+        QVERIFY(boxes.calls().isEmpty());
+
+        // From now on the page cannot be written.
+        QVERIFY(QFile::remove(temporaryPage()));
+        QVERIFY(QDir().mkdir(temporaryPage()));
+        window.box->click();
+        QCOMPARE(boxes.texts(), QStringList{"The temporary file 'QZTest.htm' was not able to be saved."});
+        QCOMPARE(boxes.calls().constFirst().style, int(platform::IconStop));
+        QCOMPARE(boxes.calls().constFirst().title, QString("Error"));
+        window.PrintPage();
+        QCOMPARE(boxes.calls().size(), 2);
+        QVERIFY(testenv::OpenedUrls().isEmpty());
+        window.close();
+    }
+
+    void failedFirstWriteShowsNoOlderPage() {
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(QDir().mkpath(temporaryPage() + "/x"));
+        PageWindow window;
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(window.txtPrint()->source(), QUrl::fromLocalFile(FileSystem::BlankHtmFile));
+        window.close();
+    }
+
+    // A missing template is reported; nothing is written, printed or saved.
+    void missingTemplate() {
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        PageWindow window("No Such Template.htm");
+        QCOMPARE(boxes.texts(), QStringList{ReportFiles::MissingTemplateMessage("No Such Template.htm")});
+        QCOMPARE(boxes.calls().constFirst().style, int(platform::IconStop));
+        QCOMPARE(boxes.calls().constFirst().title, QString("Error"));
+        QVERIFY(!window.PageBuilt());
+        window.PrintPage();
+        dialogs.answer(testenv::HomeFolder() + "/never.htm");
+        QCOMPARE(window.SavePage("x.html"), QString());
+        QVERIFY(dialogs.calls().isEmpty());
+        QVERIFY(testenv::OpenedUrls().isEmpty());
+        window.close();
+    }
+
+    // The remembered box is stored on every way of closing; Escape closes nothing.
+    void optionStoredOnEveryClose_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box or main window") << "close";
+        QTest::newRow("Close button") << "button";
+        QTest::newRow("Return") << "return";
+    }
+    void optionStoredOnEveryClose() {
+        QFETCH(QString, how);
+        PageWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.box->setChecked(true);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QVERIFY(!remembered);
+        if (how == "close")
+            window.close();
+        else if (how == "button")
+            window.findChild<QPushButton*>()->click();
+        else
+            QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(!window.isVisible());
+        QVERIFY(remembered);
+        QVERIFY(!showing);
+    }
+
+    // A chosen name that the dialog left without a page suffix gets ".htm"; replacing a file of that
+    // longer name is asked first.
+    void saveUnderLongerNameAsks() {
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("notes.txt.htm"), "mine"));
+        PageWindow window;
+        dialogs.answer(dir.filePath("notes.txt"));
+        boxes.answer(platform::AnswerNo);
+        QCOMPARE(window.SavePage("x.html"), QString());
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(readAll(dir.filePath("notes.txt.htm")), QByteArray("mine"));
+        QVERIFY(!QFile::exists(dir.filePath("notes.txt")));
+
+        dialogs.answer(dir.filePath("notes.txt"));
+        boxes.answer(platform::AnswerYes);
+        QCOMPARE(window.SavePage("x.html"), dir.filePath("notes.txt.htm"));
+        QVERIFY(readAll(dir.filePath("notes.txt.htm")).contains("state off"));
+
+        // Cancelled: nothing written, nothing asked.
+        boxes.clear();
+        QCOMPARE(window.SavePage("x.html"), QString());
+        QVERIFY(boxes.calls().isEmpty());
+        window.close();
+    }
+};
+
+VELANTRY_TEST_MAIN(TestReportWindow)
+#include "tst_reportwindow.moc"
