@@ -8,13 +8,12 @@
 namespace ListOrder {
 
 QStringList SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects) {
-    std::vector<std::pair<QString, std::shared_ptr<SubjectData>>> keyed;
+    // Each full name and its collation key are made once; the sort compares keys.
+    std::vector<std::pair<CompareText::SortKey, std::shared_ptr<SubjectData>>> keyed;
     keyed.reserve(subjects.size());
     for (auto& subject : subjects)
-        keyed.emplace_back(subject->FullName(), std::move(subject));
-    const auto before = [](const auto& a, const auto& b) {
-        return CompareText::IsAFirstAlphabetically(a.first, b.first);
-    };
+        keyed.emplace_back(CompareText::SortKey(subject->FullName()), std::move(subject));
+    const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
     // The data file keeps the clients in this order, so at start-up they usually are already sorted.
     if (!std::is_sorted(keyed.begin(), keyed.end(), before))
         std::stable_sort(keyed.begin(), keyed.end(), before);
@@ -22,7 +21,7 @@ QStringList SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects) {
     names.reserve(static_cast<qsizetype>(keyed.size()));
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         subjects[i] = std::move(keyed[i].second);
-        names.append(std::move(keyed[i].first));
+        names.append(keyed[i].first.text());
     }
     return names;
 }

@@ -17,6 +17,14 @@
 // with options read from the window's boxes (not from the stored print options), then MakeHTML writes
 // HTMLString to the temporary page. PrepChartPage writes "QZChart.png" into the private temporary
 // folder first; when that fails it beeps and shows the picture message, and the page is built anyway.
+//
+// What the chart template gets: "QZChart.png" (first occurrence, which must be the image tag's
+// "<img src='QZChart.png") becomes "QZChart.png?o=N"; the markers TDATE, TTIME, CARBS, UPH, SPH, SALTS,
+// DEBRIS, NUREA, AUREA, BMI, COMMENTS, BLOOD, TEMPERATURE are filled in that order, and OTHERTESTS
+// only when the rows are shown (otherwise it stays). BMI, BLOOD and TEMPERATURE stand next to one
+// another: together they make one table of their own, or are all empty. COMMENTS is a whole table of
+// its own or empty; the template must not rely on it to close anything. The single-tests template gets
+// TDATE, TTIME, COLOR ("#RRGGBB"), then the readings.
 
 // The three option boxes that change the page.
 struct ChartPageOptions {

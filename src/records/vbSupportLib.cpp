@@ -8,28 +8,96 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vbSupportLib {
 
 namespace {
 
-// The system's parse of a date: the user's short and long date forms, and the short form with a
-// four-digit year, which older files commonly hold.
+// A year written with one or two digits, read in the window the desktop platforms' own date parsers use:
+// 00 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999.
+int windowedYear(int year) {
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+// The user's short date form when it is all numbers (day, month and year, each once, between fixed
+// separators, such as "M/d/yy" or "dd.MM.yyyy"): the text read against it, with a year of one or two
+// digits taken in the window. std::nullopt when the form holds anything else or the text does not fit
+// it; an invalid date when it fits but names no real date.
+std::optional<QDate> numericDate(const QString& text, const QString& format) {
+    int values[3] = {0, 0, 0}; // day, month, year
+    bool seen[3] = {false, false, false};
+    int yearDigits = 0;
+    qsizetype t = 0;
+    for (qsizetype f = 0; f < format.size();) {
+        const QChar c = format[f];
+        qsizetype run = 1;
+        while (f + run < format.size() && format[f + run] == c)
+            ++run;
+        int field = -1;
+        if (c == QLatin1Char('d') && run <= 2)
+            field = 0;
+        else if (c == QLatin1Char('M') && run <= 2)
+            field = 1;
+        else if (c == QLatin1Char('y') && (run == 2 || run == 4))
+            field = 2;
+        else if (c.isLetter() || c == QLatin1Char('\''))
+            return std::nullopt; // month names, weekdays, quoted text: not an all-number form
+        if (field < 0) {
+            for (qsizetype i = 0; i < run; ++i, ++t) {
+                if (t >= text.size() || text[t] != c)
+                    return std::nullopt;
+            }
+        } else {
+            if (seen[field])
+                return std::nullopt;
+            seen[field] = true;
+            const int maxDigits = field == 2 ? 4 : 2;
+            int digits = 0;
+            int value = 0;
+            while (t < text.size() && digits < maxDigits && text[t].isDigit() && text[t].unicode() < 0x80) {
+                value = value * 10 + (text[t].unicode() - u'0');
+                ++digits;
+                ++t;
+            }
+            if (digits == 0)
+                return std::nullopt;
+            values[field] = value;
+            if (field == 2)
+                yearDigits = digits;
+        }
+        f += run;
+    }
+    if (t != text.size() || !seen[0] || !seen[1] || !seen[2])
+        return std::nullopt;
+    const int year = yearDigits <= 2 ? windowedYear(values[2]) : values[2];
+    return QDate(year, values[1], values[0]);
+}
+
+// The system's parse of a date: the user's short form (all numbers, a two-digit year in the window),
+// then the short and long forms as the locale reads them.
 QDate systemDate(const QString& text) {
     const QLocale locale = QLocale::system();
+    if (const auto date = numericDate(text, locale.dateFormat(QLocale::ShortFormat)))
+        return *date;
     QDate date = locale.toDate(text, QLocale::ShortFormat);
     if (date.isValid())
         return date;
-    date = locale.toDate(text, QLocale::LongFormat);
-    if (date.isValid())
-        return date;
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")) && format.contains(QStringLiteral("yy"))) {
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-        date = locale.toDate(text, format);
-    }
-    return date;
+    return locale.toDate(text, QLocale::LongFormat);
+}
+
+// The date that the fallback's fields name. A day past the month's end is the month's last day; a day
+// below 1, a month outside 1 to 12 or a year no calendar holds (0, or beyond what a date can hold) gives
+// no date. Never today's date: the result depends on the text alone.
+QDate clampedDate(qint64 year, qint64 month, qint64 day) {
+    if (month < 1 || month > 12 || day < 1)
+        return QDate();
+    const QDate first(static_cast<int>(year), static_cast<int>(month), 1);
+    if (!first.isValid())
+        return QDate();
+    return first.addDays(std::min<qint64>(day, first.daysInMonth()) - 1);
 }
 
 // The number a text starts with, cut toward zero. A number too large for any calendar field (as a damaged
@@ -60,7 +128,6 @@ QDateTime VBStringToDate(const QString& text) {
 
     QDate date = systemDate(datePart);
     if (!date.isValid()) {
-        date = Now().date();
         QStringList dateFields;
         if (datePart.contains(QLatin1Char('/')))
             dateFields = datePart.split(QLatin1Char('/'));
@@ -87,10 +154,7 @@ QDateTime VBStringToDate(const QString& text) {
                 day = wholeNumber(dateFields[1]);
                 year = wholeNumber(dateFields[2]);
             }
-            // Built in one step; fields that name no real date leave today's date in place.
-            const QDate named(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
-            if (named.isValid())
-                date = named;
+            date = clampedDate(year, month, day);
         } else {
             noticeOnce(
                 QStringLiteral("Error encountered while parsing a date. You will need to correct your "
@@ -103,6 +167,8 @@ QDateTime VBStringToDate(const QString& text) {
 
     if (fields.size() < 2)
         throw velantry::OutOfBoundsError(QStringLiteral("Date text without a time part: ") + text);
+    if (!date.isValid())
+        return QDateTime();
     QString timePart = fields[1];
     if (timePart.size() == 7)
         timePart.prepend(QLatin1Char('0'));

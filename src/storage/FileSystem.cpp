@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <new>
 
@@ -51,8 +52,7 @@ QString loadFailureMessage(const QString& fileName) {
 }
 
 // The data file's sequence (with the kind marker 0 in front of the flags for an all-data exchange file),
-// written whole to `target`; the data file and its Desktop copy are the owner's alone. False when it
-// could not be built or written.
+// written whole to `target`, readable by its owner alone. False when it could not be built or written.
 bool writeAllData(const QString& target, bool exchange) {
     try {
         DATWrite.Clear();
@@ -60,7 +60,7 @@ bool writeAllData(const QString& target, bool exchange) {
         if (exchange)
             DATWrite.Add(static_cast<qint64>(0));
         RecordLayouts::WriteDataSet(DATWrite);
-        WriteWholeFile(target, DATWrite.ToUtf8(), !exchange);
+        WriteWholeFile(target, DATWrite.ToUtf8(), true);
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;
@@ -77,7 +77,7 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
     try {
         DATWrite.Clear();
         build();
-        WriteWholeFile(path, DATWrite.ToUtf8(), false);
+        WriteWholeFile(path, DATWrite.ToUtf8(), true);
         return true;
     } catch (const velantry::RuntimeError& e) {
         message = e.message();
@@ -102,6 +102,19 @@ void WriteSubject(const SubjectData& s) {
 void WriteTest(const TestData& t) {
     RecordLayouts::WriteTest(DATWrite, t);
 }
+void RemoveSaveLeftovers(const QString& folder) {
+    // A save writes "SaveData.moa.XXXXXX" (six letters or digits) and renames it over the data file; a
+    // kill between the two leaves the copy behind. Only files of exactly that shape are ours.
+    static const QRegularExpression leftover(QStringLiteral("^SaveData\\.moa\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("SaveData.moa.*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (leftover.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 void GetAppDataItems() {
     const QString base = platform::Paths::Get(Location::AppData);
     const QString contents = platform::Paths::Get(Location::Contents);
@@ -116,6 +129,7 @@ void GetAppDataItems() {
     }
     AppDataFolder = folder;
     AppDataFile = folder + QLatin1Char('/') + DataFileName;
+    RemoveSaveLeftovers(folder);
     BlankHtmFile = contents + QStringLiteral("/blank.htm");
 }
 

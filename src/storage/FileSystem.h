@@ -32,9 +32,13 @@ inline const QString SupportEmail = QStringLiteral("support@velantry.example");
 void WriteSubject(const SubjectData& s);
 void WriteTest(const TestData& t);
 
-// Locates (and creates, owner-only) the data folder. On failure: message, Save_On_Exit cleared, and
-// velantry::ExitProgram thrown.
+// Locates (and creates, owner-only) the data folder and removes what interrupted saves left in it. On
+// failure: message, Save_On_Exit cleared, and velantry::ExitProgram thrown. Runs once at start-up, after
+// the single-instance guard, so no other save of ours can be under way.
 void GetAppDataItems();
+// Removes the temporary copies "SaveData.moa.XXXXXX" that a save killed between writing and renaming
+// leaves in the data folder; nothing else.
+void RemoveSaveLeftovers(const QString& folder);
 // Loads the data file into Module1 (or the first-generation file, or a new data set written at once).
 // On failure: message, Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched.
 void LoadDAT();

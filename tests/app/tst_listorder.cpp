@@ -31,9 +31,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byLastName");
         QTest::addColumn<QList<int>>("order"); // ids in sorted order
         // ids: 1 "Ann Zed", 2 "Zoe Abbot", 3 "ann zed" (case differs), 4 "Ann Zed" (equal to 1), 5 "Bob
-        // Abbot"
-        QTest::newRow("first name") << false << QList<int>{1, 4, 3, 5, 2};
-        QTest::newRow("last name") << true << QList<int>{5, 2, 1, 4, 3};
+        // Abbot". The tests' language is American English, whose collation puts lower case first.
+        QTest::newRow("first name") << false << QList<int>{3, 1, 4, 5, 2};
+        QTest::newRow("last name") << true << QList<int>{5, 2, 3, 1, 4};
     }
     void subjects() {
         QFETCH(bool, byLastName);

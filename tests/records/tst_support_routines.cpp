@@ -21,17 +21,55 @@ private Q_SLOTS:
     }
     void cleanup() { platform::Clock::SetFixedNow(std::nullopt); }
 
+    // Names in the order of the user's language; texts the collation holds equal are ordered by code
+    // points, so only identical texts are equal.
+    void nameOrder_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b"); // a strictly before b
+        QTest::newRow("plain") << "en_US"
+                               << "Adams"
+                               << "Baker";
+        QTest::newRow("case ignored first") << "en_US"
+                                            << "adams"
+                                            << "Baker";
+        QTest::newRow("accented among its letter") << "en_US"
+                                                   << "Ólafsdóttir"
+                                                   << "Zimmer";
+        QTest::newRow("accent after plain") << "en_US"
+                                            << "Olafsdottir"
+                                            << "Ólafsdóttir";
+        QTest::newRow("lower case before upper") << "en_US"
+                                                 << "adams"
+                                                 << "Adams";
+        QTest::newRow("German umlaut") << "de_DE"
+                                       << "Müller"
+                                       << "Mutter";
+        QTest::newRow("Swedish: Ö after Z") << "sv_SE"
+                                            << "Zimmer"
+                                            << "Ölund";
+        QTest::newRow("English: Ö among the O's") << "en_US"
+                                                  << "Ölund"
+                                                  << "Zimmer";
+        // Canonically equal, different code points: the collator holds them equal, the code points
+        // put the plain e (with its combining accent after it) before the precomposed letter.
+        QTest::newRow("tie broken by code points") << "en_US"
+                                                   << "Andre\u0301"
+                                                   << "Andr\u00e9";
+    }
     void nameOrder() {
-        using CompareText::IsAFirstAlphabetically;
-        QVERIFY(!IsAFirstAlphabetically(QStringLiteral("Smith"), QStringLiteral("Smith")));
-        QVERIFY(IsAFirstAlphabetically(QStringLiteral("Adams"), QStringLiteral("Baker")));
-        QVERIFY(!IsAFirstAlphabetically(QStringLiteral("Baker"), QStringLiteral("Adams")));
-        // Case is ignored for the order of different names, but two texts that differ only in case
-        // are not equal (so no two of them ever match as one client).
-        QVERIFY(IsAFirstAlphabetically(QStringLiteral("adams"), QStringLiteral("Baker")));
-        QVERIFY(!CompareText::Equal(QStringLiteral("adams"), QStringLiteral("Adams")));
-        QVERIFY(IsAFirstAlphabetically(QStringLiteral("Adams"), QStringLiteral("adams")) !=
-                IsAFirstAlphabetically(QStringLiteral("adams"), QStringLiteral("Adams")));
+        QFETCH(QString, locale);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        QLocale::setDefault(QLocale(locale));
+        QVERIFY(CompareText::IsAFirstAlphabetically(a, b));
+        QVERIFY(!CompareText::IsAFirstAlphabetically(b, a));
+        QVERIFY(!CompareText::Equal(a, b));
+        QVERIFY(CompareText::SortKey(a) < CompareText::SortKey(b));
+        QVERIFY(!(CompareText::SortKey(b) < CompareText::SortKey(a)));
+        QCOMPARE(CompareText::Compare(a, a), 0);
+        QCOMPARE(CompareText::SortKey(a).compare(CompareText::SortKey(a)), 0);
     }
 
     void space() {
@@ -68,10 +106,10 @@ private Q_SLOTS:
         // New York skips 2:00 to 3:00 on 14 March 2021: the skipped time keeps its day, an hour later.
         QTest::newRow("time in a daylight-saving gap")
             << "3/14/2021 2:30:00 AM" << QDateTime(QDate(2021, 3, 14), QTime(3, 30)) << "";
-        QTest::newRow("huge year field: today") << "99999999999999999999999/1/1 10:00:00"
-                                                << QDateTime(QDate(2026, 5, 20), QTime(10, 0)) << "Warning";
-        QTest::newRow("no separators: today")
-            << "31.12.2003 10:00:00" << QDateTime(QDate(2026, 5, 20), QTime(10, 0)) << "Error";
+        // Fields that name no date give no date, never today's.
+        QTest::newRow("huge year field: no date")
+            << "99999999999999999999999/1/1 10:00:00" << QDateTime() << "Warning";
+        QTest::newRow("no separators: no date") << "31.12.2003 10:00:00" << QDateTime() << "Error";
     }
     void olderDateTexts() {
         QFETCH(QString, text);
@@ -85,6 +123,40 @@ private Q_SLOTS:
             QCOMPARE(boxes.calls().size(), 1);
             QCOMPARE(boxes.calls()[0].title, box);
             QCOMPARE(boxes.calls()[0].style, 48);
+        }
+    }
+
+    // The result of an old date text depends on the text alone: the same on any day the program runs.
+    // A day past the month's end is the month's last day; a month outside 1 to 12 or year 0 is no date.
+    // A year of two digits in the user's short form is read in the desktop platforms' window.
+    void oldDatesNeverTakeToday_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("30 February") << "2/30/2001 10:00:00" << QDateTime(QDate(2001, 2, 28), QTime(10, 0));
+        QTest::newRow("31 April, day first")
+            << "31-4-2001 10:00:00" << QDateTime(QDate(2001, 4, 30), QTime(10, 0));
+        QTest::newRow("month 13") << "13/13/2001 10:00:00" << QDateTime();
+        QTest::newRow("day 0") << "1/0/2001 10:00:00" << QDateTime();
+        QTest::newRow("year first, 31 February")
+            << "2001/2/31 10:00:00" << QDateTime(QDate(2001, 2, 28), QTime(10, 0));
+        QTest::newRow("year 0") << "1/2/0x 10:00:00" << QDateTime();
+        QTest::newRow("two-digit year 03")
+            << "12/31/03 10:00:00" << QDateTime(QDate(2003, 12, 31), QTime(10, 0));
+        QTest::newRow("two-digit year 29") << "1/5/29 10:00:00" << QDateTime(QDate(2029, 1, 5), QTime(10, 0));
+        QTest::newRow("two-digit year 30") << "1/5/30 10:00:00" << QDateTime(QDate(1930, 1, 5), QTime(10, 0));
+        QTest::newRow("two-digit year 99") << "1/5/99 10:00:00" << QDateTime(QDate(1999, 1, 5), QTime(10, 0));
+        QTest::newRow("29 February 00") << "2/29/00 10:00:00" << QDateTime(QDate(2000, 2, 29), QTime(10, 0));
+    }
+    void oldDatesNeverTakeToday() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        testenv::MessageBoxRecorder boxes;
+        for (const QDate day : {QDate(2026, 5, 20), QDate(2031, 11, 2)}) {
+            platform::Clock::SetFixedNow(QDateTime(day, QTime(8, 0)));
+            const QDateTime read = vbSupportLib::VBStringToDate(text);
+            QCOMPARE(read.isValid(), expected.isValid());
+            if (expected.isValid())
+                QCOMPARE(read, expected);
         }
     }
 

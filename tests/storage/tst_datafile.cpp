@@ -446,6 +446,38 @@ private Q_SLOTS:
         QCOMPARE(readAllValues(readFile(dataFile())).size(), 8);
     }
 
+    // A save killed between writing its temporary copy and renaming it leaves "SaveData.moa.XXXXXX" in
+    // the data folder; start-up removes exactly those, in that folder only.
+    void saveLeftoversRemovedAtStart() {
+        const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu/");
+        // A name made as a save makes its temporary file's name.
+        QTemporaryFile made(dataFile() + QStringLiteral(".XXXXXX"));
+        made.setAutoRemove(false);
+        QVERIFY(made.open());
+        const QString temporary = QFileInfo(made.fileName()).fileName();
+        made.close();
+        const QStringList removed{temporary, "SaveData.moa.Ab12Cd"};
+        const QStringList kept{"SaveData.moa",
+                               "SaveData.moa.Ab12C",
+                               "SaveData.moa.Ab12Cde",
+                               "SaveData.moa.Ab-2Cd",
+                               "xSaveData.moa.Ab12Cd",
+                               "SaveData.moq.Ab12Cd",
+                               "notes.txt"};
+        for (const QString& name : removed + kept)
+            QVERIFY(writeFile(folder + name, "x"));
+        QVERIFY(QDir().mkpath(folder + "SaveData.moa.Folder"));
+        QVERIFY(writeFile(appDir() + "/SaveData.moa.Ab12Cd", "x"));
+
+        FileSystem::GetAppDataItems();
+        for (const QString& name : removed)
+            QVERIFY2(!QFileInfo::exists(folder + name), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFileInfo::exists(folder + name), qPrintable(name));
+        QVERIFY(QFileInfo(folder + "SaveData.moa.Folder").isDir());
+        QVERIFY(QFileInfo::exists(appDir() + "/SaveData.moa.Ab12Cd"));
+    }
+
     void locateFailure() {
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
         QDir(folder).removeRecursively();
@@ -509,6 +541,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(dataFile()), dataBytes);
         QStringList values = readAllValues(readFile(target));
         QCOMPARE(values.mid(0, 2), (QStringList{"2", "0"}));
+        QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
         values.removeAt(1);
         QCOMPARE(values, readAllValues(dataBytes)); // the data file is the all-data file without its marker
 
@@ -524,6 +557,8 @@ private Q_SLOTS:
         QVERIFY(FileSystem::ExportSubjectDAT(target));
         QStringList values = readAllValues(readFile(target));
         QCOMPARE(values.mid(0, 3), (QStringList{"2", "1", "1"}));
+        // Health data: readable by its owner alone, like the data file.
+        QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(values.at(3), QStringLiteral("Zoë"));
         QCOMPARE(values.size(), 3 + 65);
         // It reads back through the reader the import uses.
