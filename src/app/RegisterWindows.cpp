@@ -4,9 +4,11 @@
 #include "exchange/ImportDAT.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
+#include "questionnaire/RegisterQuestionnaireWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
     RegisterImportWindows();
+    RegisterQuestionnaireWindows();
 }

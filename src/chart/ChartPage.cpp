@@ -1,17 +1,13 @@
 #include "chart/ChartPage.h"
 
 #include "chart/ChartPicture.h"
+#include "chart/ReportFiles.h"
 #include "chart/ReportText.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "records/Errors.h"
 #include "records/Module1.h"
 #include "records/NumberText.h"
-
-#include <QBuffer>
-#include <QDir>
-#include <QSaveFile>
 
 namespace ChartPage {
 
@@ -130,24 +126,8 @@ qint64 DrawLinkNumber() {
     return static_cast<qint64>(generator->bounded(1, 1000001));
 }
 
-bool WritePicture(const QImage& picture, const QString& path) {
-    if (picture.isNull() || path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!picture.save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 QString TemporaryPicturePath() {
-    const QString folder = platform::Paths::Get(platform::Paths::Location::PrivateTemp);
-    if (folder.isEmpty())
-        return QString();
-    return QDir(folder).filePath(PictureFileName);
+    return ReportFiles::TemporaryPath(PictureFileName);
 }
 
 } // namespace ChartPage
@@ -155,7 +135,7 @@ QString TemporaryPicturePath() {
 QString PrepChartPage(const QImage& picture, const SubjectData& client,
                       const std::vector<std::shared_ptr<TestData>>& tests, const ChartPageOptions& options,
                       const QString& chartTemplate, const QString& testsTemplate) {
-    if (!ChartPage::WritePicture(picture, ChartPage::TemporaryPicturePath())) {
+    if (!ReportFiles::WritePng(ChartPage::TemporaryPicturePath(), picture)) {
         platform::Beep();
         platform::MsgBox(QStringLiteral("The temporary chart image '") + ChartPage::PictureFileName +
                              QStringLiteral("' was not able to be saved properly. You should make sure you "

@@ -49,9 +49,6 @@ QString BuildChartPage(const QString& chartTemplate, const QString& testsTemplat
 // A new link number from 1 to 1000000, drawn from the run's random generator (Module1::rand).
 qint64 DrawLinkNumber();
 
-// Writes the picture as a PNG, whole or not at all. True when it was written.
-bool WritePicture(const QImage& picture, const QString& path);
-
 // The path of "QZChart.png" in the private temporary folder (empty when that folder is unavailable).
 QString TemporaryPicturePath();
 

@@ -3,6 +3,7 @@
 #include "chart/ReportText.h"
 #include "platform/Paths.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -73,14 +74,12 @@ bool WritePage(const QString& path, const QString& page) {
 bool WritePng(const QString& path, const QImage& picture) {
     if (path.isEmpty() || picture.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Encoded in memory first: the encoder's many small writes would each reach the file unbuffered.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
         return false;
-    if (!picture.save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWhole(path, bytes);
 }
 
 void ArmPrint(QString& page) {

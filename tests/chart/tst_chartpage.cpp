@@ -251,7 +251,6 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls()[0].style, 16);
         QVERIFY(boxes.calls()[0].text.startsWith(
             QStringLiteral("The temporary chart image 'QZChart.png' was not")));
-        QVERIFY(!ChartPage::WritePicture(QImage(), dir.filePath(QStringLiteral("x.png"))));
     }
 };
 

@@ -1,0 +1,116 @@
+#include "reports/ContactListPage.h"
+
+#include "chart/ReportText.h"
+#include "reports/ClientPrintoutPage.h"
+
+#include <QLocale>
+
+namespace ContactListPage {
+
+namespace {
+
+using ReportText::EscapeHtml;
+
+// The platform's line end, which only shapes the page's source.
+const QString EOL = QStringLiteral("\n");
+
+bool hasAddress(const SubjectData& s) {
+    return !s.Address1.isEmpty() || !s.AddressCity.isEmpty() || !s.AddressState.isEmpty() ||
+           !s.AddressZip.isEmpty();
+}
+bool hasPhone(const SubjectData& s) {
+    return !s.Phone1.isEmpty() || !s.Phone2.isEmpty() || !s.Phone3.isEmpty();
+}
+
+// Whether the client stays on a page that hides clients without data in the chosen columns.
+bool listed(const SubjectData& s, const Columns& c) {
+    if (!c.HideEmptyClients)
+        return true;
+    if (!c.ShowAddress && !c.ShowEmail && !c.ShowPhone && !c.ShowTestDate)
+        return true;
+    return (c.ShowAddress && hasAddress(s)) || (c.ShowEmail && !s.Email.isEmpty()) ||
+           (c.ShowPhone && hasPhone(s)) || (c.ShowTestDate && s.NumTests() > 0);
+}
+
+void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLocale& locale) {
+    table += QStringLiteral("<tr>") + EOL + QStringLiteral("<td>") + EscapeHtml(s.FullName()) +
+             QStringLiteral("</td>") + EOL;
+    if (c.ShowAddress) {
+        QString address;
+        if (!s.Address1.isEmpty())
+            address += EscapeHtml(s.Address1) + EOL;
+        if (!s.AddressCity.isEmpty()) {
+            address += QStringLiteral("<br>") + EscapeHtml(s.AddressCity);
+            if (!s.AddressState.isEmpty())
+                address += QStringLiteral(", ") + EscapeHtml(s.AddressState);
+            if (!s.AddressZip.isEmpty())
+                address += QLatin1Char(' ') + EscapeHtml(s.AddressZip);
+        }
+        if (address.isEmpty())
+            address = QStringLiteral("&nbsp;");
+        table += QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>") + address +
+                 QStringLiteral("</td>") + EOL;
+    }
+    if (c.ShowEmail) {
+        table += QStringLiteral("<td style='color:#000099;'>") + EscapeHtml(s.Email);
+        if (s.Email.isEmpty())
+            table += QStringLiteral("&nbsp;");
+        table += QStringLiteral("</td>") + EOL;
+    }
+    if (c.ShowPhone) {
+        QString phones;
+        if (!s.Phone1.isEmpty())
+            phones += QStringLiteral("<em>Main</em>: ") + EscapeHtml(s.Phone1) + QStringLiteral("<br>") + EOL;
+        if (!s.Phone2.isEmpty())
+            phones += QStringLiteral("<em>Cell</em>: ") + EscapeHtml(s.Phone2) + QStringLiteral("<br>") + EOL;
+        if (!s.Phone3.isEmpty())
+            phones += QStringLiteral("<em>Fax</em>: ") + EscapeHtml(s.Phone3) + EOL;
+        if (phones.isEmpty())
+            phones = QStringLiteral("&nbsp;");
+        table += QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>") + phones +
+                 QStringLiteral("</td>") + EOL;
+    }
+    if (c.ShowTestDate) {
+        // The last test in the client's list; one without a date shows nothing, like a client without tests.
+        QString date = QStringLiteral("&nbsp;");
+        if (!s.Tests.empty() && s.Tests.back()->TDate && s.Tests.back()->TDate->isValid())
+            date = locale.toString(s.Tests.back()->TDate->date(), QLocale::ShortFormat);
+        table += QStringLiteral("<td>") + date + QStringLiteral("</td>") + EOL;
+    }
+    table += QStringLiteral("</tr>") + EOL;
+}
+
+} // namespace
+
+QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& c) {
+    const QLocale locale;
+    QString table;
+    table.reserve(static_cast<qsizetype>(list.size()) * 200 + 400);
+    table += QStringLiteral("<table width='100%' border='0' align='center'><tr>") + EOL;
+    table += QStringLiteral("<th><u><b>Client Name</b></u></th>") + EOL;
+    if (c.ShowAddress)
+        table += QStringLiteral("<th><u><b>Home Address</b></u></th>") + EOL;
+    if (c.ShowEmail)
+        table += QStringLiteral("<th><u><b>E-mail Address</b></u></th>") + EOL;
+    if (c.ShowPhone)
+        table += QStringLiteral("<th><u><b>Phone Numbers</b></u></th>") + EOL;
+    if (c.ShowTestDate)
+        table += QStringLiteral("<th><u><b>Last Tested</b></u></th>") + EOL;
+    table += QStringLiteral("</tr>") + EOL;
+    for (const auto& subject : list) {
+        if (listed(*subject, c))
+            appendRow(table, *subject, c, locale);
+    }
+    table += QStringLiteral("</table>") + EOL;
+    return table;
+}
+
+QString BuildPage(const QString& templateText, const std::vector<std::shared_ptr<SubjectData>>& list,
+                  const Columns& columns, const QDateTime& now) {
+    QString page = templateText;
+    ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZCLIENTTABLE -->"), ClientTable(list, columns));
+    ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZDATE -->"), ClientPrintoutPage::DateTimeText(now));
+    return page;
+}
+
+} // namespace ContactListPage

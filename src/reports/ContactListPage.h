@@ -1,0 +1,35 @@
+#pragma once
+
+#include "records/SubjectData.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The contact list: one HTML table of the clients with the columns the user chose, filled into a
+// template. Every client text is HTML-escaped before it enters the page.
+namespace ContactListPage {
+
+inline const QString TemplateName = QStringLiteral("Velantry Contact Info Printout.htm");
+
+// The window's five boxes, in their states at opening.
+struct Columns {
+    bool ShowAddress = true;
+    bool ShowEmail = true;
+    bool ShowPhone = true;
+    bool ShowTestDate = false;
+    bool HideEmptyClients = true;
+};
+
+// The table: a header row with the name column and the chosen columns, then one row per client in list
+// order, leaving out (while HideEmptyClients is on and at least one column is chosen) each client without
+// data in any chosen column. Every line ends with the platform's line end.
+QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& columns);
+
+// The page: the table in place of "<!-- QZCLIENTTABLE -->", then `now` (short date, short time) in place
+// of "<!-- QZDATE -->", each at its first occurrence.
+QString BuildPage(const QString& templateText, const std::vector<std::shared_ptr<SubjectData>>& list,
+                  const Columns& columns, const QDateTime& now);
+
+} // namespace ContactListPage

@@ -1,0 +1,254 @@
+#include "records/Module1.h"
+#include "reports/ContactListPage.h"
+#include "reports/ContactOrder.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+using Clients = std::vector<std::shared_ptr<SubjectData>>;
+
+// A client with an id (kept in Occupation), a name and tests on the given dates, in list order.
+std::shared_ptr<SubjectData> client(const QString& id, const QString& first, const QString& last,
+                                    const QList<std::optional<QDateTime>>& tests = {}) {
+    auto s = std::make_shared<SubjectData>();
+    s->Occupation = id;
+    s->FName = first;
+    s->LName = last;
+    for (const auto& when : tests) {
+        auto t = std::make_shared<TestData>();
+        t->TDate = when;
+        s->Tests.push_back(t);
+    }
+    return s;
+}
+QDateTime day(int y, int m, int d, int hour = 9) {
+    return QDateTime(QDate(y, m, d), QTime(hour, 0));
+}
+QStringList ids(const Clients& list) {
+    QStringList names;
+    for (const auto& s : list)
+        names.append(s->Occupation);
+    return names;
+}
+
+using ContactListPage::Columns;
+Columns columns(bool address, bool email, bool phone, bool testDate, bool hide) {
+    Columns c;
+    c.ShowAddress = address;
+    c.ShowEmail = email;
+    c.ShowPhone = phone;
+    c.ShowTestDate = testDate;
+    c.HideEmptyClients = hide;
+    return c;
+}
+
+// The contact fields of a client: street, city, state, zip, e-mail, main, cell, fax.
+std::shared_ptr<SubjectData> contact(const QString& first, const QString& last, const QStringList& f,
+                                     const QList<std::optional<QDateTime>>& tests = {}) {
+    auto s = client(first, first, last, tests);
+    s->Address1 = f.value(0);
+    s->AddressCity = f.value(1);
+    s->AddressState = f.value(2);
+    s->AddressZip = f.value(3);
+    s->Email = f.value(4);
+    s->Phone1 = f.value(5);
+    s->Phone2 = f.value(6);
+    s->Phone3 = f.value(7);
+    return s;
+}
+
+const QString kHead = QStringLiteral("<table width='100%' border='0' align='center'><tr>\n"
+                                     "<th><u><b>Client Name</b></u></th>\n");
+const QString kAddressHead = QStringLiteral("<th><u><b>Home Address</b></u></th>\n");
+const QString kEmailHead = QStringLiteral("<th><u><b>E-mail Address</b></u></th>\n");
+const QString kPhoneHead = QStringLiteral("<th><u><b>Phone Numbers</b></u></th>\n");
+const QString kDateHead = QStringLiteral("<th><u><b>Last Tested</b></u></th>\n");
+const QString kPadded = QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>");
+const QString kBlue = QStringLiteral("<td style='color:#000099;'>");
+
+} // namespace
+
+class TestContactList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Module1::ResetState(); }
+
+    void order_data() {
+        QTest::addColumn<bool>("byLastName");
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("by date") << false << false << QStringList{"C", "A", "E", "B", "D", "F"};
+        QTest::newRow("by first name") << false << true << QStringList{"A", "E", "B", "D", "C", "F"};
+        QTest::newRow("by last name") << true << true << QStringList{"C", "B", "D", "A", "E", "F"};
+    }
+    void order() {
+        QFETCH(bool, byLastName);
+        QFETCH(bool, byName);
+        QFETCH(QStringList, expected);
+        Module1::SortSubjectsByLastName = byLastName;
+        // A and E share a name and the second of their last tests; B and D share a name and have no tests;
+        // C is ranked by the test at the end of its list, not by its latest; F's last test has no date.
+        Clients list{client("A", "Ann", "Cole", {day(2019, 1, 1), day(2020, 5, 1)}),
+                     client("B", "Ben", "Baker"),
+                     client("C", "Cy", "Abel", {day(2023, 1, 1), day(2021, 1, 1)}),
+                     client("D", "Ben", "Baker"),
+                     client("E", "Ann", "Cole", {day(2020, 5, 1)}),
+                     client("F", "Fay", "Dunn", {day(2022, 1, 1), std::nullopt})};
+        const Clients before = list;
+        ContactOrder::SortClients(list, byName);
+        QCOMPARE(ids(list), expected);
+        QCOMPARE(list.size(), before.size());
+        for (const auto& s : before)
+            QVERIFY(std::find(list.begin(), list.end(), s) != list.end());
+    }
+
+    // Ties under the second key keep the order the first left: after a date sort, equal names stand newest
+    // test first.
+    void tiesKeepPreviousOrder() {
+        Clients list{client("1", "Ann", "Cole", {day(2020, 1, 1)}),
+                     client("2", "Ann", "Cole", {day(2022, 1, 1)}), client("3", "Ann", "Cole"),
+                     client("4", "Abe", "Zed", {day(2021, 1, 1)})};
+        const Clients original = list;
+        ContactOrder::SortClients(list, false);
+        ContactOrder::SortClients(list, true);
+        QVERIFY(list == (Clients{original[3], original[1], original[0], original[2]}));
+        // Sorting again by the same key changes nothing.
+        const Clients sorted = list;
+        ContactOrder::SortClients(list, true);
+        QVERIFY(list == sorted);
+    }
+
+    // The table with the default boxes (address, e-mail and phones on, last test off, hiding on): the
+    // exact cell texts and line ends.
+    void defaultTable() {
+        Module1::SortSubjectsByLastName = true;
+        const Clients list{
+            contact("Ann", "Cole",
+                    {"1 Elm St", "Springfield", "IL", "62701", "ann@x.org", "555-1", "555-2", "555-3"},
+                    {day(2024, 1, 2)}),
+            contact("Ben", "Baker", {"", "Dover", "", "", "", "", "555-9"}),
+            contact("Cy", "Abel", {"9 Oak Rd", "", "", "", " ", "", "", "555-7"}),
+            contact("Dee", "Dunn", {})};
+        const QString expected =
+            kHead + kAddressHead + kEmailHead + kPhoneHead + QStringLiteral("</tr>\n") +
+            QStringLiteral("<tr>\n<td>Cole, Ann</td>\n") + kPadded +
+            QStringLiteral("1 Elm St\n<br>Springfield, IL 62701</td>\n") + kBlue +
+            QStringLiteral("ann@x.org</td>\n") + kPadded +
+            QStringLiteral("<em>Main</em>: 555-1<br>\n<em>Cell</em>: 555-2<br>\n<em>Fax</em>: 555-3\n</td>\n"
+                           "</tr>\n") +
+            QStringLiteral("<tr>\n<td>Baker, Ben</td>\n") + kPadded + QStringLiteral("<br>Dover</td>\n") +
+            kBlue + QStringLiteral("&nbsp;</td>\n") + kPadded +
+            QStringLiteral("<em>Cell</em>: 555-9<br>\n</td>\n</tr>\n") +
+            QStringLiteral("<tr>\n<td>Abel, Cy</td>\n") + kPadded + QStringLiteral("9 Oak Rd\n</td>\n") +
+            kBlue + QStringLiteral(" </td>\n") + kPadded +
+            QStringLiteral("<em>Fax</em>: 555-7\n</td>\n</tr>\n") + QStringLiteral("</table>\n");
+        QCOMPARE(ContactListPage::ClientTable(list, Columns()), expected);
+    }
+
+    // Each box changed from the defaults: the header and the cells follow the boxes.
+    void boxes_data() {
+        QTest::addColumn<Columns>("cols");
+        QTest::addColumn<QString>("expected");
+        const QString row = QStringLiteral("<tr>\n<td>Ann Cole</td>\n");
+        const QString address = kPadded + QStringLiteral("&nbsp;</td>\n");
+        const QString email = kBlue + QStringLiteral("a@x</td>\n");
+        const QString phone = kPadded + QStringLiteral("&nbsp;</td>\n");
+        const QString date = QStringLiteral("<td>5/1/20</td>\n");
+        const QString end = QStringLiteral("</tr>\n");
+        const QString close = QStringLiteral("</table>\n");
+        QTest::newRow("address off") << columns(false, true, true, false, true)
+                                     << kHead + kEmailHead + kPhoneHead + end + row + email + phone + end +
+                                            close;
+        QTest::newRow("e-mail off") << columns(true, false, true, false, true)
+                                    << kHead + kAddressHead + kPhoneHead + end + close;
+        QTest::newRow("phones off") << columns(true, true, false, false, true)
+                                    << kHead + kAddressHead + kEmailHead + end + row + address + email + end +
+                                           close;
+        QTest::newRow("last test on") << columns(true, true, true, true, true)
+                                      << kHead + kAddressHead + kEmailHead + kPhoneHead + kDateHead + end +
+                                             row + address + email + phone + date + end + close;
+        QTest::newRow("hiding off, e-mail off")
+            << columns(true, false, true, false, false)
+            << kHead + kAddressHead + kPhoneHead + end + row + address + phone + end + close;
+        QTest::newRow("names only") << columns(false, false, false, false, true)
+                                    << kHead + end + row + end + close;
+    }
+    void boxes() {
+        QFETCH(Columns, cols);
+        QFETCH(QString, expected);
+        // Ranked by the test at the end of its list: its date shows, not the latest.
+        const Clients list{
+            contact("Ann", "Cole", {"", "", "", "", "a@x"}, {day(2021, 1, 1), day(2020, 5, 1)})};
+        QCOMPARE(ContactListPage::ClientTable(list, cols), expected);
+    }
+
+    // Who stays while hiding is on: data in a shown column counts, data in a hidden column does not; a state
+    // alone counts for the address, a blank e-mail counts as present.
+    void hideRule_data() {
+        QTest::addColumn<Columns>("cols");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("e-mail only") << columns(false, true, false, false, true)
+                                     << QStringList{"Blank", "Mail"};
+        QTest::newRow("address only") << columns(true, false, false, false, true) << QStringList{"State"};
+        QTest::newRow("phones only") << columns(false, false, true, false, true) << QStringList{"Fax"};
+        QTest::newRow("last test only") << columns(false, false, false, true, true) << QStringList{"Tested"};
+        QTest::newRow("no column") << columns(false, false, false, false, true)
+                                   << QStringList{"Blank", "Mail", "State", "Fax", "Tested", "Nothing"};
+        QTest::newRow("hiding off") << columns(false, true, false, false, false)
+                                    << QStringList{"Blank", "Mail", "State", "Fax", "Tested", "Nothing"};
+    }
+    void hideRule() {
+        QFETCH(Columns, cols);
+        QFETCH(QStringList, listed);
+        const Clients list{contact("Blank", "X", {"", "", "", "", " "}),
+                           contact("Mail", "X", {"", "", "", "", "m@x"}),
+                           contact("State", "X", {"", "", "OH"}),
+                           contact("Fax", "X", {"", "", "", "", "", "", "", "1"}),
+                           contact("Tested", "X", {}, {std::nullopt}),
+                           contact("Nothing", "X", {})};
+        const QString table = ContactListPage::ClientTable(list, cols);
+        QStringList shown;
+        for (const auto& s : list) {
+            if (table.contains(QStringLiteral("<td>") + s->FName + QStringLiteral(" X</td>")))
+                shown.append(s->FName);
+        }
+        QCOMPARE(shown, listed);
+        if (cols.ShowAddress && listed.contains(QStringLiteral("State")))
+            QVERIFY(table.contains(kPadded + QStringLiteral("&nbsp;</td>")));
+    }
+
+    // No clients: the header row alone.
+    void noClients() {
+        QCOMPARE(ContactListPage::ClientTable({}, Columns()),
+                 kHead + kAddressHead + kEmailHead + kPhoneHead + QStringLiteral("</tr>\n</table>\n"));
+    }
+
+    // The page: the table first, then the date, each at its first occurrence; client texts are escaped, so a
+    // name holding the date marker cannot take the date.
+    void page() {
+        const Clients list{contact("<!-- QZDATE -->", "<b>&", {"", "", "", "", "<a@x>"}),
+                           contact("", "", {"", "", "", "", "e@x"})};
+        const QString page = ContactListPage::BuildPage(
+            QStringLiteral("[<!-- QZCLIENTTABLE -->][<!-- QZDATE -->][<!-- QZDATE -->]"), list,
+            columns(false, true, false, false, true), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        const QString expected =
+            QStringLiteral("[") + kHead + kEmailHead + QStringLiteral("</tr>\n") +
+            QStringLiteral("<tr>\n<td>&lt;!-- QZDATE --&gt; &lt;b&gt;&amp;</td>\n") + kBlue +
+            QStringLiteral("&lt;a@x&gt;</td>\n</tr>\n") + QStringLiteral("<tr>\n<td> </td>\n") + kBlue +
+            QStringLiteral("e@x</td>\n</tr>\n</table>\n][3/5/24, 9:30 AM][<!-- QZDATE -->]");
+        QCOMPARE(page, expected);
+    }
+
+    void shortLists() {
+        Clients none;
+        ContactOrder::SortClients(none, false);
+        QVERIFY(none.empty());
+        Clients one{client("1", "Ann", "Cole")};
+        const Clients copy = one;
+        ContactOrder::SortClients(one, true);
+        QVERIFY(one == copy);
+    }
+};
+
+VELANTRY_TEST_MAIN(TestContactList)
+#include "tst_contactlist.moc"
