@@ -2,6 +2,7 @@
 
 #include "app/Services.h"
 #include "exchange/ImportDAT.h"
+#include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
 #include "questionnaire/RegisterQuestionnaireWindows.h"
@@ -10,5 +11,6 @@ void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
     RegisterImportWindows();
+    RegisterExportWindows();
     RegisterQuestionnaireWindows();
 }
