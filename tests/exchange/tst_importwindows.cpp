@@ -362,7 +362,7 @@ private Q_SLOTS:
 
         // Cancelled import windows still leave a rewritten data file.
         FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true);
-        dialogs.answer(twoClients);
+        dialogs.answer(clientsFile({MakeClient("New", "One")}));
         QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
                                            [](ImportSubjects* w) { w->Cancel()->click(); }));
         const FileReader::Content saved = FileReader::Read(FileSystem::ReadWholeFile(FileSystem::AppDataFile),
