@@ -1,6 +1,7 @@
 #include "app/RegisterWindows.h"
 
 #include "app/Services.h"
+#include "chart/RegisterChartWindows.h"
 #include "exchange/ImportDAT.h"
 #include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
@@ -10,6 +11,7 @@
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterChartWindows();
     RegisterImportWindows();
     RegisterExportWindows();
     RegisterQuestionnaireWindows();
