@@ -1,5 +1,6 @@
 #include "app/Velantry.h"
 #include "chart/RegisterChartWindows.h"
+#include "exchange/ImportDAT.h"
 #include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     RegisterClientWindows();
     RegisterTestWindows();
     RegisterChartWindows();
+    RegisterImportWindows();
     RegisterExportWindows();
     RegisterQuestionnaireWindows();
     return app.Run();
