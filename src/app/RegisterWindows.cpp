@@ -3,8 +3,10 @@
 #include "app/Services.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
+#include "reports/RegisterReportWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterReportWindows();
 }
