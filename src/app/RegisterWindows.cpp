@@ -3,10 +3,12 @@
 #include "app/Services.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
+#include "questionnaire/RegisterQuestionnaireWindows.h"
 #include "reports/RegisterReportWindows.h"
 
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterQuestionnaireWindows();
     RegisterReportWindows();
 }

@@ -1,0 +1,133 @@
+#include "questionnaire/QnA_Files.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "storage/FileSystem.h"
+
+#include <QFileInfo>
+#include <array>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace QnA_Files {
+
+namespace {
+
+// The answers a file holds for each slot of QnA_List, gathered before anything is stored. A later block
+// for the same slot replaces an earlier one, as storing them one after the other would. Nothing here is
+// sized by a number from the file: a slot's answers grow value by value as they are read.
+using StagedAnswers =
+    std::array<std::optional<std::vector<QString>>, std::tuple_size_v<decltype(SubjectData::QnA_List)>>;
+
+template <typename Next>
+StagedAnswers readBlocks(Next next, double acceptedVersion, const SubjectData& subject) {
+    const double version = ValueFile::ToDouble(next());
+    if (version != acceptedVersion)
+        throw VersionError(version);
+
+    StagedAnswers staged;
+    // A count of 0 or less holds no block. The loop takes at least one value per turn, so a count larger
+    // than the file can hold ends at the file's end.
+    const qint64 blocks = ValueFile::ToInteger(next());
+    for (qint64 block = 0; block < blocks; ++block) {
+        const QString indexText = next();
+        const qint64 index = ValueFile::ToInteger(indexText);
+        if (index < 0 || index >= static_cast<qint64>(subject.QnA_List.size()) ||
+            !subject.QnA_List[static_cast<std::size_t>(index)])
+            throw velantry::OutOfBoundsError(QStringLiteral("Questionnaire slot ") + indexText +
+                                             QStringLiteral(" holds no answer set."));
+        const QnA_Data& target = *subject.QnA_List[static_cast<std::size_t>(index)];
+        std::vector<QString> answers;
+        for (qint64 i = 0; i < target.NumVals(); ++i)
+            answers.push_back(next());
+        staged[static_cast<std::size_t>(index)] = std::move(answers);
+    }
+    return staged;
+}
+
+void store(const StagedAnswers& staged, SubjectData& subject) {
+    for (std::size_t slot = 0; slot < staged.size(); ++slot) {
+        if (!staged[slot])
+            continue;
+        QnA_Data& target = *subject.QnA_List[slot];
+        for (std::size_t i = 0; i < staged[slot]->size(); ++i) {
+            target.Value[i] = (*staged[slot])[i];
+            target.IsSet = true;
+        }
+    }
+}
+
+void showVersionMessage(double version) {
+    Module1::TMB =
+        platform::MsgBox(QnAFile + QStringLiteral(" file version of ") + ValueFile::TextOf(version) +
+                             QStringLiteral(" does not match any known versions! Exiting."),
+                         platform::IconStop, QStringLiteral("Error!"));
+}
+
+void showLoadError() {
+    Module1::TMB = platform::MsgBox(QStringLiteral("File error attempting to load ") + QnAFile +
+                                        QStringLiteral(" file! The file may have been corrupted. The program "
+                                                       "will attempt to continue, but may have problems."),
+                                    platform::IconStop, QStringLiteral("Error!"));
+}
+
+// Reads the file at the path into Module1::tmpSubject and reports a failure. The client's answers change
+// only when the whole file was read.
+void load(const QString& path, bool firstGeneration) {
+    try {
+        if (!Module1::tmpSubject)
+            throw velantry::RuntimeError(QStringLiteral("No client to load the answers into."));
+        ReadAnswers(FileSystem::ReadWholeFile(path), firstGeneration, *Module1::tmpSubject);
+    } catch (const VersionError& e) {
+        showVersionMessage(e.version());
+    } catch (const velantry::RuntimeError&) {
+        showLoadError();
+    } catch (const std::bad_alloc&) {
+        showLoadError();
+    }
+}
+
+} // namespace
+
+QString QADataRead() {
+    return QnARead.Next();
+}
+
+QString QADataReadOld() {
+    return QnAReadOld.Next();
+}
+
+void ReadAnswers(const QByteArray& bytes, bool firstGeneration, SubjectData& subject) {
+    StagedAnswers staged;
+    if (firstGeneration) {
+        QnAReadOld = ValueFile::OldReader(bytes);
+        staged = readBlocks(QADataReadOld, 1.0, subject);
+    } else {
+        QnARead = ValueFile::Reader::FromUtf8(bytes);
+        staged = readBlocks(QADataRead, 2.0, subject);
+    }
+    store(staged, subject);
+}
+
+void QA_OpenDAT() {
+    FileTypes::_Initialize();
+    const QString path =
+        platform::GetOpenFileName(FileTypes::DialogFilter(FileTypes::OrvelQnABoth()->DisplayName));
+    if (path.isEmpty())
+        return;
+    QnAFile = QFileInfo(path).fileName();
+    if (FileTypes::TypeOfFile(path) == FileTypes::OrvelQnA()->DisplayName) {
+        QA_OpenDATOld(path);
+        return;
+    }
+    load(path, false);
+}
+
+void QA_OpenDATOld(const QString& path) {
+    load(path, true);
+}
+
+} // namespace QnA_Files
