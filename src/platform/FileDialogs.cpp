@@ -16,12 +16,12 @@ QString run(const FileDialogCall& call) {
 } // namespace
 
 QString GetOpenFileName(const QString& filter, const QString& startFolder) {
-    return run(FileDialogCall{false, filter, startFolder, QString(), QString()});
+    return run(FileDialogCall{false, filter, startFolder, QString(), QString(), {}});
 }
 
 QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
-                        const QString& defaultSuffix) {
-    return run(FileDialogCall{true, filter, startFolder, suggestedName, defaultSuffix});
+                        const QString& defaultSuffix, const QStringList& keptEndings) {
+    return run(FileDialogCall{true, filter, startFolder, suggestedName, defaultSuffix, keptEndings});
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -11,14 +12,19 @@ struct FileDialogCall {
     QString startFolder;   // folder the dialog opens in; empty for the dialog's own choice
     QString suggestedName; // save dialogs: the name proposed to the user
     QString defaultSuffix; // save dialogs: appended through the dialog to a name without a suffix
+    // Save dialogs: when set, a chosen name that ends in none of these (ignoring case, e.g. ".moa") gets
+    // "." + defaultSuffix appended through the dialog too, so that it asks about replacing the file that
+    // will really be written.
+    QStringList keptEndings;
 };
 
 // Asks for an existing file; an empty result means the user cancelled.
 QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
-// Asks for a file to write; the dialog appends defaultSuffix to a name without one and confirms replacing
-// an existing file. An empty result means the user cancelled.
+// Asks for a file to write; the dialog appends defaultSuffix to a name without one (with keptEndings, to
+// a name ending in none of them) and confirms replacing an existing file. An empty result means the user
+// cancelled.
 QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
-                        const QString& defaultSuffix);
+                        const QString& defaultSuffix, const QStringList& keptEndings = {});
 
 using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
 // Installed by the widgets library (real dialogs) or by tests (scripted answers). Returns the previous.

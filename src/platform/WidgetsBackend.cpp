@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -46,8 +49,46 @@ int showMessageBox(const MessageBoxCall& call) {
     return AnswerOK;
 }
 
+// The file dialog. A save dialog given kept endings gives a chosen name that ends in none of them the
+// suffix itself before it accepts, so that the question about replacing an existing file is asked for
+// the name that will be written.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void RequireEnding(const QString& suffix, const QStringList& keptEndings) {
+        mSuffix = suffix;
+        mKept = keptEndings;
+        // Only the widget-based dialog passes its acceptance through accept().
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!mSuffix.isEmpty() && chosen.size() == 1 && !QFileInfo(chosen.first()).isDir() &&
+            !endsInKept(chosen.first())) {
+            // The file name box takes a new text only without the focus.
+            if (QWidget* focused = focusWidget())
+                focused->clearFocus();
+            selectFile(chosen.first() + QLatin1Char('.') + mSuffix);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool endsInKept(const QString& path) const {
+        const QString name = QFileInfo(path).fileName();
+        return std::any_of(mKept.cbegin(), mKept.cend(), [&name](const QString& ending) {
+            return name.endsWith(ending, Qt::CaseInsensitive);
+        });
+    }
+
+    QString mSuffix;
+    QStringList mKept;
+};
+
 QString showFileDialog(const FileDialogCall& call) {
-    QFileDialog dialog(Toolkit::DialogParent());
+    FileDialog dialog(Toolkit::DialogParent());
     dialog.setNameFilter(call.filter);
     if (!call.startFolder.isEmpty())
         dialog.setDirectory(call.startFolder);
@@ -57,6 +98,8 @@ QString showFileDialog(const FileDialogCall& call) {
         // The dialog appends the suffix itself, so that replacing an existing file is confirmed for
         // the name that will really be written.
         dialog.setDefaultSuffix(call.defaultSuffix);
+        if (!call.keptEndings.isEmpty() && !call.defaultSuffix.isEmpty())
+            dialog.RequireEnding(call.defaultSuffix, call.keptEndings);
         if (!call.suggestedName.isEmpty())
             dialog.selectFile(call.suggestedName);
     } else {

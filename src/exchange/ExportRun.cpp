@@ -1,0 +1,106 @@
+#include "exchange/ExportRun.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "records/vbSupportLib.h"
+#include "storage/FileSystem.h"
+
+namespace ExportRun {
+
+namespace {
+
+const QString kSuffix = QStringLiteral(".moa");
+
+QString sqlDate(const QDateTime& now) {
+    return now.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Asks for the file to write. The dialog appends the suffix itself to a name that does not end in it, so
+// that it confirms replacing the file that will really be written. Empty when the user cancelled.
+QString askForFile(const QString& suggestedName) {
+    const QString chosen =
+        platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
+                                  platform::Paths::Get(platform::Paths::Location::Documents), suggestedName,
+                                  QStringLiteral("moa"), {kSuffix});
+    return chosen.isEmpty() ? QString() : ExchangeFileName(chosen);
+}
+
+} // namespace
+
+QString ExchangeFileName(const QString& chosen) {
+    return FileTypes::HasExtension(chosen, kSuffix) ? chosen : chosen + kSuffix;
+}
+
+QString SuggestedClientsName(const QDateTime& now) {
+    return QStringLiteral("Exported Clients (") + sqlDate(now) + QStringLiteral(").moa");
+}
+
+QString SuggestedTestsName(const QString& fullName, const QDateTime& now) {
+    return fullName + QStringLiteral(" - Tests (") + sqlDate(now) + QStringLiteral(").moa");
+}
+
+Result ExportClients(const QList<bool>& checked, bool deleteToo) {
+    auto& subjects = Module1::Subjects;
+    Module1::tmpSubjectList.clear();
+    std::vector<std::shared_ptr<SubjectData>> kept;
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        const bool isChecked =
+            i < static_cast<std::size_t>(checked.size()) && checked[static_cast<qsizetype>(i)];
+        if (isChecked)
+            Module1::tmpSubjectList.push_back(subjects[i]);
+        else if (deleteToo)
+            kept.push_back(subjects[i]);
+    }
+    if (Module1::tmpNumSubjects() < 1) {
+        Module1::TMB = platform::MsgBox(QStringLiteral("You must choose at least one client to continue."),
+                                        platform::IconInformation);
+        return Result::NothingChosen;
+    }
+    const QString path = askForFile(SuggestedClientsName(vbSupportLib::Now()));
+    if (path.isEmpty())
+        return Result::DialogCancelled;
+    // A client leaves the data set only when the file that holds it was written whole.
+    if (!FileSystem::ExportSubjectDAT(path))
+        return Result::WriteFailed;
+    if (deleteToo)
+        subjects = std::move(kept);
+    return Result::Written;
+}
+
+Result ExportTests(SubjectData& client, const QList<TestRow>& rows, bool deleteToo) {
+    const auto testOf = [&client](qint64 tag) -> std::shared_ptr<TestData> {
+        if (tag < 0 || tag >= client.NumTests())
+            return nullptr;
+        return client.Tests[static_cast<std::size_t>(tag)];
+    };
+    Module1::tmpTestList.clear();
+    std::vector<std::shared_ptr<TestData>> kept;
+    for (const TestRow& row : rows) {
+        std::shared_ptr<TestData> test = testOf(row.tag);
+        if (!test)
+            continue;
+        if (row.checked)
+            Module1::tmpTestList.push_back(std::move(test));
+        else if (deleteToo)
+            kept.push_back(std::move(test));
+    }
+    if (Module1::tmpNumTests() < 1) {
+        Module1::TMB = platform::MsgBox(QStringLiteral("You must choose at least one test to continue."),
+                                        platform::IconInformation);
+        return Result::NothingChosen;
+    }
+    const QString path = askForFile(SuggestedTestsName(client.FullName(), vbSupportLib::Now()));
+    if (path.isEmpty())
+        return Result::DialogCancelled;
+    // A test leaves the client only when the file that holds it was written whole.
+    if (!FileSystem::ExportTestDAT(path))
+        return Result::WriteFailed;
+    if (deleteToo)
+        client.Tests = std::move(kept);
+    return Result::Written;
+}
+
+} // namespace ExportRun

@@ -1,0 +1,4 @@
+#pragma once
+
+// Connects the client and test export windows to their Services slots.
+void RegisterExportWindows();

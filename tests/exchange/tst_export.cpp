@@ -1,0 +1,453 @@
+#include "app/Services.h"
+#include "app/frmSubManager.h"
+#include "exchange/ExportRun.h"
+#include "exchange/ExportSubjects.h"
+#include "exchange/ExportTests.h"
+#include "exchange/RegisterExportWindows.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "storage/FileReader.h"
+#include "storage/FileSystem.h"
+#include "support/Hooks.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/TestList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 30));
+const QString kNoClient = QStringLiteral("You must choose at least one client to continue.");
+const QString kNoTest = QStringLiteral("You must choose at least one test to continue.");
+
+std::shared_ptr<TestData> makeTest(std::optional<QDateTime> when, float uph) {
+    auto t = std::make_shared<TestData>();
+    t->TDate = when;
+    t->UPH = uph;
+    t->SPH = 6.8f;
+    t->Sugars = 2.5f;
+    t->SaltsIn = 14;
+    t->UreasN = 3;
+    t->UreasA = 2;
+    return t;
+}
+
+std::shared_ptr<SubjectData> makeClient(const QString& first, const QString& last,
+                                        std::vector<std::shared_ptr<TestData>> tests = {}) {
+    auto s = std::make_shared<SubjectData>();
+    s->FName = first;
+    s->LName = last;
+    s->Tests = std::move(tests);
+    return s;
+}
+
+// Tests as one line of urine pH and date: " 6.40@2024-03-01T09:00:00 5.90@none".
+QString describe(const std::vector<std::shared_ptr<TestData>>& tests) {
+    QString line;
+    for (const auto& t : tests)
+        line += QLatin1Char(' ') + t->TextUPH() + QLatin1Char('@') +
+                (t->TDate ? t->TDate->toString(Qt::ISODate) : QStringLiteral("none"));
+    return line;
+}
+
+// A client and its tests as one line: "Ann Lee: 6.40@2024-03-01T09:00:00 5.90@none".
+QString describe(const SubjectData& s) {
+    return s.FullName() + QLatin1Char(':') + describe(s.Tests);
+}
+
+QStringList describe(const std::vector<std::shared_ptr<SubjectData>>& clients) {
+    QStringList lines;
+    for (const auto& s : clients)
+        lines << describe(*s);
+    return lines;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The data file as the next start of the program would load it.
+QStringList reloadDataFile() {
+    const FileReader::Content content =
+        FileReader::Read(fileBytes(FileSystem::AppDataFile), FileReader::Format::DataFile);
+    return content.ok() ? describe(content.clients) : QStringList{content.detail};
+}
+
+// An exchange file's version, kind and records: the clients of kind 1, or the tests of kind 2 as one line.
+QStringList readExchangeFile(const QString& path) {
+    const FileReader::Content content = FileReader::Read(fileBytes(path), FileReader::Format::ExchangeFile);
+    if (!content.ok())
+        return {content.detail};
+    QStringList lines{content.VersionText(), QString::number(content.kind.value_or(-1))};
+    if (content.kind == FileReader::Tests)
+        lines << describe(content.tests);
+    else
+        lines << describe(content.clients);
+    return lines;
+}
+
+// Runs `steps` on the modal window `trigger` opens, then returns once it has closed. A window that
+// `steps` leave open is closed after them, so that a failed check never blocks the run.
+template <typename Window>
+void onModal(const std::function<void()>& trigger, const std::function<void(Window*)>& steps,
+             bool* leftOpen = nullptr) {
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window) {
+            QTest::qFail("no modal window", __FILE__, __LINE__);
+            return;
+        }
+        QPointer<Window> guard(window);
+        steps(window);
+        Window* still = guard.data();
+        const bool open = still != nullptr && still->isVisible();
+        if (leftOpen)
+            *leftOpen = open;
+        if (open)
+            still->done(QDialog::Rejected);
+    });
+    trigger();
+}
+
+QList<int> checkedRows(QListWidget* list) {
+    QList<int> rows;
+    for (int r = 0; r < list->count(); ++r)
+        if (list->item(r)->checkState() == Qt::Checked)
+            rows << r;
+    return rows;
+}
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> mFolder;
+
+    // Stores the clients as the data file and opens the main window on it, the first client current.
+    frmSubManager* openMainWindow(std::vector<std::shared_ptr<SubjectData>> clients) {
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = std::move(clients);
+        FileSystem::SaveDAT();
+        Module1::Subjects.clear();
+        frmSubManager* window = frmSubManager::Instance();
+        window->show();
+        return window;
+    }
+
+    QString target(const QString& name) const { return mFolder->path() + QLatin1Char('/') + name; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        FileTypes::_Initialize();
+        RegisterExportWindows();
+    }
+
+    void init() {
+        Module1::ResetState();
+        platform::Clock::SetFixedNow(kNow);
+        mFolder = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        delete frmSubManager::Existing();
+        platform::Clock::SetFixedNow(std::nullopt);
+        if (!FileSystem::AppDataFile.isEmpty())
+            QFile::remove(FileSystem::AppDataFile);
+    }
+
+    void exchangeFileName_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("ends in .moa") << "/d/Tests.moa"
+                                      << "/d/Tests.moa";
+        QTest::newRow("no extension") << "/d/Tests"
+                                      << "/d/Tests.moa";
+        QTest::newRow("other extension kept") << "/d/Tests.txt"
+                                              << "/d/Tests.txt.moa";
+        QTest::newRow("short name") << "/d/ab"
+                                    << "/d/ab.moa";
+        QTest::newRow("upper case keeps it") << "/d/Tests.MOA"
+                                             << "/d/Tests.MOA";
+        QTest::newRow("mixed case keeps it") << "/d/Tests.Moa"
+                                             << "/d/Tests.Moa";
+        QTest::newRow("moa without point") << "/d/Testsmoa"
+                                           << "/d/Testsmoa.moa";
+        QTest::newRow("only the file name counts") << "/d/x.moa/Tests"
+                                                   << "/d/x.moa/Tests.moa";
+    }
+    void exchangeFileName() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QCOMPARE(ExportRun::ExchangeFileName(chosen), written);
+    }
+
+    // Two of three clients checked (in reverse row order), with and without removal, into a file that
+    // can be written and into a folder that does not exist.
+    void exportClients_data() {
+        QTest::addColumn<bool>("deleteToo");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QStringList>("dataSetAfter");
+        const QStringList all{"Ann Lee:", "Bob Ray: 6.40@2024-03-01T09:00:00", "Cy Dunn:"};
+        QTest::newRow("removed after the write") << true << true << QStringList{all[1]};
+        QTest::newRow("kept without removal") << false << true << all;
+        QTest::newRow("failed write removes nothing") << true << false << all;
+    }
+    void exportClients() {
+        QFETCH(bool, deleteToo);
+        QFETCH(bool, writable);
+        QFETCH(QStringList, dataSetAfter);
+        frmSubManager* main = openMainWindow(
+            {makeClient("Cy", "Dunn"), makeClient("Ann", "Lee"),
+             makeClient("Bob", "Ray", {makeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});
+        const QString path = writable ? target(QStringLiteral("out")) : target(QStringLiteral("missing/out"));
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        dialogs.answer(path);
+        onModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
+                                [&](ExportSubjects* w) {
+                                    QListWidget* list = w->Subject_List();
+                                    QCOMPARE(list->count(), 3);
+                                    QCOMPARE(list->item(2)->text(), QStringLiteral("Cy Dunn"));
+                                    QVERIFY(list->item(0)->font().bold());
+                                    QVERIFY(checkedRows(list).isEmpty());
+                                    list->item(2)->setCheckState(Qt::Checked);
+                                    list->item(0)->setCheckState(Qt::Checked);
+                                    w->ckDeleteToo()->setChecked(deleteToo);
+                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                    QVERIFY(!w->isVisible());
+                                });
+
+        QCOMPARE(dialogs.calls().size(), 1);
+        const platform::FileDialogCall& call = dialogs.calls().first();
+        QVERIFY(call.save);
+        QCOMPARE(call.suggestedName, QStringLiteral("Exported Clients (2024-03-05).moa"));
+        QCOMPARE(call.startFolder, platform::Paths::Get(platform::Paths::Location::Documents));
+        QVERIFY(call.filter.startsWith(QStringLiteral("MOLA Data (UTF8) (")));
+        QCOMPARE(call.defaultSuffix, QStringLiteral("moa"));
+
+        if (writable) {
+            QVERIFY(boxes.calls().isEmpty());
+            // Data-set order, whatever order the rows were checked in.
+            QCOMPARE(readExchangeFile(path + QStringLiteral(".moa")),
+                     (QStringList{"2", "1", "Ann Lee:", "Cy Dunn:"}));
+        } else {
+            QCOMPARE(boxes.calls().size(), 1);
+            QVERIFY(
+                boxes.calls().first().text.startsWith(QStringLiteral("File error attempting to save to '")));
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral(".moa")));
+        }
+        QCOMPARE(describe(Module1::Subjects), dataSetAfter);
+        QCOMPARE(reloadDataFile(), dataSetAfter);
+        QCOMPARE(main->lstSubjects()->count(), dataSetAfter.size());
+    }
+
+    // Nothing checked (also after "All" then "None"), then a cancelled dialog with removal checked, then
+    // a write without removal: only the last press writes, and nothing leaves the data set.
+    void clientsNoticeAndCancelledDialog() {
+        frmSubManager* main = openMainWindow({makeClient("Ann", "Lee"), makeClient("Bob", "Ray")});
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        dialogs.answer(QString());
+        dialogs.answer(target(QStringLiteral("again.moa")));
+        onModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
+                                [&](ExportSubjects* w) {
+                                    QTest::mouseClick(w->SelAll(), Qt::LeftButton);
+                                    QCOMPARE(checkedRows(w->Subject_List()), (QList<int>{0, 1}));
+                                    QTest::mouseClick(w->SelNone(), Qt::LeftButton);
+                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                    QCOMPARE(boxes.calls().size(), 1);
+                                    QCOMPARE(boxes.calls().first().text, kNoClient);
+                                    QCOMPARE(boxes.calls().first().style, 64);
+                                    QCOMPARE(boxes.calls().first().title, QString());
+                                    QVERIFY(dialogs.calls().isEmpty());
+                                    QCOMPARE(Module1::tmpNumSubjects(), 0);
+                                    QVERIFY(w->isVisible());
+
+                                    w->Subject_List()->item(1)->setCheckState(Qt::Checked);
+                                    w->ckDeleteToo()->setChecked(true);
+                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                    QCOMPARE(dialogs.calls().size(), 1);
+                                    QVERIFY(w->isVisible());
+                                    QCOMPARE(Module1::NumSubjects(), 2);
+                                    QCOMPARE(Module1::tmpNumSubjects(), 1);
+
+                                    w->Subject_List()->item(0)->setCheckState(Qt::Checked);
+                                    w->ckDeleteToo()->setChecked(false);
+                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                    QVERIFY(!w->isVisible());
+                                });
+        QCOMPARE(Module1::tmpNumSubjects(), 2);
+        QCOMPARE(readExchangeFile(target(QStringLiteral("again.moa"))),
+                 (QStringList{"2", "1", "Ann Lee:", "Bob Ray:"}));
+        QCOMPARE(describe(Module1::Subjects), (QStringList{"Ann Lee:", "Bob Ray:"}));
+        QCOMPARE(main->lstSubjects()->count(), 2);
+    }
+
+    // "Cancel" changes nothing, and the main window still rewrites the data file.
+    void cancelStillSaves() {
+        frmSubManager* main = openMainWindow({makeClient("Ann", "Lee", {makeTest(std::nullopt, 6.1f)})});
+        for (QAction* item : {main->FileExportSubjects(), main->FileExportTests()}) {
+            FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true);
+            onModal<QDialog>(
+                [item] { item->trigger(); },
+                [](QDialog* w) { QTest::mouseClick(w->findChild<QPushButton*>("Cancel"), Qt::LeftButton); });
+            QCOMPARE(reloadDataFile(), QStringList{"Ann Lee: 6.10@none"});
+        }
+    }
+
+    // Three tests, the middle one without a date; the first and the last exported, with and without
+    // removal, and into a folder that does not exist.
+    void exportTests_data() {
+        QTest::addColumn<bool>("deleteToo");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("clientAfter");
+        const QString all =
+            QStringLiteral("Ann Lee: 5.90@none 6.40@2024-03-01T09:00:00 7.10@2024-03-02T10:15:00");
+        QTest::newRow("removed after the write")
+            << true << true << QStringLiteral("Ann Lee: 6.40@2024-03-01T09:00:00");
+        QTest::newRow("kept without removal") << false << true << all;
+        QTest::newRow("failed write removes nothing") << true << false << all;
+    }
+    void exportTests() {
+        QFETCH(bool, deleteToo);
+        QFETCH(bool, writable);
+        QFETCH(QString, clientAfter);
+        frmSubManager* main = openMainWindow(
+            {makeClient("Ann", "Lee",
+                        {makeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f),
+                         makeTest(std::nullopt, 5.9f),
+                         makeTest(QDateTime(QDate(2024, 3, 2), QTime(10, 15)), 7.1f)}),
+             makeClient("Bob", "Ray", {makeTest(QDateTime(QDate(2024, 1, 1), QTime(8, 0)), 6.0f)})});
+        const QString path =
+            writable ? target(QStringLiteral("tests.MOA")) : target(QStringLiteral("missing/t"));
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        dialogs.answer(path);
+        onModal<ExportTests>([main] { main->FileExportTests()->trigger(); },
+                             [&](ExportTests* w) {
+                                 QTreeWidget* list = w->Test_List();
+                                 // The main window keeps the tests in date order, the undated one first.
+                                 QCOMPARE(list->topLevelItemCount(), 3);
+                                 for (int r = 0; r < 3; ++r) {
+                                     QCOMPARE(list->topLevelItem(r)->checkState(0), Qt::Checked);
+                                     QCOMPARE(list->topLevelItem(r)->data(0, Qt::UserRole).toLongLong(),
+                                              qint64(r));
+                                 }
+                                 QCOMPARE(list->topLevelItem(0)->text(0), QString());
+                                 QCOMPARE(list->topLevelItem(0)->text(1), QString());
+                                 QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("6.40"));
+                                 list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+                                 w->ckDeleteToo()->setChecked(deleteToo);
+                                 QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                 QVERIFY(!w->isVisible());
+                             });
+        QCOMPARE(dialogs.calls().size(), 1);
+        QCOMPARE(dialogs.calls().first().suggestedName, QStringLiteral("Ann Lee - Tests (2024-03-05).moa"));
+        if (writable) {
+            QVERIFY(boxes.calls().isEmpty());
+            // Written under the chosen name: its ending differs only in case.
+            QCOMPARE(readExchangeFile(path), (QStringList{"2", "2", " 5.90@none 7.10@2024-03-02T10:15:00"}));
+        } else {
+            QCOMPARE(boxes.calls().size(), 1);
+            QVERIFY(
+                boxes.calls().first().text.startsWith(QStringLiteral("File error attempting to save to '")));
+        }
+        const QStringList after{clientAfter, QStringLiteral("Bob Ray: 6.00@2024-01-01T08:00:00")};
+        QCOMPARE(describe(Module1::Subjects), after);
+        QCOMPARE(reloadDataFile(), after);
+    }
+
+    // Nothing checked gives the notice; a cancelled dialog leaves the window open and the client whole.
+    void testsNoticeAndCancelledDialog() {
+        frmSubManager* main = openMainWindow({makeClient("Ann", "Lee", {makeTest(std::nullopt, 5.9f)})});
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        bool leftOpen = false;
+        onModal<ExportTests>([main] { main->FileExportTests()->trigger(); },
+                             [&](ExportTests* w) {
+                                 QTest::mouseClick(w->SelNone(), Qt::LeftButton);
+                                 QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                 QCOMPARE(boxes.texts(), QStringList{kNoTest});
+                                 QCOMPARE(boxes.calls().first().style, 64);
+                                 QVERIFY(dialogs.calls().isEmpty());
+                                 QTest::mouseClick(w->SelAll(), Qt::LeftButton);
+                                 w->ckDeleteToo()->setChecked(true);
+                                 QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                 QCOMPARE(dialogs.calls().size(), 1);
+                                 QCOMPARE(Module1::tmpNumTests(), 1);
+                             },
+                             &leftOpen);
+        QVERIFY(leftOpen);
+        QCOMPARE(describe(Module1::Subjects), QStringList{"Ann Lee: 5.90@none"});
+    }
+
+    // Without a current client the list is empty, and the main button only gives the notice.
+    void testsWithoutCurrentClient() {
+        Services::CurrentSubject = nullptr;
+        testenv::MessageBoxRecorder boxes;
+        ExportTests* w = ExportTests::Instance();
+        w->show();
+        QCOMPARE(w->Test_List()->topLevelItemCount(), 0);
+        QTest::mouseClick(w->Begin(), Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{kNoTest});
+        QVERIFY(w->isVisible());
+        delete w;
+    }
+
+    // Return and Escape press nothing in either window, wherever the focus is.
+    void keysPressNothing_data() {
+        QTest::addColumn<bool>("clients");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        for (const bool clients : {true, false}) {
+            for (const char* focus : {"Begin", "Cancel", "ckDeleteToo"}) {
+                for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)}) {
+                    QTest::addRow("%s %s %d", clients ? "clients" : "tests", focus, key)
+                        << clients << QString::fromLatin1(focus) << key;
+                }
+            }
+        }
+    }
+    void keysPressNothing() {
+        QFETCH(bool, clients);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        auto client = makeClient("Ann", "Lee", {makeTest(std::nullopt, 5.9f)});
+        Module1::Subjects = {client};
+        Services::CurrentSubject = [client] { return client; };
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        QDialog* w = clients ? static_cast<QDialog*>(ExportSubjects::Instance())
+                             : static_cast<QDialog*>(ExportTests::Instance());
+        if (clients)
+            static_cast<ExportSubjects*>(w)->Subject_List()->item(0)->setCheckState(Qt::Checked);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QWidget* target = w->findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(w->isVisible());
+        QVERIFY(boxes.calls().isEmpty());
+        QVERIFY(dialogs.calls().isEmpty());
+        QCOMPARE(Module1::NumSubjects(), 1);
+        delete w;
+        Services::CurrentSubject = nullptr;
+    }
+};
+
+VELANTRY_TEST_MAIN(TestExport)
+#include "tst_export.moc"
