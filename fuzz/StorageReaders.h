@@ -6,8 +6,9 @@
 // or a velantry::RuntimeError (questionnaires), and in nothing else.
 // Used by the fuzz target and by the corruption sweep of the tests.
 
+#include "questionnaire/QnA_Files.h"
 #include "records/Errors.h"
-#include "records/QnA_Data.h"
+#include "records/SubjectData.h"
 #include "storage/FileReader.h"
 #include "storage/ValueFile.h"
 
@@ -19,22 +20,6 @@ inline constexpr FileReader::Format AllFormats[] = {
     FileReader::Format::DataFile, FileReader::Format::ExchangeFile, FileReader::Format::OldDataFile,
     FileReader::Format::OldExchangeFile, FileReader::Format::OldDataFileImport};
 
-// A questionnaire file: version, block count, blocks of a slot index (only 0 holds answers) and the
-// answers of a client's set.
-template <typename Reader> void readQuestionnaire(Reader reader, double accepted) {
-    if (ValueFile::ToDouble(reader.Next()) != accepted)
-        return;
-    const qint64 blocks = ValueFile::ReadCount(reader, 11);
-    QnA_Data answers;
-    answers.Set_Num(10);
-    for (qint64 k = 0; k < blocks; ++k) {
-        if (ValueFile::ToInteger(reader.Next()) != 0)
-            throw velantry::OutOfBoundsError(QStringLiteral("no answer set in that slot"));
-        for (auto& value : answers.Value)
-            value = reader.Next();
-    }
-}
-
 // Runs every reader over the input; anything but a RuntimeError escapes to the caller.
 inline void readAll(const QByteArray& bytes) {
     for (const FileReader::Format format : AllFormats)
@@ -45,8 +30,12 @@ inline void readAll(const QByteArray& bytes) {
         } catch (const velantry::RuntimeError&) {
         }
     };
-    guarded([&] { readQuestionnaire(ValueFile::Reader::FromUtf8(bytes), 2.0); });
-    guarded([&] { readQuestionnaire(ValueFile::OldReader(bytes), 1.0); });
+    for (const bool firstGeneration : {false, true}) {
+        guarded([&] {
+            SubjectData client;
+            QnA_Files::ReadAnswers(bytes, firstGeneration, client);
+        });
+    }
 }
 
 } // namespace storagereaders

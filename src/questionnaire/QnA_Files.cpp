@@ -7,6 +7,7 @@
 #include "storage/FileSystem.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <new>
 #include <optional>
@@ -22,28 +23,42 @@ namespace {
 using StagedAnswers =
     std::array<std::optional<std::vector<QString>>, std::tuple_size_v<decltype(SubjectData::QnA_List)>>;
 
-template <typename Next>
-StagedAnswers readBlocks(Next next, double acceptedVersion, const SubjectData& subject) {
-    const double version = ValueFile::ToDouble(next());
+// The fewest values a block can hold: its index and the answers of the smallest answer set.
+qint64 fewestValuesPerBlock(const SubjectData& subject) {
+    qint64 fewest = -1;
+    for (const auto& set : subject.QnA_List) {
+        if (set && (fewest < 0 || set->NumVals() < fewest))
+            fewest = set->NumVals();
+    }
+    return 1 + std::max<qint64>(fewest, 0);
+}
+
+template <typename R>
+StagedAnswers readBlocks(R& reader, double acceptedVersion, const SubjectData& subject) {
+    const double version = ValueFile::ToDouble(reader.Next());
     if (version != acceptedVersion)
         throw VersionError(version);
 
+    // A count of 0 or less holds no block; one that is no whole number, or more than the rest of the
+    // file can hold, makes the file a damaged one.
+    const QString countText = reader.Next();
+    const std::optional<qint64> blocks = ValueFile::ParseCount(countText);
+    if (!blocks || *blocks > reader.Remaining() / fewestValuesPerBlock(subject))
+        ValueFile::BadCount(countText);
+
     StagedAnswers staged;
-    // A count of 0 or less holds no block. The loop takes at least one value per turn, so a count larger
-    // than the file can hold ends at the file's end.
-    const qint64 blocks = ValueFile::ToInteger(next());
-    for (qint64 block = 0; block < blocks; ++block) {
-        const QString indexText = next();
-        const qint64 index = ValueFile::ToInteger(indexText);
-        if (index < 0 || index >= static_cast<qint64>(subject.QnA_List.size()) ||
-            !subject.QnA_List[static_cast<std::size_t>(index)])
+    for (qint64 block = 0; block < *blocks; ++block) {
+        const QString indexText = reader.Next();
+        const std::optional<qint64> index = ValueFile::ParseCount(indexText);
+        if (!index || *index < 0 || *index >= static_cast<qint64>(subject.QnA_List.size()) ||
+            !subject.QnA_List[static_cast<std::size_t>(*index)])
             throw velantry::OutOfBoundsError(QStringLiteral("Questionnaire slot ") + indexText +
                                              QStringLiteral(" holds no answer set."));
-        const QnA_Data& target = *subject.QnA_List[static_cast<std::size_t>(index)];
+        const QnA_Data& target = *subject.QnA_List[static_cast<std::size_t>(*index)];
         std::vector<QString> answers;
         for (qint64 i = 0; i < target.NumVals(); ++i)
-            answers.push_back(next());
-        staged[static_cast<std::size_t>(index)] = std::move(answers);
+            answers.push_back(reader.Next());
+        staged[static_cast<std::size_t>(*index)] = std::move(answers);
     }
     return staged;
 }
@@ -92,22 +107,14 @@ void load(const QString& path, bool firstGeneration) {
 
 } // namespace
 
-QString QADataRead() {
-    return QnARead.Next();
-}
-
-QString QADataReadOld() {
-    return QnAReadOld.Next();
-}
-
 void ReadAnswers(const QByteArray& bytes, bool firstGeneration, SubjectData& subject) {
     StagedAnswers staged;
     if (firstGeneration) {
         QnAReadOld = ValueFile::OldReader(bytes);
-        staged = readBlocks(QADataReadOld, 1.0, subject);
+        staged = readBlocks(QnAReadOld, 1.0, subject);
     } else {
         QnARead = ValueFile::Reader::FromUtf8(bytes);
-        staged = readBlocks(QADataRead, 2.0, subject);
+        staged = readBlocks(QnARead, 2.0, subject);
     }
     store(staged, subject);
 }

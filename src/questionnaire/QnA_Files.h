@@ -41,10 +41,6 @@ void QA_OpenDAT();
 // Reads the file at the path, chosen as a first-generation file, with the same messages.
 void QA_OpenDATOld(const QString& path);
 
-// The next value of QnARead / QnAReadOld, unscrambled. Throw velantry::EndOfDataError at the end.
-QString QADataRead();
-QString QADataReadOld();
-
 // Reads a whole questionnaire file of either generation and only then stores its answers in `subject`:
 // the answer sets stay the same objects, each gets the values its blocks hold, and IsSet becomes true
 // for every set that received a value. Throws VersionError, or velantry::RuntimeError for a damaged file;

@@ -10,7 +10,9 @@
 #include "records/Module1.h"
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
+#include "support/Builders.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/TestList.h"
 
@@ -28,30 +30,12 @@
 
 namespace {
 
+using testenv::MakeClient;
+using testenv::MakeTest;
+
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 30));
 const QString kNoClient = QStringLiteral("You must choose at least one client to continue.");
 const QString kNoTest = QStringLiteral("You must choose at least one test to continue.");
-
-std::shared_ptr<TestData> makeTest(std::optional<QDateTime> when, float uph) {
-    auto t = std::make_shared<TestData>();
-    t->TDate = when;
-    t->UPH = uph;
-    t->SPH = 6.8f;
-    t->Sugars = 2.5f;
-    t->SaltsIn = 14;
-    t->UreasN = 3;
-    t->UreasA = 2;
-    return t;
-}
-
-std::shared_ptr<SubjectData> makeClient(const QString& first, const QString& last,
-                                        std::vector<std::shared_ptr<TestData>> tests = {}) {
-    auto s = std::make_shared<SubjectData>();
-    s->FName = first;
-    s->LName = last;
-    s->Tests = std::move(tests);
-    return s;
-}
 
 // Tests as one line of urine pH and date: " 6.40@2024-03-01T09:00:00 5.90@none".
 QString describe(const std::vector<std::shared_ptr<TestData>>& tests) {
@@ -97,29 +81,6 @@ QStringList readExchangeFile(const QString& path) {
     else
         lines << describe(content.clients);
     return lines;
-}
-
-// Runs `steps` on the modal window `trigger` opens, then returns once it has closed. A window that
-// `steps` leave open is closed after them, so that a failed check never blocks the run.
-template <typename Window>
-void onModal(const std::function<void()>& trigger, const std::function<void(Window*)>& steps,
-             bool* leftOpen = nullptr) {
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window) {
-            QTest::qFail("no modal window", __FILE__, __LINE__);
-            return;
-        }
-        QPointer<Window> guard(window);
-        steps(window);
-        Window* still = guard.data();
-        const bool open = still != nullptr && still->isVisible();
-        if (leftOpen)
-            *leftOpen = open;
-        if (open)
-            still->done(QDialog::Rejected);
-    });
-    trigger();
 }
 
 QList<int> checkedRows(QListWidget* list) {
@@ -211,25 +172,26 @@ private Q_SLOTS:
         QFETCH(bool, writable);
         QFETCH(QStringList, dataSetAfter);
         frmSubManager* main = openMainWindow(
-            {makeClient("Cy", "Dunn"), makeClient("Ann", "Lee"),
-             makeClient("Bob", "Ray", {makeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});
+            {MakeClient("Cy", "Dunn"), MakeClient("Ann", "Lee"),
+             MakeClient("Bob", "Ray", {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});
         const QString path = writable ? target(QStringLiteral("out")) : target(QStringLiteral("missing/out"));
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         dialogs.answer(path);
-        onModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
-                                [&](ExportSubjects* w) {
-                                    QListWidget* list = w->Subject_List();
-                                    QCOMPARE(list->count(), 3);
-                                    QCOMPARE(list->item(2)->text(), QStringLiteral("Cy Dunn"));
-                                    QVERIFY(list->item(0)->font().bold());
-                                    QVERIFY(checkedRows(list).isEmpty());
-                                    list->item(2)->setCheckState(Qt::Checked);
-                                    list->item(0)->setCheckState(Qt::Checked);
-                                    w->ckDeleteToo()->setChecked(deleteToo);
-                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                    QVERIFY(!w->isVisible());
-                                });
+        QVERIFY(testenv::DriveModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
+                                                    [&](ExportSubjects* w) {
+                                                        QListWidget* list = w->Subject_List();
+                                                        QCOMPARE(list->count(), 3);
+                                                        QCOMPARE(list->item(2)->text(),
+                                                                 QStringLiteral("Cy Dunn"));
+                                                        QVERIFY(list->item(0)->font().bold());
+                                                        QVERIFY(checkedRows(list).isEmpty());
+                                                        list->item(2)->setCheckState(Qt::Checked);
+                                                        list->item(0)->setCheckState(Qt::Checked);
+                                                        w->ckDeleteToo()->setChecked(deleteToo);
+                                                        QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                                        QVERIFY(!w->isVisible());
+                                                    }));
 
         QCOMPARE(dialogs.calls().size(), 1);
         const platform::FileDialogCall& call = dialogs.calls().first();
@@ -258,38 +220,39 @@ private Q_SLOTS:
     // Nothing checked (also after "All" then "None"), then a cancelled dialog with removal checked, then
     // a write without removal: only the last press writes, and nothing leaves the data set.
     void clientsNoticeAndCancelledDialog() {
-        frmSubManager* main = openMainWindow({makeClient("Ann", "Lee"), makeClient("Bob", "Ray")});
+        frmSubManager* main = openMainWindow({MakeClient("Ann", "Lee"), MakeClient("Bob", "Ray")});
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         dialogs.answer(QString());
         dialogs.answer(target(QStringLiteral("again.moa")));
-        onModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
-                                [&](ExportSubjects* w) {
-                                    QTest::mouseClick(w->SelAll(), Qt::LeftButton);
-                                    QCOMPARE(checkedRows(w->Subject_List()), (QList<int>{0, 1}));
-                                    QTest::mouseClick(w->SelNone(), Qt::LeftButton);
-                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                    QCOMPARE(boxes.calls().size(), 1);
-                                    QCOMPARE(boxes.calls().first().text, kNoClient);
-                                    QCOMPARE(boxes.calls().first().style, 64);
-                                    QCOMPARE(boxes.calls().first().title, QString());
-                                    QVERIFY(dialogs.calls().isEmpty());
-                                    QCOMPARE(Module1::tmpNumSubjects(), 0);
-                                    QVERIFY(w->isVisible());
+        QVERIFY(testenv::DriveModal<ExportSubjects>(
+            [main] { main->FileExportSubjects()->trigger(); },
+            [&](ExportSubjects* w) {
+                QTest::mouseClick(w->SelAll(), Qt::LeftButton);
+                QCOMPARE(checkedRows(w->Subject_List()), (QList<int>{0, 1}));
+                QTest::mouseClick(w->SelNone(), Qt::LeftButton);
+                QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                QCOMPARE(boxes.calls().size(), 1);
+                QCOMPARE(boxes.calls().first().text, kNoClient);
+                QCOMPARE(boxes.calls().first().style, 64);
+                QCOMPARE(boxes.calls().first().title, QString());
+                QVERIFY(dialogs.calls().isEmpty());
+                QCOMPARE(Module1::tmpNumSubjects(), 0);
+                QVERIFY(w->isVisible());
 
-                                    w->Subject_List()->item(1)->setCheckState(Qt::Checked);
-                                    w->ckDeleteToo()->setChecked(true);
-                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                    QCOMPARE(dialogs.calls().size(), 1);
-                                    QVERIFY(w->isVisible());
-                                    QCOMPARE(Module1::NumSubjects(), 2);
-                                    QCOMPARE(Module1::tmpNumSubjects(), 1);
+                w->Subject_List()->item(1)->setCheckState(Qt::Checked);
+                w->ckDeleteToo()->setChecked(true);
+                QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                QCOMPARE(dialogs.calls().size(), 1);
+                QVERIFY(w->isVisible());
+                QCOMPARE(Module1::NumSubjects(), 2);
+                QCOMPARE(Module1::tmpNumSubjects(), 1);
 
-                                    w->Subject_List()->item(0)->setCheckState(Qt::Checked);
-                                    w->ckDeleteToo()->setChecked(false);
-                                    QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                    QVERIFY(!w->isVisible());
-                                });
+                w->Subject_List()->item(0)->setCheckState(Qt::Checked);
+                w->ckDeleteToo()->setChecked(false);
+                QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                QVERIFY(!w->isVisible());
+            }));
         QCOMPARE(Module1::tmpNumSubjects(), 2);
         QCOMPARE(readExchangeFile(target(QStringLiteral("again.moa"))),
                  (QStringList{"2", "1", "Ann Lee:", "Bob Ray:"}));
@@ -299,12 +262,12 @@ private Q_SLOTS:
 
     // "Cancel" changes nothing, and the main window still rewrites the data file.
     void cancelStillSaves() {
-        frmSubManager* main = openMainWindow({makeClient("Ann", "Lee", {makeTest(std::nullopt, 6.1f)})});
+        frmSubManager* main = openMainWindow({MakeClient("Ann", "Lee", {MakeTest(std::nullopt, 6.1f)})});
         for (QAction* item : {main->FileExportSubjects(), main->FileExportTests()}) {
             FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true);
-            onModal<QDialog>(
+            QVERIFY(testenv::DriveModal<QDialog>(
                 [item] { item->trigger(); },
-                [](QDialog* w) { QTest::mouseClick(w->findChild<QPushButton*>("Cancel"), Qt::LeftButton); });
+                [](QDialog* w) { QTest::mouseClick(w->findChild<QPushButton*>("Cancel"), Qt::LeftButton); }));
             QCOMPARE(reloadDataFile(), QStringList{"Ann Lee: 6.10@none"});
         }
     }
@@ -327,34 +290,34 @@ private Q_SLOTS:
         QFETCH(bool, writable);
         QFETCH(QString, clientAfter);
         frmSubManager* main = openMainWindow(
-            {makeClient("Ann", "Lee",
-                        {makeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f),
-                         makeTest(std::nullopt, 5.9f),
-                         makeTest(QDateTime(QDate(2024, 3, 2), QTime(10, 15)), 7.1f)}),
-             makeClient("Bob", "Ray", {makeTest(QDateTime(QDate(2024, 1, 1), QTime(8, 0)), 6.0f)})});
+            {MakeClient("Ann", "Lee",
+                        {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f),
+                         MakeTest(std::nullopt, 5.9f),
+                         MakeTest(QDateTime(QDate(2024, 3, 2), QTime(10, 15)), 7.1f)}),
+             MakeClient("Bob", "Ray", {MakeTest(QDateTime(QDate(2024, 1, 1), QTime(8, 0)), 6.0f)})});
         const QString path =
             writable ? target(QStringLiteral("tests.MOA")) : target(QStringLiteral("missing/t"));
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         dialogs.answer(path);
-        onModal<ExportTests>([main] { main->FileExportTests()->trigger(); },
-                             [&](ExportTests* w) {
-                                 QTreeWidget* list = w->Test_List();
-                                 // The main window keeps the tests in date order, the undated one first.
-                                 QCOMPARE(list->topLevelItemCount(), 3);
-                                 for (int r = 0; r < 3; ++r) {
-                                     QCOMPARE(list->topLevelItem(r)->checkState(0), Qt::Checked);
-                                     QCOMPARE(list->topLevelItem(r)->data(0, Qt::UserRole).toLongLong(),
-                                              qint64(r));
-                                 }
-                                 QCOMPARE(list->topLevelItem(0)->text(0), QString());
-                                 QCOMPARE(list->topLevelItem(0)->text(1), QString());
-                                 QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("6.40"));
-                                 list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
-                                 w->ckDeleteToo()->setChecked(deleteToo);
-                                 QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                 QVERIFY(!w->isVisible());
-                             });
+        QVERIFY(testenv::DriveModal<ExportTests>(
+            [main] { main->FileExportTests()->trigger(); },
+            [&](ExportTests* w) {
+                QTreeWidget* list = w->Test_List();
+                // The main window keeps the tests in date order, the undated one first.
+                QCOMPARE(list->topLevelItemCount(), 3);
+                for (int r = 0; r < 3; ++r) {
+                    QCOMPARE(list->topLevelItem(r)->checkState(0), Qt::Checked);
+                    QCOMPARE(list->topLevelItem(r)->data(0, Qt::UserRole).toLongLong(), qint64(r));
+                }
+                QCOMPARE(list->topLevelItem(0)->text(0), QString());
+                QCOMPARE(list->topLevelItem(0)->text(1), QString());
+                QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("6.40"));
+                list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+                w->ckDeleteToo()->setChecked(deleteToo);
+                QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                QVERIFY(!w->isVisible());
+            }));
         QCOMPARE(dialogs.calls().size(), 1);
         QCOMPARE(dialogs.calls().first().suggestedName, QStringLiteral("Ann Lee - Tests (2024-03-05).moa"));
         if (writable) {
@@ -373,25 +336,23 @@ private Q_SLOTS:
 
     // Nothing checked gives the notice; a cancelled dialog leaves the window open and the client whole.
     void testsNoticeAndCancelledDialog() {
-        frmSubManager* main = openMainWindow({makeClient("Ann", "Lee", {makeTest(std::nullopt, 5.9f)})});
+        frmSubManager* main = openMainWindow({MakeClient("Ann", "Lee", {MakeTest(std::nullopt, 5.9f)})});
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
-        bool leftOpen = false;
-        onModal<ExportTests>([main] { main->FileExportTests()->trigger(); },
-                             [&](ExportTests* w) {
-                                 QTest::mouseClick(w->SelNone(), Qt::LeftButton);
-                                 QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                 QCOMPARE(boxes.texts(), QStringList{kNoTest});
-                                 QCOMPARE(boxes.calls().first().style, 64);
-                                 QVERIFY(dialogs.calls().isEmpty());
-                                 QTest::mouseClick(w->SelAll(), Qt::LeftButton);
-                                 w->ckDeleteToo()->setChecked(true);
-                                 QTest::mouseClick(w->Begin(), Qt::LeftButton);
-                                 QCOMPARE(dialogs.calls().size(), 1);
-                                 QCOMPARE(Module1::tmpNumTests(), 1);
-                             },
-                             &leftOpen);
-        QVERIFY(leftOpen);
+        QVERIFY(testenv::DriveModal<ExportTests>([main] { main->FileExportTests()->trigger(); },
+                                                 [&](ExportTests* w) {
+                                                     QTest::mouseClick(w->SelNone(), Qt::LeftButton);
+                                                     QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                                     QCOMPARE(boxes.texts(), QStringList{kNoTest});
+                                                     QCOMPARE(boxes.calls().first().style, 64);
+                                                     QVERIFY(dialogs.calls().isEmpty());
+                                                     QTest::mouseClick(w->SelAll(), Qt::LeftButton);
+                                                     w->ckDeleteToo()->setChecked(true);
+                                                     QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                                     QCOMPARE(dialogs.calls().size(), 1);
+                                                     QCOMPARE(Module1::tmpNumTests(), 1);
+                                                     QVERIFY(w->isVisible());
+                                                 }));
         QCOMPARE(describe(Module1::Subjects), QStringList{"Ann Lee: 5.90@none"});
     }
 
@@ -426,7 +387,7 @@ private Q_SLOTS:
         QFETCH(bool, clients);
         QFETCH(QString, focus);
         QFETCH(int, key);
-        auto client = makeClient("Ann", "Lee", {makeTest(std::nullopt, 5.9f)});
+        auto client = MakeClient("Ann", "Lee", {MakeTest(std::nullopt, 5.9f)});
         Module1::Subjects = {client};
         Services::CurrentSubject = [client] { return client; };
         testenv::MessageBoxRecorder boxes;

@@ -191,6 +191,9 @@ private Q_SLOTS:
         QTest::newRow("second block bad")
             << "second.mqa" << QByteArray("7" + T + "7" + T) + block + "6" + T + block.mid(3);
         QTest::newRow("count beyond the file") << "count.mqa" << QByteArray("7" + T + "6666666" + T) + block;
+        QTest::newRow("count that is no number") << "nan.mqa" << QByteArray("7" + T + "f" + T) + block;
+        QTest::newRow("block index that is no number")
+            << "idx.mqa" << QByteArray("7" + T + "6" + T + "f" + T) + block.mid(3);
         QTest::newRow("missing file") << "missing.mqa" << QByteArray();
     }
     void damagedFilesChangeNothing() {
