@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/WidgetsBackend.h"
 #include "questionnaire/RegisterQuestionnaireWindows.h"
+#include "reports/RegisterReportWindows.h"
 #include "records/FileTypes.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     RegisterChartWindows();
     RegisterImportWindows();
     RegisterExportWindows();
+    RegisterReportWindows();
     RegisterQuestionnaireWindows();
     return app.Run();
 }
