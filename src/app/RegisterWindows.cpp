@@ -1,6 +1,7 @@
 #include "app/RegisterWindows.h"
 
 #include "app/Services.h"
+#include "chart/RegisterChartWindows.h"
 #include "exchange/RegisterExportWindows.h"
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
@@ -9,6 +10,7 @@
 void RegisterWindows() {
     RegisterClientWindows();
     RegisterTestWindows();
+    RegisterChartWindows();
     RegisterExportWindows();
     RegisterQuestionnaireWindows();
 }

@@ -98,22 +98,26 @@ void Draw(ChartCanvas& canvas) {
     canvas.DrawLine(0, 20, ChartPicture::Width - 1, 20);
 
     // Zone bands first, so that axes, ticks and labels lie over them. The band spans the column's
-    // labels and ticks.
+    // labels and reaches a little past the axis on the other side, where its edges are drawn as lines
+    // (drawn across the labels they would strike them through).
     for (const ColumnStyle& col : kColumns) {
         const ChartValues& s = **col.scale;
         const int x = px(s.XPos);
-        const int left = col.side == Side::Left ? x - 46 : x - 8;
-        const int right = col.side == Side::Left ? x + 10 : x + 46;
+        const bool left = col.side == Side::Left;
+        const int bandLeft = left ? x - 46 : x - 24;
+        const int bandRight = left ? x + 20 : x + 46;
+        const int edgeLeft = left ? x + 6 : x - 24;
+        const int edgeRight = left ? x + 20 : x - 4;
         for (qint64 i = 2; i <= s.NumVals; ++i) {
             if (!doubled(s, i))
                 continue;
             const int top = px(s.YPos[static_cast<size_t>(i - 1)]);
             const int bottom = px(s.YPos[static_cast<size_t>(i)]);
             canvas.SetColor(kZoneBand);
-            canvas.FillRect(left, top + 1, right - left, bottom - top);
+            canvas.FillRect(bandLeft, top + 1, bandRight - bandLeft, bottom - top);
             canvas.SetColor(kZoneLine);
-            canvas.DrawLine(left, top, right, top);
-            canvas.DrawLine(left, bottom + 1, right, bottom + 1);
+            canvas.DrawLine(edgeLeft, top + 1, edgeRight, top + 1);
+            canvas.DrawLine(edgeLeft, bottom + 1, edgeRight, bottom + 1);
         }
     }
 

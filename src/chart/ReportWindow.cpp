@@ -57,8 +57,10 @@ QString ReportWindow::TemporaryPagePath() const {
 
 std::optional<QString> ReportWindow::TemplateText(const QString& fileName) {
     std::optional<QString> text = ReportFiles::Template(fileName);
-    if (!text)
+    if (!text && !mReportedTemplates.contains(fileName)) {
+        mReportedTemplates.append(fileName);
         reportError(ReportFiles::MissingTemplateMessage(fileName));
+    }
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -57,8 +58,8 @@ public:
     // The temporary page's full path (empty when the private temporary folder cannot be had).
     QString TemporaryPagePath() const;
 
-    // The template's text; a template that cannot be read is reported (beep, stop icon, "Error") and
-    // gives std::nullopt, so that nothing is built from it.
+    // The template's text; a template that cannot be read gives std::nullopt, so that nothing is built
+    // from it, and is reported (beep, stop icon, "Error") the first time this window asks for it.
     std::optional<QString> TemplateText(const QString& fileName);
     // Marks that HTMLString holds a page: from now on Print and Save as HTML act.
     void SetPageBuilt() { mPageBuilt = true; }
@@ -102,4 +103,5 @@ private:
     bool mPageBuilt = false;
     bool mClosed = false;
     std::vector<std::pair<QAbstractButton*, bool*>> mOptions;
+    QStringList mReportedTemplates;
 };

@@ -249,7 +249,7 @@ private Q_SLOTS:
             if (f[5] == QLatin1String("#ffffff"))
                 continue;
             const int left = f[1].toInt();
-            const int axis = left + 46 < 466 ? left + 46 : left + 8;
+            const int axis = left == 466 - 24 ? 466 : left + 46; // ureas labels stand right of the axis
             bands.insert({axis, f[2].toInt() - 1, f[2].toInt() - 1 + f[4].toInt()});
         }
         const std::set<std::tuple<int, int, int>> expected = {

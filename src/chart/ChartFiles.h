@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The chart window's files: its templates, its temporary page, and the names and link of a chart page
+// saved as HTML with its picture beside it. The temporary picture "QZChart.png" belongs to ChartPage.h.
+namespace ChartFiles {
+
+inline const QString ChartTemplate = QStringLiteral("Velantry Chart Printout.htm");
+inline const QString TestsTemplate = QStringLiteral("Velantry Chart Printout Single Tests.htm");
+inline const QString TemporaryPage = QStringLiteral("QZChart.htm");
+// The chart template's body tag; a saved page has "<body>" in its place.
+inline const QString BodyTag = QStringLiteral(
+    "<body oncontextmenu='return false' onselectstart='return false' onmousedown='return false' "
+    "ondragstart='return false' onload='//<!-- PRINTNOW -->'>");
+
+// "Chart for " + the name as the chart's header shows it + " (" + the foremost test's date as
+// year-month-day + ").html"; the date part is empty for a test without a date.
+QString SuggestedName(const QString& subjectName, const std::optional<QDateTime>& date);
+
+// The picture's file name for a page saved under `pageFileName` (a file name, no folder): blanks become
+// "_"; a name ending in "html" loses 5 characters, one ending in "htm" 4 (any letter case); a name of 28
+// characters or more is then shortened step by step until it is shorter (lower case; then without ",";
+// without "(" and ")"; without "-"; "Chart_for_" as "Chart_"; without "_"; finally its first 13
+// characters, "_" and its last 13). An empty name becomes "chart". ".png" is appended.
+QString PictureName(const QString& pageFileName);
+
+// The saved page's copy with its picture link pointing at `pictureName` beside it: the first
+// "<img src='QZChart.png" becomes "<img src='" + the percent-encoded picture name; what followed the
+// temporary name (the "?o=" number and the rest of the tag) stays.
+QString LinkPicture(QString page, const QString& pictureName);
+
+} // namespace ChartFiles

@@ -1,0 +1,354 @@
+#include "app/Services.h"
+#include "chart/ChartFiles.h"
+#include "chart/ChartPage.h"
+#include "chart/RegisterChartWindows.h"
+#include "chart/ReportFiles.h"
+#include "chart/frmChart.h"
+#include "chart/frmSelChart.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "storage/FileSystem.h"
+#include "support/Builders.h"
+#include "support/HeadlessBrowser.h"
+#include "support/Hooks.h"
+#include "support/ModalDialog.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/TestList.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+using testenv::DriveModal;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A client with `count` tests, one a day from 1 March 2024, test i with urine pH 5 + i / 10.
+std::shared_ptr<SubjectData> clientWithTests(int count) {
+    std::vector<std::shared_ptr<TestData>> tests;
+    for (int i = 0; i < count; ++i)
+        tests.push_back(testenv::MakeTest(QDateTime(QDate(2024, 3, 1 + i), QTime(9, 30)), 5.0f + i / 10.0f));
+    return testenv::MakeClient("Ann", "Lee", std::move(tests));
+}
+
+// How many pixels of the picture have exactly this colour.
+int pixelsOf(const QImage& picture, QRgb color) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += (picture.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+    return count;
+}
+} // namespace
+
+class TestChartWindows : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<SubjectData> mClient;
+    qint64 mSelected = -1;
+
+    // Opens the chart window for the charted tests and runs `steps` once its first page is shown.
+    bool driveChart(const std::function<void(frmChart*)>& steps) {
+        return DriveModal<frmChart>([] { frmChart::ShowModal(); },
+                                    [&](frmChart* w) {
+                                        QTRY_VERIFY_WITH_TIMEOUT(w->FinishedLoading, 10000);
+                                        steps(w);
+                                    });
+    }
+    void chart(std::initializer_list<int> rows) {
+        Module1::tmpTestList.clear();
+        for (int r : rows)
+            Module1::tmpTestList.push_back(mClient->Tests[static_cast<std::size_t>(r)]);
+    }
+    static QString documents() { return platform::Paths::Get(platform::Paths::Location::Documents); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        FileTypes::_Initialize();
+        FileSystem::GetAppDataItems();
+        RegisterChartWindows();
+        QVERIFY(QFileInfo::exists(FileSystem::BlankHtmFile));
+    }
+    void init() {
+        Module1::ResetState();
+        testenv::OpenedUrls().clear();
+        mClient = clientWithTests(10);
+        mSelected = 3;
+        Services::CurrentSubject = [this] { return mClient; };
+        Services::CurrentTestIndex = [this] { return mSelected; };
+    }
+    void cleanup() {
+        Services::CurrentSubject = nullptr;
+        Services::CurrentTestIndex = nullptr;
+    }
+
+    // Only the main window's test is checked at opening; the checked tests go over in the rows' order on
+    // screen, as the stored records themselves.
+    void selectionHandsOverInRowOrder() {
+        QVERIFY(DriveModal<frmSelChart>([] { frmSelChart::ShowModal(); },
+                                        [&](frmSelChart* w) {
+                                            Toolkit::TestList* list = w->Test_List();
+                                            QCOMPARE(list->RowCount(), 10);
+                                            QCOMPARE(list->CheckedTags(), QList<qint64>{3});
+                                            QCOMPARE(list->currentItem(), list->topLevelItem(3));
+                                            QCOMPARE(list->dragDropMode(), QAbstractItemView::InternalMove);
+                                            list->SetChecked(1, true);
+                                            list->SetChecked(7, true);
+                                            // What a drag of row 1 below row 3 does to the rows: it moves
+                                            // with its box and its tag.
+                                            QTreeWidgetItem* moved = list->takeTopLevelItem(1);
+                                            list->insertTopLevelItem(3, moved);
+                                            w->Begin()->click();
+                                        }));
+        QCOMPARE(Module1::tmpNumTests(), qint64(3));
+        QVERIFY(Module1::tmpTestList[0] == mClient->Tests[3]);
+        QVERIFY(Module1::tmpTestList[1] == mClient->Tests[1]);
+        QVERIFY(Module1::tmpTestList[2] == mClient->Tests[7]);
+    }
+
+    // None checked and eight checked are refused with their messages and the window stays; its close box,
+    // Escape and Cancel hand over nothing, also after eight were refused.
+    void selectionRefusesAndCancels_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Cancel") << "cancel";
+    }
+    void selectionRefusesAndCancels() {
+        QFETCH(QString, how);
+        mSelected = -1;
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(DriveModal<frmSelChart>(
+            [] { frmSelChart::ShowModal(); },
+            [&](frmSelChart* w) {
+                QVERIFY(w->Test_List()->CheckedTags().isEmpty());
+                QTest::keyClick(w, Qt::Key_Return); // presses nothing
+                QVERIFY(boxes.calls().isEmpty());
+                w->Begin()->click();
+                w->SelAll()->click();
+                w->Begin()->click();
+                QCOMPARE(
+                    boxes.texts(),
+                    (QStringList{"You must choose at least one test to continue.",
+                                 "You can chart no more than seven tests at once. Please select fewer tests "
+                                 "to continue."}));
+                QCOMPARE(boxes.calls()[1].style, int(platform::IconInformation));
+                QVERIFY(w->isVisible());
+                QCOMPARE(Module1::tmpNumTests(), qint64(10));
+                w->SelNone()->click();
+                QVERIFY(w->Test_List()->CheckedTags().isEmpty());
+                w->SelAll()->click();
+                if (how == "close")
+                    w->close();
+                else if (how == "escape")
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    w->Cancel()->click();
+                QVERIFY(!w->isVisible());
+            }));
+        QCOMPARE(Module1::tmpNumTests(), qint64(0));
+    }
+
+    // Without a current client nothing opens; the chart window refuses no tests, more than seven, and
+    // opens for one to seven.
+    void nothingOpensWithoutWhatItNeeds() {
+        Services::CurrentSubject = [] { return std::shared_ptr<SubjectData>(); };
+        Module1::tmpTestList = mClient->Tests;
+        frmSelChart::ShowModal();
+        QCOMPARE(Module1::tmpNumTests(), qint64(0));
+        chart({0});
+        frmChart::ShowModal();
+        QVERIFY(!frmChart::Existing());
+
+        Services::CurrentSubject = [this] { return mClient; };
+        Module1::tmpTestList.clear();
+        frmChart::ShowModal();
+        chart({0, 1, 2, 3, 4, 5, 6, 7});
+        frmChart::ShowModal();
+        QVERIFY(!frmChart::Existing());
+        QVERIFY(!Module1::ShowingPrintC);
+    }
+
+    // The build: layers on the background, the page in the preview; each option rebuilds the page and
+    // the preview shows the new one; "Do Not Show Lines" draws a new picture, which the preview shows.
+    void chartBuildAndOptions() {
+        chart({4, 5, 6});
+        Module1::printChartExtraInfo = true;
+        Module1::printChartRecommendations = true;
+        mClient->Tests[6]->Comments = "Drink more water";
+        QVERIFY(driveChart([&](frmChart* w) {
+            QVERIFY(Module1::ShowingPrintC);
+            QVERIFY(w->ShowExtraInfo()->isChecked() && w->ShowRecommend()->isChecked());
+            QVERIFY(!w->ShowAllTests()->isChecked() && !w->ShowNoLines()->isChecked());
+            QVERIFY(Module1::tmpTest == mClient->Tests[6]);
+            QCOMPARE(w->DrawOverlay.size(), QSize(541, 723));
+            for (QRgb layer : {qRgb(223, 223, 0), qRgb(255, 160, 0), qRgb(255, 0, 0)})
+                QVERIFY2(pixelsOf(w->DrawOverlay, layer) > 20, qPrintable(QString::number(layer, 16)));
+            QCOMPARE(pixelsOf(w->DrawOverlay, qRgb(0, 255, 0)), 0);
+            QTextBrowser* preview = w->txtPrint();
+            QCOMPARE(preview->source(), QUrl::fromLocalFile(ReportFiles::TemporaryPath("QZChart.htm")));
+            QVERIFY(preview->toPlainText().contains("Drink more water"));
+            QVERIFY(!preview->toPlainText().contains("3/5/24")); // another test's row
+            const QString page = w->HTMLString;
+
+            w->ShowAllTests()->click();
+            QVERIFY(preview->toPlainText().contains("3/5/24"));
+            w->ShowRecommend()->click();
+            QVERIFY(!preview->toPlainText().contains("Drink more water"));
+            QVERIFY(w->HTMLString != page);
+
+            // The picture the preview shows is the one on disk now, read again after the redraw.
+            const QImage before = w->DrawOverlay;
+            const auto shown = [&] {
+                const QString link = w->HTMLString.section("src='", 1, 1).section('\'', 0, 0);
+                return preview->document()
+                    ->resource(QTextDocument::ImageResource, QUrl(link))
+                    .value<QImage>()
+                    .convertToFormat(QImage::Format_RGB32);
+            };
+            QCOMPARE(shown(), before.convertToFormat(QImage::Format_RGB32));
+            w->ShowNoLines()->click();
+            QVERIFY(w->DrawOverlay != before);
+            QCOMPARE(shown(), w->DrawOverlay.convertToFormat(QImage::Format_RGB32));
+            w->ShowNoLines()->click();
+            QCOMPARE(w->DrawOverlay, before);
+        }));
+        QVERIFY(!Module1::ShowingPrintC);
+    }
+
+    // The four boxes are stored into the print options on every way of closing.
+    void optionsStoredOnEveryClose_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close button") << "button";
+        QTest::newRow("Return") << "return";
+        QTest::newRow("close box") << "close";
+        QTest::newRow("main window") << "main";
+    }
+    void optionsStoredOnEveryClose() {
+        QFETCH(QString, how);
+        chart({2});
+        Module1::printChartExtraInfo = true;
+        Module1::printChartRecommendations = false;
+        Module1::printChartListAllTests = true;
+        Module1::printChartNoLines = false;
+        QVERIFY(driveChart([&](frmChart* w) {
+            QVERIFY(w->ShowExtraInfo()->isChecked() && !w->ShowRecommend()->isChecked());
+            QVERIFY(w->ShowAllTests()->isChecked() && !w->ShowNoLines()->isChecked());
+            for (QCheckBox* box :
+                 {w->ShowExtraInfo(), w->ShowRecommend(), w->ShowAllTests(), w->ShowNoLines()})
+                box->click();
+            // Stored only at closing.
+            QVERIFY(Module1::printChartExtraInfo && !Module1::printChartNoLines);
+            QTest::keyClick(w, Qt::Key_Escape); // no cancel button: nothing happens
+            QVERIFY(w->isVisible());
+            if (how == "button")
+                w->cmdClose()->click();
+            else if (how == "return")
+                QTest::keyClick(w, Qt::Key_Return);
+            else if (how == "close")
+                w->close();
+            else
+                Services::Call(Services::CloseChart);
+            QVERIFY(!w->isVisible());
+        }));
+        QVERIFY(!Module1::printChartExtraInfo);
+        QVERIFY(Module1::printChartRecommendations);
+        QVERIFY(!Module1::printChartListAllTests);
+        QVERIFY(Module1::printChartNoLines);
+        QVERIFY(!Module1::ShowingPrintC);
+    }
+
+    // Print, then Save as HTML with the shipped templates: the browser is handed the armed temporary page;
+    // the saved page has a plain body, no print call, and its picture beside it under the derived name.
+    void printThenSave() {
+        chart({1, 2});
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+        mClient->FName = "Ann/Marie";
+        QVERIFY(driveChart([&](frmChart* w) {
+            w->cmdPrint()->click();
+            const QString temporary = ReportFiles::TemporaryPath("QZChart.htm");
+            QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(temporary)});
+            QVERIFY(readAll(temporary).contains("onload='window.print();'"));
+            QVERIFY(QFileInfo::exists(ChartPage::TemporaryPicturePath()));
+
+            // An older picture of the derived name is replaced.
+            const QString picture = documents() + "/Chart_annmarie_lee_20240303.png";
+            QVERIFY(QFile(picture).open(QIODevice::WriteOnly));
+            dialogs.answer(documents() + "/Chart for Ann-Marie Lee (2024-03-03).html");
+            w->cmdSaveHTML()->click();
+            QCOMPARE(dialogs.calls().size(), 1);
+            QCOMPARE(dialogs.calls()[0].suggestedName, QString("Chart for Ann-Marie Lee (2024-03-03).html"));
+            const QByteArray saved = readAll(documents() + "/Chart for Ann-Marie Lee (2024-03-03).html");
+            QVERIFY(saved.contains("<body>\n"));
+            QVERIFY(!saved.contains("window.print();"));
+            QVERIFY(!saved.contains("QZChart.png"));
+            QVERIFY(saved.contains("src='Chart_annmarie_lee_20240303.png?o="));
+            QCOMPARE(QImage(picture).size(), QSize(541, 723));
+            QVERIFY(!QFileInfo::exists(documents() + "/temp_image.png"));
+            QVERIFY(w->HTMLString.contains("window.print();"));
+            QVERIFY(boxes.calls().isEmpty());
+
+            // A picture that cannot be written is reported; the page is written all the same.
+            QVERIFY(QDir().mkpath(documents() + "/Report.png"));
+            dialogs.answer(documents() + "/Report.htm");
+            w->cmdSaveHTML()->click();
+            QCOMPARE(boxes.calls().size(), 1);
+            QVERIFY(boxes.texts()[0].startsWith("The chart image 'Report.png' was not able to be saved"));
+            QVERIFY(readAll(documents() + "/Report.htm").contains("src='Report.png?o="));
+        }));
+    }
+
+    // Before the first build, Print and Save as HTML do nothing.
+    void printAndSaveWaitForTheFirstBuild() {
+        chart({1});
+        testenv::FileDialogScript dialogs;
+        QVERIFY(DriveModal<frmChart>([] { frmChart::ShowModal(); },
+                                     [&](frmChart* w) {
+                                         QVERIFY(!w->FinishedLoading);
+                                         w->cmdPrint()->click();
+                                         w->cmdSaveHTML()->click();
+                                         QVERIFY(dialogs.calls().isEmpty());
+                                         QVERIFY(testenv::OpenedUrls().isEmpty());
+                                     }));
+    }
+
+    // A real browser shows the saved page with its picture, and a hostile comment as plain text.
+    void savedPageInBrowser() {
+        chart({0, 1, 2});
+        Module1::printChartRecommendations = true;
+        Module1::printChartListAllTests = true;
+        const QString hostile = "<script>window.__pwned=1</script><img src=x onerror=\"window.__pwned=1\">"
+                                "<!-- QZBLOOD --> it's & done";
+        mClient->Tests[2]->Comments = hostile;
+        mClient->Tests[2]->Temperature = "<b onmouseover='window.__pwned=1'>98.6</b>";
+        testenv::FileDialogScript dialogs;
+        const QString path = documents() + "/O'Brien #1 & 100% done?.htm";
+        QVERIFY(driveChart([&](frmChart* w) {
+            dialogs.answer(path);
+            w->cmdSaveHTML()->click();
+        }));
+        QVERIFY(QFileInfo::exists(path));
+        const testenv::PageProbe probe = testenv::ProbePage(path);
+        QVERIFY2(probe.ok, qPrintable(probe.error));
+        QVERIFY(!probe.scriptRan);
+        QCOMPARE(probe.imagesLoaded, QList<bool>{true});
+        QVERIFY(probe.text.contains(hostile));
+        // No marker is left in the page: the only marker text is the one the comment holds.
+        const QString rest = QString(probe.text).remove(hostile);
+        QVERIFY(!rest.contains("QZ"));
+        QVERIFY(!rest.contains("<!--"));
+        QVERIFY(probe.text.contains("3/2/24")); // another charted test's row
+    }
+};
+
+VELANTRY_TEST_MAIN(TestChartWindows)
+#include "tst_chartwindows.moc"
