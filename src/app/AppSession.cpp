@@ -11,8 +11,17 @@
 
 namespace app {
 
-void SaveDataFile() {
-    FileSystem::SaveDAT(QString());
+namespace {
+// The main window's closing save of this run wrote the data file.
+bool savedAtClose = false;
+} // namespace
+
+bool SaveDataFile() {
+    return FileSystem::SaveDAT(QString());
+}
+
+void SaveDataFileAtClose() {
+    savedAtClose = SaveDataFile();
 }
 
 QString InstanceLockPath() {
@@ -26,7 +35,9 @@ QString InstanceLockPath() {
     return folder + QLatin1Char('/') + ProductInfo::InstanceGuardName + QStringLiteral(".lock");
 }
 
-AppSession::AppSession() = default;
+AppSession::AppSession() {
+    savedAtClose = false;
+}
 AppSession::~AppSession() = default;
 
 bool AppSession::Event_Open() {
@@ -53,7 +64,7 @@ void AppSession::Event_Close() {
     if (QuickClose)
         return;
     IE_Print::Restore();
-    if (Module1::Save_On_Exit)
+    if (Module1::Save_On_Exit && !savedAtClose)
         SaveDataFile();
     if (mMutex)
         mMutex->Release();

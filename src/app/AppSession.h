@@ -12,8 +12,11 @@ class SingleInstance;
 namespace app {
 
 // Rewrites the data file (FileSystem::SaveDAT with no path; nothing while Module1::Save_On_Exit is
-// clear). Every save the shell makes goes through here.
-void SaveDataFile();
+// clear). Every save the shell makes goes through here. Returns whether the file was written.
+bool SaveDataFile();
+// The main window's save as it closes. When it succeeds, the application's close skips its own save:
+// nothing can change the data set between the two, so it would write the same bytes again.
+void SaveDataFileAtClose();
 
 // Path of the single-instance lock file: inside the program's folder in the user's data folder.
 QString InstanceLockPath();
@@ -31,7 +34,8 @@ public:
     // message, sets QuickClose and returns false: the caller then opens no window and touches no data.
     bool Event_Open();
     // End of the run: unless QuickClose, restores the print hooks, saves the data file while
-    // Module1::Save_On_Exit is set, and gives the guard back. Runs once; later calls do nothing.
+    // Module1::Save_On_Exit is set (unless the main window's closing save of this run wrote it), and gives
+    // the guard back. Runs once; later calls do nothing.
     void Event_Close();
 
     bool QuickClose = false;

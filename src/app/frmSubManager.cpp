@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -182,6 +183,11 @@ void frmSubManager::CreateControls() {
     subjects->setFont(Font(QStringLiteral("Helvetica"), 12));
     // The rows are one list of names, set in one step however many clients there are.
     subjects->setModel(new QStringListModel(subjects));
+    // The selector keeps its placed size and its rows are all one height: neither its size nor its list
+    // measures every name (tens of thousands of clients).
+    subjects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* rows = qobject_cast<QListView*>(subjects->view()))
+        rows->setUniformItemSizes(true);
     connect(subjects, &QComboBox::currentIndexChanged, this, [this] { lstSubjects_Change(); });
 
     // The four client buttons open 2 pixels below their designed top edge (25), at 27.
@@ -319,7 +325,7 @@ void frmSubManager::Event_Close() {
         return;
     mClosed = true;
     if (Module1::Save_On_Exit)
-        app::SaveDataFile();
+        app::SaveDataFileAtClose();
     QCoreApplication::exit(0);
 }
 

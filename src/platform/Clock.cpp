@@ -1,5 +1,8 @@
 #include "platform/Clock.h"
 
+#include <QtGlobal>
+#include <ctime>
+
 namespace platform::Clock {
 
 namespace {
@@ -15,6 +18,15 @@ QDateTime Now() {
 
 void SetFixedNow(std::optional<QDateTime> fixed) {
     fixedSlot() = std::move(fixed);
+}
+
+void ReadZoneRulesOnce() {
+#if defined(__GLIBC__)
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+#endif
 }
 
 } // namespace platform::Clock

@@ -10,4 +10,11 @@ QDateTime Now();
 // Tests: freeze the clock at a time; std::nullopt returns to the computer's clock.
 void SetFixedNow(std::optional<QDateTime> fixed);
 
+// Start-up, before any thread exists: local dates and times are converted with the system's zone rules
+// read once, instead of the zone file being checked again on every conversion (what the C library does
+// while TZ is unset: a file-system call for every date a load builds). When TZ is unset it becomes
+// ":/etc/localtime", the system's own zone, so the zone and its daylight-saving rules stay the same; a
+// TZ the user set is left alone. A change of the system's zone is seen at the next start.
+void ReadZoneRulesOnce();
+
 } // namespace platform::Clock

@@ -51,16 +51,31 @@ QString loadFailureMessage(const QString& fileName) {
     throw velantry::ExitProgram(exitCode);
 }
 
+// The size of the last file written: the next one is built in a buffer of that size from the start
+// instead of growing into it. The buffer itself is freed after every write.
+qsizetype lastWriteSize = 0;
+
+ValueFile::Writer startWriting() {
+    ValueFile::Writer writer;
+    writer.Reserve(lastWriteSize + lastWriteSize / 16);
+    return writer;
+}
+
+void finishWriting(const QString& target, const ValueFile::Writer& writer) {
+    lastWriteSize = writer.ToUtf8().size();
+    WriteWholeFile(target, writer.ToUtf8(), true);
+}
+
 // The data file's sequence (with the kind marker 0 in front of the flags for an all-data exchange file),
 // written whole to `target`, readable by its owner alone. False when it could not be built or written.
 bool writeAllData(const QString& target, bool exchange) {
     try {
-        DATWrite.Clear();
-        DATWrite.Add(2.0);
+        ValueFile::Writer writer = startWriting();
+        writer.Add(2.0);
         if (exchange)
-            DATWrite.Add(static_cast<qint64>(0));
-        RecordLayouts::WriteDataSet(DATWrite);
-        WriteWholeFile(target, DATWrite.ToUtf8(), true);
+            writer.Add(static_cast<qint64>(0));
+        RecordLayouts::WriteDataSet(writer);
+        finishWriting(target, writer);
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;
@@ -75,9 +90,9 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
     QString message;
     int number = 0;
     try {
-        DATWrite.Clear();
-        build();
-        WriteWholeFile(path, DATWrite.ToUtf8(), true);
+        ValueFile::Writer writer = startWriting();
+        build(writer);
+        finishWriting(path, writer);
         return true;
     } catch (const velantry::RuntimeError& e) {
         message = e.message();
@@ -96,12 +111,6 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
 
 } // namespace
 
-void WriteSubject(const SubjectData& s) {
-    RecordLayouts::WriteSubject(DATWrite, s);
-}
-void WriteTest(const TestData& t) {
-    RecordLayouts::WriteTest(DATWrite, t);
-}
 void RemoveSaveLeftovers(const QString& folder) {
     // A save writes "SaveData.moa.XXXXXX" (six letters or digits) and renames it over the data file; a
     // kill between the two leaves the copy behind. Only files of exactly that shape are ours.
@@ -216,27 +225,27 @@ void MakeNewDAT() {
 }
 
 bool ExportSubjectDAT(const QString& path) {
-    return writeExchange(path, [] {
-        DATWrite.Add(2.0);
-        DATWrite.Add(static_cast<qint64>(1));
-        DATWrite.Add(Module1::tmpNumSubjects());
+    return writeExchange(path, [](ValueFile::Writer& writer) {
+        writer.Add(2.0);
+        writer.Add(static_cast<qint64>(1));
+        writer.Add(Module1::tmpNumSubjects());
         for (const auto& s : Module1::tmpSubjectList) {
             if (!s)
                 throw velantry::RuntimeError(QStringLiteral("The list of clients holds an empty entry."));
-            WriteSubject(*s);
+            RecordLayouts::WriteSubject(writer, *s);
         }
     });
 }
 
 bool ExportTestDAT(const QString& path) {
-    return writeExchange(path, [] {
-        DATWrite.Add(2.0);
-        DATWrite.Add(static_cast<qint64>(2));
-        DATWrite.Add(Module1::tmpNumTests());
+    return writeExchange(path, [](ValueFile::Writer& writer) {
+        writer.Add(2.0);
+        writer.Add(static_cast<qint64>(2));
+        writer.Add(Module1::tmpNumTests());
         for (const auto& t : Module1::tmpTestList) {
             if (!t)
                 throw velantry::RuntimeError(QStringLiteral("The list of tests holds an empty entry."));
-            WriteTest(*t);
+            RecordLayouts::WriteTest(writer, *t);
         }
     });
 }

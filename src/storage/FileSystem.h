@@ -21,16 +21,8 @@ inline QString BlankHtmFile;
 // Version of the file being read (set by LoadDAT and by the import).
 inline double FileVersion = 0;
 
-// The value file being built. Whoever writes one clears it, adds the values and writes it out in one
-// piece. (Reading goes through FileReader::Read, which keeps nothing.)
-inline ValueFile::Writer DATWrite;
-
 // The address that the failure messages name.
 inline const QString SupportEmail = QStringLiteral("support@velantry.example");
-
-// Record writers over DATWrite (the exchange writers use them).
-void WriteSubject(const SubjectData& s);
-void WriteTest(const TestData& t);
 
 // Locates (and creates, owner-only) the data folder and removes what interrupted saves left in it. On
 // failure: message, Save_On_Exit cleared, and velantry::ExitProgram thrown. Runs once at start-up, after

@@ -54,21 +54,20 @@ template <typename R> void Drop(R& reader) {
 template <typename R> std::shared_ptr<TestData> ReadTest(R& reader, double version) {
     using namespace ValueFile;
     auto t = std::make_shared<TestData>();
-    t->Sugars = ToSingle(reader.Next());
-    t->UPH = ToSingle(reader.Next());
-    t->SPH = ToSingle(reader.Next());
-    t->SaltsIn = ToSingle(reader.Next());
-    t->SaltsDilute = ToBoolean(reader.Next());
-    t->Debris = ToInteger(reader.Next());
-    t->UreasN = ToSingle(reader.Next());
-    t->UreasA = ToSingle(reader.Next());
-    const QString date = reader.Next();
-    t->TDate = version >= 1.4 ? StringToDate(date) : OldStringToDate(date);
-    t->BMIValue = ToSingle(reader.Next());
+    t->Sugars = reader.NextSingle();
+    t->UPH = reader.NextSingle();
+    t->SPH = reader.NextSingle();
+    t->SaltsIn = reader.NextSingle();
+    t->SaltsDilute = reader.NextBoolean();
+    t->Debris = reader.NextInteger();
+    t->UreasN = reader.NextSingle();
+    t->UreasA = reader.NextSingle();
+    t->TDate = version >= 1.4 ? reader.NextDate() : OldStringToDate(reader.Next());
+    t->BMIValue = reader.NextSingle();
     t->Comments = reader.Next();
-    t->BPS = ToSingle(reader.Next());
-    t->BPD = ToSingle(reader.Next());
-    t->BPM = ToSingle(reader.Next());
+    t->BPS = reader.NextSingle();
+    t->BPD = reader.NextSingle();
+    t->BPM = reader.NextSingle();
     t->Temperature = reader.Next();
     return t;
 }
@@ -79,16 +78,16 @@ template <typename R, typename SkinTone> void ReadClientFields(R& reader, Subjec
     using namespace ValueFile;
     s.FName = reader.Next();
     s.LName = reader.Next();
-    s.Gender = ToInteger(reader.Next());
-    s.Age = ToSingle(reader.Next());
+    s.Gender = reader.NextInteger();
+    s.Age = reader.NextSingle();
     s.SkinTone = skinTone(reader.Next());
     s.Religion = reader.Next();
-    s.HeightFeet = ToSingle(reader.Next());
-    s.HeightInches = ToSingle(reader.Next());
-    s.WeightPounds = ToSingle(reader.Next());
-    s.BMIResult = ToSingle(reader.Next());
+    s.HeightFeet = reader.NextSingle();
+    s.HeightInches = reader.NextSingle();
+    s.WeightPounds = reader.NextSingle();
+    s.BMIResult = reader.NextSingle();
     s.Notes = reader.Next();
-    s.Marital = ToInteger(reader.Next());
+    s.Marital = reader.NextInteger();
     s.Occupation = reader.Next();
     s.Email = reader.Next();
     s.Address1 = reader.Next();
@@ -98,7 +97,7 @@ template <typename R, typename SkinTone> void ReadClientFields(R& reader, Subjec
     s.Phone1 = reader.Next();
     s.Phone2 = reader.Next();
     s.Phone3 = reader.Next();
-    s.ReleaseForm = ToBoolean(reader.Next());
+    s.ReleaseForm = reader.NextBoolean();
 }
 
 // A client's test count and its tests, each read by `readTest`, which takes at least `minValues` values.
@@ -136,25 +135,25 @@ template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double
 template <typename R> std::shared_ptr<TestData> ReadOldTest(R& reader, bool v1_1) {
     using namespace ValueFile;
     auto t = std::make_shared<TestData>();
-    t->Sugars = ToSingle(reader.Next());
-    t->UPH = ToSingle(reader.Next());
-    t->SPH = ToSingle(reader.Next());
+    t->Sugars = reader.NextSingle();
+    t->UPH = reader.NextSingle();
+    t->SPH = reader.NextSingle();
     Drop(reader);
-    t->SaltsIn = ToSingle(reader.Next());
-    t->SaltsDilute = ToBoolean(reader.Next());
+    t->SaltsIn = reader.NextSingle();
+    t->SaltsDilute = reader.NextBoolean();
     Drop(reader);
-    t->Debris = ToInteger(reader.Next());
-    t->UreasN = ToSingle(reader.Next());
-    t->UreasA = ToSingle(reader.Next());
+    t->Debris = reader.NextInteger();
+    t->UreasN = reader.NextSingle();
+    t->UreasA = reader.NextSingle();
     Drop(reader);
     t->TDate = OldStringToDate(reader.Next());
-    t->BMIValue = ToSingle(reader.Next());
+    t->BMIValue = reader.NextSingle();
     t->Comments = reader.Next();
     if (v1_1) {
         Drop(reader);
-        t->BPS = ToSingle(reader.Next());
-        t->BPD = ToSingle(reader.Next());
-        t->BPM = ToSingle(reader.Next());
+        t->BPS = reader.NextSingle();
+        t->BPD = reader.NextSingle();
+        t->BPM = reader.NextSingle();
     }
     return t;
 }
@@ -178,14 +177,14 @@ template <typename R> std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R
     for (qint64 i = 0; i < count; ++i) {
         auto s = std::make_shared<SubjectData>();
         s->LName = reader.Next();
-        s->Gender = ToInteger(reader.Next());
-        s->Age = ToSingle(reader.Next());
+        s->Gender = reader.NextInteger();
+        s->Age = reader.NextSingle();
         s->SkinTone = ConvertOldSkinTone(reader.Next());
         s->Religion = reader.Next();
-        s->HeightFeet = ToSingle(reader.Next());
-        s->HeightInches = ToSingle(reader.Next());
-        s->WeightPounds = ToSingle(reader.Next());
-        s->BMIResult = ToSingle(reader.Next());
+        s->HeightFeet = reader.NextSingle();
+        s->HeightInches = reader.NextSingle();
+        s->WeightPounds = reader.NextSingle();
+        s->BMIResult = reader.NextSingle();
         s->Notes = reader.Next();
         ReadClientTests(reader, *s, Test1_0MinValues, [&] { return ReadOldTest(reader, false); });
         clients.push_back(std::move(s));
@@ -202,7 +201,7 @@ template <typename W> void WriteTest(W& writer, const TestData& t) {
     writer.Add(t.Debris);
     writer.Add(t.UreasN);
     writer.Add(t.UreasA);
-    writer.Add(ValueFile::DateToString(t.TDate));
+    writer.AddDate(t.TDate);
     writer.Add(t.BMIValue);
     writer.Add(t.Comments);
     writer.Add(t.BPS);

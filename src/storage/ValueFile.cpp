@@ -6,9 +6,12 @@
 
 #include <QStringList>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <system_error>
 
 namespace ValueFile {
 
@@ -118,6 +121,21 @@ std::optional<QDateTime> localDateTime(QDate date, QTime time) {
     return result;
 }
 
+// The date text of a valid date, written into `out` (room for six numbers and five dashes); its length.
+qsizetype dateText(const QDateTime& date, char* out, std::size_t capacity) {
+    const QDate d = date.date();
+    const QTime t = date.time();
+    const int fields[6] = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    char* p = out;
+    char* const end = out + capacity;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            *p++ = '-';
+        p = std::to_chars(p, end, fields[i]).ptr;
+    }
+    return p - out;
+}
+
 } // namespace
 
 QString Encrypt(QStringView text, int shift) {
@@ -174,22 +192,231 @@ QString DecryptCp1252(QByteArrayView bytes, int shift) {
     return result;
 }
 
-Reader Reader::FromUtf8(const QByteArray& bytes) {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    return Reader(QString::fromUtf8(view));
+Reader Reader::FromUtf8(QByteArray bytes) {
+    Reader reader;
+    reader.mBytes = std::move(bytes);
+    if (QByteArrayView(reader.mBytes).startsWith("\xEF\xBB\xBF"))
+        reader.mPos = 3;
+    return reader;
+}
+
+QByteArrayView Reader::nextRaw() {
+    // The terminator is the pair C2 96. 0xC2 only ever starts a character, so a pair found at a byte
+    // boundary is the terminator however the bytes before it are formed.
+    const char* data = mBytes.constData();
+    const qsizetype size = mBytes.size();
+    qsizetype from = mPos;
+    for (;;) {
+        const void* found = std::memchr(data + from, TerminatorByte, static_cast<std::size_t>(size - from));
+        if (!found) {
+            mPos = size;
+            endOfData();
+        }
+        const qsizetype at = static_cast<const char*>(found) - data;
+        if (at > mPos && static_cast<unsigned char>(data[at - 1]) == 0xC2) {
+            const QByteArrayView raw(data + mPos, at - 1 - mPos);
+            mPos = at + 1;
+            return raw;
+        }
+        from = at + 1;
+    }
 }
 
 QString Reader::Next() {
-    const qsizetype end = QStringView(mText).indexOf(QChar(Terminator), mPos);
-    if (end < 0) {
-        mPos = mText.size();
-        endOfData();
+    const QByteArrayView raw = nextRaw();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+    const qsizetype n = raw.size();
+    // Each byte gives at most one UTF-16 unit, except a four-byte character, which gives two.
+    QString result(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data()) + n;
+    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
+    // Walks the characters from the first to the last and writes them from the end backwards, so the
+    // text comes out reversed; each code point is lowered by the shift. A code point that comes out as no
+    // character becomes U+FFFD; so does every byte run that is not valid UTF-8 (not lowered: it stands
+    // for no character of the file).
+    auto put = [&](char32_t cp, bool valid) {
+        if (!valid) {
+            *--out = static_cast<char16_t>(Replacement);
+            return;
+        }
+        const qint64 lowered = static_cast<qint64>(cp) - ShiftAmount;
+        char32_t c = static_cast<char32_t>(lowered);
+        if (lowered < 0 || isSurrogate(c))
+            c = Replacement;
+        if (c < 0x10000) {
+            *--out = static_cast<char16_t>(c);
+        } else {
+            c -= 0x10000;
+            *--out = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            *--out = static_cast<char16_t>(0xD800 + (c >> 10));
+        }
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            put(b, true);
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            cp = b & 0x07;
+            min = 0x10000;
+        }
+        int taken = 1;
+        bool valid = length > 0;
+        while (valid && taken < length) {
+            if (i + taken >= n || (bytes[i + taken] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (bytes[i + taken] & 0x3F);
+            ++taken;
+        }
+        if (valid && (cp < min || cp > 0x10FFFF || isSurrogate(cp)))
+            valid = false;
+        put(cp, valid);
+        i += taken;
     }
-    const QString value = Decrypt(QStringView(mText).mid(mPos, end - mPos), ShiftAmount);
-    mPos = end + 1;
+    // Fewer units than bytes: move the text to the front.
+    const qsizetype units = reinterpret_cast<char16_t*>(result.data()) + n - out;
+    if (out != begin) {
+        std::memmove(begin, out, static_cast<std::size_t>(units) * sizeof(char16_t));
+        result.truncate(units);
+    }
+    return result;
+}
+
+qsizetype Reader::nextAscii(char* out, qsizetype capacity, QString& text) {
+    const qsizetype start = mPos;
+    const QByteArrayView raw = nextRaw();
+    const qsizetype n = raw.size();
+    if (n <= capacity) {
+        bool ascii = true;
+        for (qsizetype k = 0; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(raw[k]);
+            if (b >= 0x80 || b < ShiftAmount) {
+                ascii = false;
+                break;
+            }
+            out[n - 1 - k] = static_cast<char>(b - ShiftAmount);
+        }
+        if (ascii)
+            return n;
+    }
+    mPos = start;
+    text = Next();
+    return -1;
+}
+
+namespace {
+
+// A whole text that std::from_chars reads completely (an optional plus sign in front), as
+// NumberText::Parse* read it.
+template <typename T> std::optional<T> parseWhole(const char* begin, const char* end) {
+    if (begin != end && *begin == '+')
+        ++begin;
+    T value{};
+    const auto result = std::from_chars(begin, end, value);
+    if (begin == end || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
     return value;
+}
+
+constexpr qsizetype NumberCapacity = 64;
+
+} // namespace
+
+qint64 Reader::NextInteger() {
+    char buffer[NumberCapacity];
+    QString text;
+    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
+    if (n >= 0) {
+        if (const auto value = parseWhole<long long>(buffer, buffer + n))
+            return *value;
+        text = QString::fromLatin1(buffer, n);
+    }
+    return ToInteger(text);
+}
+
+float Reader::NextSingle() {
+    char buffer[NumberCapacity];
+    QString text;
+    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
+    if (n >= 0) {
+        if (const auto value = parseWhole<float>(buffer, buffer + n))
+            return *value;
+        text = QString::fromLatin1(buffer, n);
+    }
+    return ToSingle(text);
+}
+
+double Reader::NextDouble() {
+    char buffer[NumberCapacity];
+    QString text;
+    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
+    if (n >= 0) {
+        if (const auto value = parseWhole<double>(buffer, buffer + n))
+            return *value;
+        text = QString::fromLatin1(buffer, n);
+    }
+    return ToDouble(text);
+}
+
+bool Reader::NextBoolean() {
+    char buffer[NumberCapacity];
+    QString text;
+    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
+    if (n >= 0) {
+        const std::string_view word(buffer, static_cast<std::size_t>(n));
+        if (word == "True")
+            return true;
+        if (word == "False")
+            return false;
+        text = QString::fromLatin1(buffer, n);
+    }
+    return ToBoolean(text);
+}
+
+std::optional<QDateTime> Reader::NextDate() {
+    char buffer[NumberCapacity];
+    QString text;
+    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
+    if (n < 0)
+        return StringToDate(text);
+    // The form this program writes, six runs of digits joined by "-", read in place; any other text
+    // takes the general reading.
+    std::array<int, 6> fields{};
+    std::size_t field = 0;
+    int digits = 0;
+    bool plain = n > 0;
+    for (qsizetype k = 0; k < n && plain; ++k) {
+        const char c = buffer[k];
+        if (c >= '0' && c <= '9' && digits < 9) {
+            fields[field] = fields[field] * 10 + (c - '0');
+            ++digits;
+        } else if (c == '-' && digits > 0 && field < 5) {
+            ++field;
+            digits = 0;
+        } else {
+            plain = false;
+        }
+    }
+    if (!plain || field != 5 || digits == 0)
+        return StringToDate(QString::fromLatin1(buffer, n));
+    return localDateTime(QDate(fields[0], fields[1], fields[2]), QTime(fields[3], fields[4], fields[5]));
 }
 
 QString OldReader::Next() {
@@ -206,13 +433,106 @@ QString OldReader::Next() {
     return value;
 }
 
+qint64 OldReader::NextInteger() {
+    return ToInteger(Next());
+}
+float OldReader::NextSingle() {
+    return ToSingle(Next());
+}
+double OldReader::NextDouble() {
+    return ToDouble(Next());
+}
+bool OldReader::NextBoolean() {
+    return ToBoolean(Next());
+}
+std::optional<QDateTime> OldReader::NextDate() {
+    return StringToDate(Next());
+}
+
 void Writer::Add(QStringView text) {
-    const qsizetype start = mText.size();
-    mText.resize(start + text.size() * 2 + 1);
-    char16_t* base = reinterpret_cast<char16_t*>(mText.data());
-    char16_t* out = encryptInto(text, ShiftAmount, base + start);
-    *out++ = Terminator;
-    mText.truncate(out - base);
+    // Scrambled (characters reversed, each raised by the shift) and encoded as UTF-8 in one pass.
+    const qsizetype start = mBytes.size();
+    grow(text.size() * 4 + 2);
+    mBytes.resize(start + text.size() * 4 + 2);
+    auto* base = reinterpret_cast<unsigned char*>(mBytes.data());
+    unsigned char* out = base + start;
+    forEachCodePointReversed(text, [&](char32_t cp) {
+        const qint64 raised = static_cast<qint64>(cp) + ShiftAmount;
+        char32_t c = static_cast<char32_t>(raised);
+        if (raised > 0x10FFFF || raised == Terminator || isSurrogate(c))
+            c = Replacement + static_cast<char32_t>(ShiftAmount);
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    });
+    *out++ = 0xC2;
+    *out++ = 0x96;
+    mBytes.truncate(out - base);
+}
+
+void Writer::grow(qsizetype more) {
+    // Doubling keeps building a file linear in its size when no size was reserved.
+    const qsizetype needed = mBytes.size() + more;
+    if (needed > mBytes.capacity())
+        mBytes.reserve(std::max(needed, mBytes.capacity() * 2));
+}
+
+void Writer::addAscii(const char* text, qsizetype size) {
+    const qsizetype start = mBytes.size();
+    grow(size + 2);
+    mBytes.resize(start + size + 2);
+    char* out = mBytes.data() + start;
+    for (qsizetype k = size; k-- > 0;)
+        *out++ = static_cast<char>(text[k] + ShiftAmount);
+    *out++ = '\xC2';
+    *out = TerminatorByte;
+}
+
+void Writer::Add(qint64 value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    addAscii(buffer, result.ptr - buffer);
+}
+
+void Writer::Add(bool value) {
+    if (value)
+        addAscii("True", 4);
+    else
+        addAscii("False", 5);
+}
+
+void Writer::Add(float value) {
+    char buffer[NumberCapacity];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    addAscii(buffer, result.ptr - buffer);
+}
+
+void Writer::Add(double value) {
+    char buffer[NumberCapacity];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    addAscii(buffer, result.ptr - buffer);
+}
+
+void Writer::AddDate(const std::optional<QDateTime>& date) {
+    if (!date || !date->isValid()) {
+        addAscii("", 0);
+        return;
+    }
+    char buffer[NumberCapacity];
+    const qsizetype n = dateText(*date, buffer, sizeof buffer);
+    addAscii(buffer, n);
 }
 
 void OldWriter::Add(QStringView text) {
@@ -295,15 +615,8 @@ bool ToBoolean(const QString& text) {
 QString DateToString(const std::optional<QDateTime>& date) {
     if (!date || !date->isValid())
         return QString();
-    const QDate d = date->date();
-    const QTime t = date->time();
-    return QStringLiteral("%1-%2-%3-%4-%5-%6")
-        .arg(d.year())
-        .arg(d.month())
-        .arg(d.day())
-        .arg(t.hour())
-        .arg(t.minute())
-        .arg(t.second());
+    char buffer[NumberCapacity];
+    return QString::fromLatin1(buffer, dateText(*date, buffer, sizeof buffer));
 }
 
 std::optional<QDateTime> StringToDate(const QString& text) {

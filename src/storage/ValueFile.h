@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -43,24 +44,36 @@ int UnicodeToCp1252(char32_t codePoint);
 QByteArray EncryptCp1252(QStringView text, int shift);
 QString DecryptCp1252(QByteArrayView bytes, int shift);
 
-// Reads one current value file. Keeps a position, so reading the whole file is linear in its size.
+// Reads one current value file straight from its UTF-8 bytes. Keeps a position, so reading the whole
+// file is linear in its size; a value is decoded only when it is taken. Bytes that are not valid UTF-8
+// read as U+FFFD. Besides texts it takes numbers, Booleans and dates without making a text of them,
+// converting exactly as ToInteger, ToSingle, ToDouble, ToBoolean and StringToDate do.
 class Reader {
 public:
     Reader() = default;
-    explicit Reader(QString text) : mText(std::move(text)) {}
     // A file's bytes, taken as UTF-8 (a leading byte-order mark is skipped).
-    static Reader FromUtf8(const QByteArray& bytes);
+    static Reader FromUtf8(QByteArray bytes);
 
-    // The next value, unscrambled. Throws velantry::EndOfDataError when the text ends before a
-    // terminator.
+    // The next value, unscrambled. Each of these throws velantry::EndOfDataError when the bytes end
+    // before a terminator.
     QString Next();
-    // UTF-16 units not read yet; every value still to come takes at least one of them.
-    qsizetype Remaining() const { return mText.size() - mPos; }
-    // What is not read yet, as text.
-    QStringView Rest() const { return QStringView(mText).mid(mPos); }
+    qint64 NextInteger();
+    float NextSingle();
+    double NextDouble();
+    bool NextBoolean();
+    // The next value as a date text of today's form (StringToDate).
+    std::optional<QDateTime> NextDate();
+    // Bytes not read yet; every value still to come takes at least two of them (its terminator).
+    qsizetype Remaining() const { return mBytes.size() - mPos; }
 
 private:
-    QString mText;
+    // The bytes of the next value (scrambled) and the position after its terminator.
+    QByteArrayView nextRaw();
+    // The next value unscrambled into `out` when it is plain ASCII of at most `capacity` characters;
+    // its length, or -1 (then `text` holds the value as Next() gives it).
+    qsizetype nextAscii(char* out, qsizetype capacity, QString& text);
+
+    QByteArray mBytes;
     qsizetype mPos = 0;
 };
 
@@ -73,6 +86,11 @@ public:
     // The next value, unscrambled and decoded from Windows-1252. Throws velantry::EndOfDataError when the
     // bytes end before a terminator.
     QString Next();
+    qint64 NextInteger();
+    float NextSingle();
+    double NextDouble();
+    bool NextBoolean();
+    std::optional<QDateTime> NextDate();
     qsizetype Remaining() const { return mBytes.size() - mPos; }
 
 private:
@@ -118,19 +136,33 @@ private:
     Self& self() { return static_cast<Self&>(*this); }
 };
 
-// Builds one current value file in memory; the caller writes it out in one piece.
+QString DateToString(const std::optional<QDateTime>& date);
+
+// Builds one current value file in memory, as UTF-8 bytes; the caller writes it out in one piece.
+// Numbers, Booleans and dates are written straight into the buffer.
 class Writer : public AddsTextForms<Writer> {
 public:
     using AddsTextForms<Writer>::Add;
-    void Clear() { mText.clear(); }
+    void Clear() { mBytes.clear(); }
     void Add(QStringView text);
+    void Add(qint64 value);
+    void Add(int value) { Add(static_cast<qint64>(value)); }
+    void Add(bool value);
+    void Add(float value);
+    void Add(double value);
+    // A date as its date text (DateToString); no date is the empty value.
+    void AddDate(const std::optional<QDateTime>& date);
 
-    const QString& Text() const { return mText; }
-    QByteArray ToUtf8() const { return mText.toUtf8(); }
-    void Reserve(qsizetype units) { mText.reserve(units); }
+    const QByteArray& ToUtf8() const { return mBytes; }
+    void Reserve(qsizetype bytes) { mBytes.reserve(bytes); }
 
 private:
-    QString mText;
+    // Appends an ASCII text given in reading order, scrambled, and the terminator.
+    void addAscii(const char* text, qsizetype size);
+    // Makes room for `more` bytes after the end.
+    void grow(qsizetype more);
+
+    QByteArray mBytes;
 };
 
 // Builds one first-generation value file (Windows-1252 bytes) in memory.
@@ -139,6 +171,7 @@ public:
     using AddsTextForms<OldWriter>::Add;
     void Clear() { mBytes.clear(); }
     void Add(QStringView text);
+    void AddDate(const std::optional<QDateTime>& date) { Add(DateToString(date)); }
 
     const QByteArray& Bytes() const { return mBytes; }
 

@@ -812,6 +812,7 @@ private Q_SLOTS:
         Module1::ResetState();
         app::AppSession session;
         QStringList rows;
+        QByteArray writtenAtClose;
         const int code = app::RunProgram(session, [&] {
             frmSubManager* w = frmSubManager::Existing();
             if (!w)
@@ -820,11 +821,18 @@ private Q_SLOTS:
             w->mnuSortFirst()->trigger();
             markDataFile();
             w->close();
+            // Quitting writes the data file once: the application's close has nothing new to save.
+            writtenAtClose = fileBytes(FileSystem::AppDataFile);
+            markDataFile();
             return 0;
         });
         QCOMPARE(code, 0);
         QCOMPARE(rows, (QStringList{"Abbot, Zoe", "Zed, Ann"}));
         QVERIFY(!session.HoldsGuard());
+        QVERIFY(!rewritten());
+        QVERIFY(writtenAtClose != kUntouched);
+        FileSystem::SaveDAT();
+        QCOMPARE(fileBytes(FileSystem::AppDataFile), writtenAtClose);
         verifyDataFile();
         const FileReader::Content stored =
             FileReader::Read(fileBytes(FileSystem::AppDataFile), FileReader::Format::DataFile);

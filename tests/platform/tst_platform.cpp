@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <ctime>
 
 using platform::Paths::Location;
 
@@ -66,6 +68,31 @@ private Q_SLOTS:
         QCOMPARE(platform::Clock::Now(), fixed);
         platform::Clock::SetFixedNow(std::nullopt);
         QVERIFY(platform::Clock::Now().date().year() >= 2024);
+    }
+
+    // The zone rules are read once: with TZ unset it names the system's own zone, and local dates (a
+    // daylight-saving gap included) convert as before; a TZ that is set stays as it is.
+    void zoneRulesReadOnce() {
+        const QByteArray given = qgetenv("TZ");
+        const auto restore = qScopeGuard([given] {
+            qputenv("TZ", given);
+            tzset();
+        });
+        platform::Clock::ReadZoneRulesOnce();
+        QCOMPARE(qgetenv("TZ"), given);
+
+        qunsetenv("TZ");
+        tzset();
+        const QDateTime gap(QDate(2021, 3, 14), QTime(2, 30));
+        const QDateTime summer(QDate(2021, 7, 1), QTime(12, 0));
+        const qint64 before[2] = {gap.isValid() ? gap.toMSecsSinceEpoch() : -1, summer.toMSecsSinceEpoch()};
+        platform::Clock::ReadZoneRulesOnce();
+#if defined(__GLIBC__)
+        QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+#endif
+        const QDateTime gapAfter(QDate(2021, 3, 14), QTime(2, 30));
+        QCOMPARE(gapAfter.isValid() ? gapAfter.toMSecsSinceEpoch() : -1, before[0]);
+        QCOMPARE(QDateTime(QDate(2021, 7, 1), QTime(12, 0)).toMSecsSinceEpoch(), before[1]);
     }
 
     void pathsFollowTheTestHome() {

@@ -3,6 +3,7 @@
 #include "storage/ValueFile.h"
 #include "support/TestEnvironment.h"
 
+#include <cmath>
 #include <limits>
 
 using ValueFile::Reader;
@@ -52,6 +53,86 @@ private Q_SLOTS:
         QCOMPARE(reader.Next(), expected);
         QCOMPARE(reader.Next(), expected); // the framing holds for the value after it
         QCOMPARE(reader.Remaining(), 0);
+    }
+
+    // Bytes that are not valid UTF-8 read as U+FFFD, the character they stand for, not lowered by the
+    // shift; the valid characters around them unscramble as usual and the framing holds.
+    void invalidUtf8_data() {
+        QTest::addColumn<QByteArray>("bytes"); // one value as stored, without its terminator
+        QTest::addColumn<QString>("value");
+        const QString r = fromUcs4(0xFFFD);
+        QTest::newRow("byte FF") << QByteArray("\xFF"
+                                               "gf")
+                                 << QStringLiteral("ab") + r;
+        QTest::newRow("lone continuation") << QByteArray("g\x80"
+                                                         "f")
+                                           << QStringLiteral("a") + r + "b";
+        QTest::newRow("cut sequence") << QByteArray("g\xE2\x82") << r + QStringLiteral("b");
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF"
+                                                "g")
+                                  << QStringLiteral("b") + r + r;
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80"
+                                                         "g")
+                                           << QStringLiteral("b") + r;
+        // A stored U+FFFD is a character of the file: it unscrambles to U+FFF8 like any other.
+        QTest::newRow("stored U+FFFD") << QByteArray("\xEF\xBF\xBD") << fromUcs4(0xFFF8);
+    }
+    void invalidUtf8() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, value);
+        Reader reader = Reader::FromUtf8(bytes + "\xC2\x96"
+                                                 "f\xC2\x96");
+        QCOMPARE(reader.Next(), value);
+        QCOMPARE(reader.Next(), QStringLiteral("a"));
+        QCOMPARE(reader.Remaining(), 0);
+    }
+
+    // Numbers, Booleans and dates are taken without a text in between, exactly as the conversions of
+    // their texts take them.
+    void typedValues() {
+        const QStringList texts{"6.4",
+                                "+3",
+                                "7.9kg",
+                                "",
+                                "1e300",
+                                "True",
+                                "false",
+                                "2",
+                                "-0",
+                                "2021-3-5-14-7-9",
+                                "2021-03-05-14-07-09-1",
+                                "2021-2-30-0-0-0",
+                                "x",
+                                "123456789012345678901234567890123456789012345678901234567890123456789"};
+        Writer writer;
+        for (const QString& text : texts)
+            writer.Add(text);
+        Reader singles = Reader::FromUtf8(writer.ToUtf8());
+        Reader integers = Reader::FromUtf8(writer.ToUtf8());
+        Reader doubles = Reader::FromUtf8(writer.ToUtf8());
+        Reader booleans = Reader::FromUtf8(writer.ToUtf8());
+        Reader dates = Reader::FromUtf8(writer.ToUtf8());
+        for (const QString& text : texts) {
+            const float single = singles.NextSingle();
+            QVERIFY(single == ValueFile::ToSingle(text) ||
+                    (std::isnan(single) && std::isnan(ValueFile::ToSingle(text))));
+            QCOMPARE(integers.NextInteger(), ValueFile::ToInteger(text));
+            QCOMPARE(doubles.NextDouble(), ValueFile::ToDouble(text));
+            QCOMPARE(booleans.NextBoolean(), ValueFile::ToBoolean(text));
+            QCOMPARE(dates.NextDate(), ValueFile::StringToDate(text));
+        }
+        // The writer's own forms of numbers, Booleans and dates, as texts.
+        Writer typed;
+        typed.Add(static_cast<qint64>(-42));
+        typed.Add(6.4f);
+        typed.Add(true);
+        typed.AddDate(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)));
+        typed.AddDate(std::nullopt);
+        Reader back = Reader::FromUtf8(typed.ToUtf8());
+        QStringList values;
+        while (back.Remaining() > 0)
+            values << back.Next();
+        QCOMPARE(values, (QStringList{"-42", "6.4", "True", "2021-3-5-14-7-9", ""}));
     }
 
     void valuesComeBackAsText() {
