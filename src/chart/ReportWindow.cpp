@@ -92,7 +92,10 @@ bool ReportWindow::MakeHTML() {
         reportError(mValues.temporaryPageMessage);
         return false;
     }
-    loadPreview(QUrl::fromLocalFile(path));
+    if (PreviewString.isEmpty())
+        loadPreview(QUrl::fromLocalFile(path));
+    else
+        txtPrint()->setHtml(PreviewString);
     return true;
 }
 

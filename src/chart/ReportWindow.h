@@ -49,7 +49,11 @@ public:
     explicit ReportWindow(Values values, QWidget* parent = nullptr);
     ~ReportWindow() override;
 
-    QString HTMLString;           // the page as last built (and armed by Print)
+    QString HTMLString; // the page as last built (and armed by Print)
+    // When not empty, the preview shows this text in place of the page: a page too long for the preview to
+    // lay out without keeping the window waiting is previewed as a shortened copy. The temporary page,
+    // Print and Save as HTML always use HTMLString.
+    QString PreviewString;
     bool FinishedLoading = false; // true once TempTimer_Action has shown the first page
 
     QTextBrowser* txtPrint() const;

@@ -82,7 +82,8 @@ void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLo
 
 } // namespace
 
-QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& c) {
+QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& c,
+                    qsizetype maxRows) {
     const QLocale locale;
     QString table;
     table.reserve(static_cast<qsizetype>(list.size()) * 200 + 400);
@@ -97,18 +98,39 @@ QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const
     if (c.ShowTestDate)
         table += QStringLiteral("<th><u><b>Last Tested</b></u></th>") + EOL;
     table += QStringLiteral("</tr>") + EOL;
+    qsizetype rows = 0;
+    qsizetype left = 0;
     for (const auto& subject : list) {
-        if (listed(*subject, c))
-            appendRow(table, *subject, c, locale);
+        if (!listed(*subject, c))
+            continue;
+        if (maxRows >= 0 && rows >= maxRows) {
+            ++left;
+            continue;
+        }
+        appendRow(table, *subject, c, locale);
+        ++rows;
+    }
+    if (left > 0) {
+        const int columns =
+            1 + int(c.ShowAddress) + int(c.ShowEmail) + int(c.ShowPhone) + int(c.ShowTestDate);
+        table += QStringLiteral("<tr>") + EOL +
+                 QStringLiteral("<td colspan='%1'><em>The preview shows the first %2 "
+                                "of %3 clients; Print Data and Save as HTML give "
+                                "the whole list.</em></td>")
+                     .arg(columns)
+                     .arg(rows)
+                     .arg(rows + left) +
+                 EOL + QStringLiteral("</tr>") + EOL;
     }
     table += QStringLiteral("</table>") + EOL;
     return table;
 }
 
 QString BuildPage(const QString& templateText, const std::vector<std::shared_ptr<SubjectData>>& list,
-                  const Columns& columns, const QDateTime& now) {
+                  const Columns& columns, const QDateTime& now, qsizetype maxRows) {
     QString page = templateText;
-    ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZCLIENTTABLE -->"), ClientTable(list, columns));
+    ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZCLIENTTABLE -->"),
+                             ClientTable(list, columns, maxRows));
     ReportText::ReplaceFirst(page, QStringLiteral("<!-- QZDATE -->"), ClientPrintoutPage::DateTimeText(now));
     return page;
 }

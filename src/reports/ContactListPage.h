@@ -22,14 +22,20 @@ struct Columns {
     bool HideEmptyClients = true;
 };
 
+// The preview shows at most this many clients: a table of thousands of rows takes the preview seconds to
+// lay out, while the printed and saved page holds every client.
+inline constexpr qsizetype PreviewRows = 200;
+
 // The table: a header row with the name column and the chosen columns, then one row per client in list
 // order, leaving out (while HideEmptyClients is on and at least one column is chosen) each client without
-// data in any chosen column. Every line ends with the platform's line end.
-QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& columns);
+// data in any chosen column. Every line ends with the platform's line end. With maxRows of 0 or more, at
+// most that many clients are listed, and a last row says how many more the whole list holds.
+QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& columns,
+                    qsizetype maxRows = -1);
 
 // The page: the table in place of "<!-- QZCLIENTTABLE -->", then `now` (short date, short time) in place
 // of "<!-- QZDATE -->", each at its first occurrence.
 QString BuildPage(const QString& templateText, const std::vector<std::shared_ptr<SubjectData>>& list,
-                  const Columns& columns, const QDateTime& now);
+                  const Columns& columns, const QDateTime& now, qsizetype maxRows = -1);
 
 } // namespace ContactListPage

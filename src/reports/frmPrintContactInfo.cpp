@@ -179,10 +179,18 @@ void frmPrintContactInfo::ShowResults() {
     if (!text) {
         // Nothing is printed or saved from a template that could not be read.
         HTMLString.clear();
+        PreviewString.clear();
         SetPageBuilt(false);
         return;
     }
-    HTMLString = ContactListPage::BuildPage(*text, Module1::tmpSubjectList, Columns(), vbSupportLib::Now());
+    const ContactListPage::Columns columns = Columns();
+    const QDateTime now = vbSupportLib::Now();
+    HTMLString = ContactListPage::BuildPage(*text, Module1::tmpSubjectList, columns, now);
+    // A long list is previewed in part, so that the window answers at once.
+    PreviewString.clear();
+    if (Module1::tmpNumSubjects() > ContactListPage::PreviewRows)
+        PreviewString = ContactListPage::BuildPage(*text, Module1::tmpSubjectList, columns, now,
+                                                   ContactListPage::PreviewRows);
     SetPageBuilt();
 }
 

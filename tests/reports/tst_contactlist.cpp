@@ -217,6 +217,21 @@ private Q_SLOTS:
             QVERIFY(table.contains(kPadded + QStringLiteral("&nbsp;</td>")));
     }
 
+    // A row limit lists the first clients that stay on the page and says how many the whole list holds.
+    void rowLimit() {
+        const Clients list{contact("Ann", "Cole", {"", "", "", "", "a@x"}), contact("Bo", "Dunn", {}),
+                           contact("Cy", "Abel", {"", "", "", "", "c@x"}),
+                           contact("Dee", "Eck", {"", "", "", "", "d@x"})};
+        const Columns cols = columns(false, true, false, false, true);
+        const QString head = kHead + kEmailHead + QStringLiteral("</tr>\n<tr>\n<td>Ann Cole</td>\n") + kBlue +
+                             QStringLiteral("a@x</td>\n</tr>\n");
+        QCOMPARE(ContactListPage::ClientTable(list, cols, 1),
+                 head + QStringLiteral(
+                            "<tr>\n<td colspan='2'><em>The preview shows the first 1 of 3 clients; Print "
+                            "Data and Save as HTML give the whole list.</em></td>\n</tr>\n</table>\n"));
+        QCOMPARE(ContactListPage::ClientTable(list, cols, 3), ContactListPage::ClientTable(list, cols));
+    }
+
     // No clients: the header row alone.
     void noClients() {
         QCOMPARE(ContactListPage::ClientTable({}, Columns()),

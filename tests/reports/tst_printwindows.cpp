@@ -313,6 +313,28 @@ private Q_SLOTS:
         delete window;
     }
 
+    // A list longer than the preview shows is previewed in part; the temporary page, which Print hands to
+    // the browser, holds every client.
+    void longContactList() {
+        Module1::Subjects.clear();
+        for (int i = 0; i < ContactListPage::PreviewRows + 2; ++i)
+            Module1::Subjects.push_back(
+                client(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("X")));
+        auto* window = frmPrintContactInfo::Instance();
+        window->show();
+        QTRY_VERIFY(window->FinishedLoading);
+        const QString shown = window->txtPrint()->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("The preview shows the first 200 of 202 clients")));
+        QVERIFY(shown.contains(QStringLiteral("C0199 X")));
+        QVERIFY(!shown.contains(QStringLiteral("C0200 X")));
+        window->cmdPrint()->click();
+        const QByteArray page = readAll(contactPage());
+        QVERIFY(page.contains("C0201 X"));
+        QVERIFY(!page.contains("The preview shows"));
+        window->close();
+        delete window;
+    }
+
     void contactListWithoutClients() {
         Module1::Subjects.clear();
         testenv::FileDialogScript dialogs;
