@@ -1,6 +1,13 @@
 #include "app/Velantry.h"
+#include "chart/RegisterChartWindows.h"
+#include "exchange/ImportDAT.h"
+#include "exchange/RegisterExportWindows.h"
+#include "forms/client/RegisterClientWindows.h"
+#include "forms/testentry/RegisterTestWindows.h"
 #include "platform/Clock.h"
 #include "platform/WidgetsBackend.h"
+#include "questionnaire/RegisterQuestionnaireWindows.h"
+#include "reports/RegisterReportWindows.h"
 #include "records/FileTypes.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +15,14 @@ int main(int argc, char** argv) {
     FileTypes::_Initialize();
     Velantry app(argc, argv);
     platform::InstallWidgetsBackend();
+    // Every window of the program is connected to its Services entries here: one call per folder. The
+    // main window and the about box belong to the application itself.
+    RegisterClientWindows();
+    RegisterTestWindows();
+    RegisterChartWindows();
+    RegisterImportWindows();
+    RegisterExportWindows();
+    RegisterReportWindows();
+    RegisterQuestionnaireWindows();
     return app.Run();
 }

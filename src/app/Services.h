@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-// The windows of the other parts of the program as the main window and the forms open them. Each is set
-// by the code that builds the window (see RegisterWindows) and shows it modally, returning when it has
+// The windows of the other parts of the program as the main window and the forms open them. Each folder
+// of windows has one function that sets its entries (RegisterClientWindows, RegisterTestWindows, ...);
+// main.cpp calls them all at start-up. An entry shows its window modally and returns when it has
 // closed; records travel through Module1's hand-over properties. An unset service does nothing.
 namespace Services {
 

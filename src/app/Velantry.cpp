@@ -1,6 +1,5 @@
 #include "app/Velantry.h"
 
-#include "app/RegisterWindows.h"
 #include "app/frmSubManager.h"
 #include "platform/MessageBox.h"
 #include "records/Errors.h"
@@ -42,7 +41,6 @@ int RunProgram(AppSession& session, const std::function<int()>& eventLoop) {
             session.Event_Close();
             return 0;
         }
-        RegisterWindows();
         frmSubManager* window = frmSubManager::Instance();
         // The main window opens centred on the main screen.
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -4,13 +4,14 @@
 #include "app/URLButton.h"
 #include "platform/Paths.h"
 #include "records/Module1.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -30,17 +31,6 @@ protected:
     }
 };
 
-QPointer<frmAbout>& sharedBox() {
-    static QPointer<frmAbout> box;
-    return box;
-}
-
-QFont designFont(const QString& family, int pixelSize) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 void blackText(QLabel* label) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 0));
@@ -49,23 +39,12 @@ void blackText(QLabel* label) {
 
 } // namespace
 
-void frmAbout::ShowModal(QWidget* parent) {
-    QPointer<frmAbout>& shared = sharedBox();
-    if (shared) {
-        // Already showing: bring it to the front.
-        shared->raise();
-        shared->activateWindow();
-        return;
-    }
-    auto* box = new frmAbout(parent);
-    shared = box;
-    box->exec();
-    // Closing releases the box; the next opening builds a new one.
-    delete box;
+void frmAbout::ShowModal() {
+    Toolkit::ShowSharedModal<frmAbout>([](QWidget* parent) { return new frmAbout(parent); });
 }
 
 frmAbout* frmAbout::Existing() {
-    return sharedBox();
+    return Toolkit::ExistingInstance<frmAbout>();
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
@@ -74,35 +53,29 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(350, 197);
+    // Escape does nothing here: the box closes by OK, Return or its close box.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Escape});
 
-    auto* panel = new RoundRectangle(this);
-    panel->setObjectName(QStringLiteral("RoundRectangle1"));
-    panel->setGeometry(148, 10, 192, 128);
-    // The panel's controls are designed in window coordinates.
-    auto inPanel = [](int left, int top, int width, int height) {
-        return QRect(left - 148, top - 10, width, height);
-    };
+    using Toolkit::Font;
+    auto* place = new Toolkit::Placement(this);
+    auto* panel = place->Make<RoundRectangle>(this, "RoundRectangle1", 148, 10, 192, 128);
 
-    auto* version = new QLabel(QStringLiteral("MOLA Data Zivezovu and Storage"), panel);
-    version->setObjectName(QStringLiteral("Program_Version"));
-    version->setGeometry(inPanel(152, 17, 184, 35));
-    version->setFont(designFont(QStringLiteral("Tahoma"), 11));
+    auto* version = place->Make<QLabel>(panel, "Program_Version", 152, 17, 184, 35);
+    version->setText(QStringLiteral("MOLA Data Zivezovu and Storage"));
+    version->setFont(Font(QStringLiteral("Tahoma"), 11));
     version->setTextFormat(Qt::PlainText);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     version->setWordWrap(true);
     blackText(version);
 
-    auto* copyright = new QLabel(ProductInfo::Copyright, panel);
-    copyright->setObjectName(QStringLiteral("Copyright"));
-    copyright->setGeometry(inPanel(155, 51, 175, 20));
-    copyright->setFont(designFont(QStringLiteral("Tahoma"), 11));
+    auto* copyright = place->Make<QLabel>(panel, "Copyright", 155, 51, 175, 20);
+    copyright->setText(ProductInfo::Copyright);
+    copyright->setFont(Font(QStringLiteral("Tahoma"), 11));
     copyright->setTextFormat(Qt::PlainText);
     copyright->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     blackText(copyright);
 
-    auto* link = new URLButton(panel);
-    link->setObjectName(QStringLiteral("WebLink"));
-    link->setGeometry(inPanel(158, 109, 172, 25));
+    auto* link = place->Make<URLButton>(panel, "WebLink", 158, 109, 172, 25);
     link->setText(QStringLiteral("Visit website"));
     QFont linkFont = link->font();
     linkFont.setUnderline(true);
@@ -112,28 +85,23 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     link->SetURL(ProductInfo::WebPage, false);
     link->setToolTip(ProductInfo::WebPage);
 
-    auto* logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("Logo"));
+    auto* logo = place->Make<QLabel>(this, "Logo", 10, 10, 128, 128);
     const QImage picture = icon_128();
     if (!picture.isNull())
         logo->setPixmap(QPixmap::fromImage(picture));
-    logo->setGeometry(10, 10, 128, 128);
     logo->setFocusPolicy(Qt::NoFocus);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setGeometry(125, 162, 100, 25);
-    ok->setFont(designFont(QStringLiteral("Tahoma"), 11));
+    auto* ok = place->Make<QPushButton>(this, "OK", 125, 162, 100, 25);
+    ok->setText(QStringLiteral("OK"));
+    ok->setFont(Font(QStringLiteral("Tahoma"), 11));
     ok->setAutoDefault(true);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmAbout::OK_Action);
 
-    auto* separator = new QFrame(this);
-    separator->setObjectName(QStringLiteral("Separator1"));
+    auto* separator = place->Make<QFrame>(this, "Separator1", 10, 148, 330, 4);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(10, 148, 330, 4);
     separator->setEnabled(false);
 
     // The controls open with the window.
@@ -173,15 +141,6 @@ void frmAbout::Program_Version_Open() {
 
 void frmAbout::OK_Action() {
     accept();
-}
-
-void frmAbout::keyPressEvent(QKeyEvent* event) {
-    // Escape does nothing here: the box closes by OK, Return or its close box.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 QImage frmAbout::icon_128() {

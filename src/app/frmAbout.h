@@ -13,8 +13,8 @@ class URLButton;
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    // Shows the about box modally over `parent` (the shared instance: the open box, or a new one).
-    static void ShowModal(QWidget* parent);
+    // Shows the about box modally (the shared instance: the open box is raised, or a new one shown).
+    static void ShowModal();
     // The open about box, or null.
     static frmAbout* Existing();
 
@@ -35,7 +35,4 @@ public:
     // The logo "icon_128.jpg" from the Resources folder; loaded once it can be, tried again at each call
     // while it cannot. A null image when missing or unreadable.
     static QImage icon_128();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };

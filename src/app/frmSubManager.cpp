@@ -593,10 +593,8 @@ void frmSubManager::cmdNewTest_Action() {
     Module1::tmpTest = test;
     Services::Call(Services::ShowTestForm);
     const std::shared_ptr<TestData> saved = Module1::tmpTest;
-    // The form writes a date with every save; a record still without a date and with a urine pH of 0
-    // (or not a number) is the untouched new record of a cancelled form.
-    const bool hasPH = saved && !std::isnan(saved->UPH) && saved->UPH != 0.0f;
-    if (saved && (hasPH || saved->TDate.has_value())) {
+    // A record still untouched is the new record of a cancelled form.
+    if (saved && !saved->IsUntouchedNew()) {
         subject->Tests.push_back(saved);
         SortTestList(subject->NumTests());
     }
@@ -688,23 +686,7 @@ void frmSubManager::cmdDelTest_Action() {
 }
 
 void frmSubManager::SetTest(std::shared_ptr<TestData>& dst, const TestData& src) {
-    auto copy = std::make_shared<TestData>();
-    copy->BMIValue = src.BMIValue;
-    copy->BPD = src.BPD;
-    copy->BPM = src.BPM;
-    copy->BPS = src.BPS;
-    copy->Comments = src.Comments;
-    copy->Debris = src.Debris;
-    copy->SaltsDilute = src.SaltsDilute;
-    copy->SaltsIn = src.SaltsIn;
-    copy->SPH = src.SPH;
-    copy->Sugars = src.Sugars;
-    copy->TDate = src.TDate;
-    copy->UPH = src.UPH;
-    copy->UreasA = src.UreasA;
-    copy->UreasN = src.UreasN;
-    copy->Temperature = src.Temperature;
-    dst = copy;
+    dst = std::make_shared<TestData>(src);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -783,7 +765,7 @@ bool frmSubManager::_FileCreateEmailMailingList_Action() {
 }
 
 bool frmSubManager::_mnuAbout_Action() {
-    frmAbout::ShowModal(this);
+    frmAbout::ShowModal();
     return false;
 }
 

@@ -61,8 +61,9 @@ public:
     // The template's text; a template that cannot be read gives std::nullopt, so that nothing is built
     // from it, and is reported (beep, stop icon, "Error") the first time this window asks for it.
     std::optional<QString> TemplateText(const QString& fileName);
-    // Marks that HTMLString holds a page: from now on Print and Save as HTML act.
-    void SetPageBuilt() { mPageBuilt = true; }
+    // Marks that HTMLString holds a page: from now on Print and Save as HTML act. A window whose rebuild
+    // found no template marks it false again, so that the earlier page is not printed or saved.
+    void SetPageBuilt(bool built = true) { mPageBuilt = built; }
     bool PageBuilt() const { return mPageBuilt; }
 
     // Sets the showing flag.

@@ -20,7 +20,9 @@ int showMessageBox(const MessageBoxCall& call) {
     QMessageBox box(Toolkit::DialogParent());
     box.setTextFormat(Qt::PlainText); // never let a client's text be read as markup
     box.setText(call.text);
-    box.setWindowTitle(call.title);
+    // The window system is never handed an empty title: Qt would put the application's name in its place.
+    // A box without a title gets a blank one, which shows as no title.
+    box.setWindowTitle(call.title.isEmpty() ? QStringLiteral(" ") : call.title);
     switch (call.style & 0x70) {
     case IconStop:
         box.setIcon(QMessageBox::Critical);

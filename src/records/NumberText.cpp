@@ -36,6 +36,10 @@ QString Shortest(float value) {
     return toText(value);
 }
 
+QString Plain(float value) {
+    return toText(value, std::chars_format::fixed);
+}
+
 QString Fixed(double value, int places) {
     return toText(value, std::chars_format::fixed, places);
 }

@@ -9,6 +9,9 @@ namespace NumberText {
 // Shortest text that reads back as exactly the same value ("0.1", "6.4", "1e+20", "nan", "inf").
 QString Shortest(double value);
 QString Shortest(float value);
+// Shortest text that reads back as exactly the same Single, in plain decimal digits (100000, 0.0001),
+// never with an exponent, which a numeric box's cleaning would turn into other digits.
+QString Plain(float value);
 // Fixed notation with exactly `places` decimals, rounded from the exact binary value.
 QString Fixed(double value, int places);
 // The text of a number returned by Module1::RoundTo: integer digits, and a point with the remaining

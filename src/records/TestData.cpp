@@ -100,6 +100,10 @@ QString TestData::TextDebris() const {
     return DebrisText(Debris);
 }
 
+bool TestData::IsUntouchedNew() const {
+    return UPH == 0.0f && !TDate.has_value();
+}
+
 bool TestData::CheckMatch(const TestData& other) const {
     if (singleDiffers(APH(), other.APH()) || singleDiffers(BMIValue, other.BMIValue) ||
         singleDiffers(BPD, other.BPD) || singleDiffers(BPM, other.BPM) || singleDiffers(BPS, other.BPS))

@@ -25,6 +25,10 @@ public:
     float BPM = 0;
     QString Temperature; // as typed
 
+    // Whether this is still the record the main window makes for a new test: urine pH 0 and no date.
+    // The test form writes a date with every save, so a new test that comes back like this was
+    // cancelled. A urine pH that is not a number is not 0: such a record holds data and is kept.
+    bool IsUntouchedNew() const;
     bool CheckMatch(const TestData& other) const;
     QString TextBMI(qint64 gender) const;
     QString TextSugars() const;

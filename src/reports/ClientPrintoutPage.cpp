@@ -1,7 +1,7 @@
 #include "reports/ClientPrintoutPage.h"
 
 #include "chart/ReportText.h"
-#include "forms/client/BMIEntry.h"
+#include "records/NumberText.h"
 
 #include <QLocale>
 #include <array>
@@ -18,7 +18,7 @@ QString marker(const char* name) {
 
 // A number the way the client form shows it, for a value that is above 0 (not a number is not).
 QString positiveNumber(float value) {
-    return value > 0.0f ? BMIEntry::PlainText(value).trimmed() : QString();
+    return value > 0.0f ? NumberText::Plain(value).trimmed() : QString();
 }
 
 QString stackedCell(const QString& upper, const QString& lower) {
@@ -82,8 +82,7 @@ QString AgeText(float age) {
 QString HeightText(float feet, float inches) {
     if (!(feet > 0.0f))
         return QString();
-    return positiveNumber(feet) + QLatin1Char('\'') + BMIEntry::PlainText(inches).trimmed() +
-           QLatin1Char('"');
+    return positiveNumber(feet) + QLatin1Char('\'') + NumberText::Plain(inches).trimmed() + QLatin1Char('"');
 }
 
 QString WeightText(float pounds) {

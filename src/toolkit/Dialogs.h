@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <initializer_list>
 #include <utility>
 
 class QWidget;
@@ -19,14 +20,19 @@ class QWidget;
 //         Toolkit::ShowSharedModal<frmSelChart>([](QWidget* parent) { return new frmSelChart(parent); });
 //     }
 //
-// The instance ends when its modal showing ends: ShowSharedModal deletes it after exec() returns, so
-// every opening starts from a new window. While it shows, a second ShowSharedModal raises it instead.
+// The instance ends when it closes (it is made with Qt::WA_DeleteOnClose), so every opening starts from
+// a new window. While it shows, a second ShowSharedModal raises it instead.
 namespace Toolkit {
 
 // The window a dialog, message box or file dialog opens over: the modal dialog on screen, else the
 // active window, else the visible main window (a window manager may not have activated any window
 // yet), else none.
 QWidget* DialogParent();
+
+// Keys that press no button and close nothing in `dialog` (Qt's dialogs press the default button on
+// Return and reject on Escape): the keys still reach the dialog's controls first. For a dialog whose
+// Return and Escape do nothing: Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}).
+void IgnoreKeys(QDialog* dialog, std::initializer_list<int> keys);
 
 // The slot of a dialog kind's shared instance.
 template <typename Dialog> QPointer<Dialog>& SharedSlot() {
@@ -39,12 +45,16 @@ template <typename Dialog> Dialog* ExistingInstance() {
     return SharedSlot<Dialog>().data();
 }
 
-// The open instance, or a new one made by `make(DialogParent())`.
+// The open instance, or a new one made by `make(DialogParent())`. Closing the instance (accept, reject,
+// done or its close box) deletes it, whether it was shown modally or not.
 template <typename Dialog, typename Make> Dialog* SharedInstance(Make&& make) {
     QPointer<Dialog>& slot = SharedSlot<Dialog>();
-    if (!slot)
-        slot = std::forward<Make>(make)(DialogParent());
-    return slot.data();
+    if (Dialog* open = slot.data())
+        return open;
+    Dialog* made = std::forward<Make>(make)(DialogParent());
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    slot = made;
+    return made;
 }
 
 // Shows the shared instance modally (made by `make` when none is open) and ends it when it closes.
@@ -55,10 +65,8 @@ template <typename Dialog, typename Make> int ShowSharedModal(Make&& make) {
         open->activateWindow();
         return QDialog::Rejected;
     }
-    QPointer<Dialog> dialog = SharedInstance<Dialog>(std::forward<Make>(make));
-    const int result = dialog->exec();
-    delete dialog.data();
-    return result;
+    // exec() deletes the instance once it returns.
+    return SharedInstance<Dialog>(std::forward<Make>(make))->exec();
 }
 
 } // namespace Toolkit

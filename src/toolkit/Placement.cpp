@@ -1,6 +1,8 @@
 #include "toolkit/Placement.h"
 
+#include <QColor>
 #include <QEvent>
+#include <QPalette>
 #include <QWidget>
 
 namespace Toolkit {
@@ -75,6 +77,13 @@ bool Placement::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void SetColours(QWidget* box, const QColor& text, const QColor& base) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, base);
+    box->setPalette(palette);
 }
 
 } // namespace Toolkit

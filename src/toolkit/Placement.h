@@ -8,6 +8,7 @@
 #include <QSize>
 #include <vector>
 
+class QColor;
 class QWidget;
 
 // Places a window's controls where its layout table says: positions are given in window coordinates,
@@ -76,5 +77,8 @@ private:
     QHash<const QWidget*, QRect> mPlaced; // window coordinates of every control placed
     QHash<const QObject*, std::vector<Anchored>> mAnchored;
 };
+
+// Sets the text and background colours of an entry box.
+void SetColours(QWidget* box, const QColor& text, const QColor& base);
 
 } // namespace Toolkit

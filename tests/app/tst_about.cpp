@@ -24,7 +24,7 @@ const QColor kRed(0xFF, 0x00, 0x00);
 
 // Runs `check` on the about box once it shows, then closes it with `close`.
 void showAbout(const std::function<void(frmAbout*)>& check, const std::function<void(frmAbout*)>& close) {
-    const bool seen = testenv::DriveModal<frmAbout>([] { frmAbout::ShowModal(nullptr); },
+    const bool seen = testenv::DriveModal<frmAbout>([] { frmAbout::ShowModal(); },
                                                     [&](frmAbout* box) {
                                                         QCOMPARE(box, frmAbout::Existing());
                                                         QVERIFY(box->isVisible());

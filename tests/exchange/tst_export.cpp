@@ -23,6 +23,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRect>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -361,12 +363,60 @@ private Q_SLOTS:
         Services::CurrentSubject = nullptr;
         testenv::MessageBoxRecorder boxes;
         ExportTests* w = ExportTests::Instance();
+        const auto end = qScopeGuard([w] { delete w; });
         w->show();
         QCOMPARE(w->Test_List()->topLevelItemCount(), 0);
         QTest::mouseClick(w->Begin(), Qt::LeftButton);
         QCOMPARE(boxes.texts(), QStringList{kNoTest});
         QVERIFY(w->isVisible());
-        delete w;
+    }
+
+    // The controls stand where the layouts put them (window coordinates), and keep their distances to
+    // the edges they are anchored to when the window is enlarged by 100 x 60.
+    void layout_data() {
+        QTest::addColumn<bool>("clients");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QRect>("enlarged");
+        const auto row = [](bool clients, const char* name, QRect designed, QRect enlarged) {
+            QTest::addRow("%s %s", clients ? "clients" : "tests", name)
+                << clients << QString::fromLatin1(name) << designed << enlarged;
+        };
+        row(true, "GroupBox1", {15, 9, 260, 217}, {15, 9, 360, 277});
+        row(true, "Subject_List", {21, 27, 248, 166}, {21, 27, 348, 226});
+        row(true, "StaticText4", {109, 199, 60, 20}, {209, 259, 60, 20});
+        row(true, "SelNone", {222, 200, 46, 20}, {322, 260, 46, 20});
+        row(true, "ckDeleteToo", {15, 237, 226, 20}, {15, 297, 226, 20});
+        row(true, "cmdHelp", {249, 234, 26, 20}, {349, 294, 26, 20});
+        row(true, "Begin", {15, 262, 174, 26}, {15, 322, 174, 26});
+        row(true, "Cancel", {209, 262, 66, 26}, {309, 322, 66, 26});
+        row(false, "GroupBox1", {15, 15, 575, 204}, {15, 15, 675, 264});
+        row(false, "Test_List", {21, 33, 563, 180}, {21, 33, 663, 240});
+        row(false, "SelAll", {65, 228, 36, 20}, {65, 288, 36, 20});
+        row(false, "StaticText1", {15, 227, 63, 20}, {15, 287, 63, 20});
+        row(false, "ckDeleteToo", {166, 228, 150, 20}, {166, 288, 150, 20});
+        row(false, "cmdHelp", {325, 229, 26, 20}, {425, 289, 26, 20});
+        row(false, "Begin", {357, 226, 147, 25}, {457, 286, 147, 25});
+        row(false, "Cancel", {510, 226, 80, 25}, {610, 286, 80, 25});
+    }
+    void layout() {
+        QFETCH(bool, clients);
+        QFETCH(QString, control);
+        QFETCH(QRect, designed);
+        QFETCH(QRect, enlarged);
+        QDialog* w = clients ? static_cast<QDialog*>(ExportSubjects::Instance())
+                             : static_cast<QDialog*>(ExportTests::Instance());
+        const auto end = qScopeGuard([w] { delete w; });
+        w->show();
+        const QSize design = clients ? QSize(290, 300) : QSize(605, 265);
+        QCOMPARE(w->size(), design);
+        QCOMPARE(w->minimumSize(), clients ? QSize(290, 280) : QSize(583, 189));
+        const QWidget* c = w->findChild<QWidget*>(control);
+        QVERIFY(c);
+        const auto inWindow = [w, c] { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+        QCOMPARE(inWindow(), designed);
+        w->resize(design + QSize(100, 60));
+        QCOMPARE(inWindow(), enlarged);
     }
 
     // Return and Escape press nothing in either window, wherever the focus is.
@@ -394,6 +444,10 @@ private Q_SLOTS:
         testenv::FileDialogScript dialogs;
         QDialog* w = clients ? static_cast<QDialog*>(ExportSubjects::Instance())
                              : static_cast<QDialog*>(ExportTests::Instance());
+        const auto end = qScopeGuard([w] {
+            delete w;
+            Services::CurrentSubject = nullptr;
+        });
         if (clients)
             static_cast<ExportSubjects*>(w)->Subject_List()->item(0)->setCheckState(Qt::Checked);
         w->show();
@@ -405,8 +459,6 @@ private Q_SLOTS:
         QVERIFY(boxes.calls().isEmpty());
         QVERIFY(dialogs.calls().isEmpty());
         QCOMPARE(Module1::NumSubjects(), 1);
-        delete w;
-        Services::CurrentSubject = nullptr;
     }
 };
 

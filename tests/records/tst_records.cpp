@@ -1,3 +1,4 @@
+#include "records/KeptText.h"
 #include "records/Module1.h"
 #include "records/NumberText.h"
 #include "records/QnA_Data.h"
@@ -99,6 +100,81 @@ private Q_SLOTS:
         QCOMPARE(t.UreasEffective(), 0.0f);
         QVERIFY(!t.TDate.has_value());
         QVERIFY(t.CheckMatch(TestData()));
+    }
+
+    // Only the record the main window makes for a new test counts as new: urine pH 0 and no date. A pH
+    // that is not a number is data, not a new record.
+    void untouchedNewTest_data() {
+        QTest::addColumn<float>("urinePH");
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<bool>("untouched");
+        QTest::newRow("pH 0, no date") << 0.0f << false << true;
+        QTest::newRow("pH 0, dated") << 0.0f << true << false;
+        QTest::newRow("pH 6.4, no date") << 6.4f << false << false;
+        QTest::newRow("pH not a number, no date") << NaN << false << false;
+    }
+    void untouchedNewTest() {
+        QFETCH(float, urinePH);
+        QFETCH(bool, dated);
+        QFETCH(bool, untouched);
+        TestData t;
+        t.UPH = urinePH;
+        if (dated)
+            t.TDate = QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+        QCOMPARE(t.IsUntouchedNew(), untouched);
+    }
+
+    // Stored numbers shown in a box: shortest exact digits, never an exponent.
+    void plainNumberText() {
+        QCOMPARE(NumberText::Plain(6.5f), QStringLiteral("6.5"));
+        QCOMPARE(NumberText::Plain(0.1f), QStringLiteral("0.1"));
+        QCOMPARE(NumberText::Plain(1e5f), QStringLiteral("100000"));
+        QCOMPARE(NumberText::Plain(1e-4f), QStringLiteral("0.0001"));
+        QCOMPARE(NumberText::Plain(-2.0f), QStringLiteral("-2"));
+        QCOMPARE(NumberText::ParseFloat(NumberText::Plain(3.4e38f)), std::optional<float>(3.4e38f));
+    }
+
+    // A text the user did not edit is stored as loaded, whatever the box made of it; an edited one takes
+    // the loaded text's line breaks.
+    void keptText_data() {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shownNow");
+        QTest::addColumn<QString>("stored");
+        const QString para(QChar(QChar::ParagraphSeparator));
+        QTest::newRow("untouched CR LF") << "a\r\nb"
+                                         << "a" + para + "b"
+                                         << "a" + para + "b"
+                                         << "a\r\nb";
+        QTest::newRow("untouched trailing blanks") << "x  "
+                                                   << "x  "
+                                                   << "x  "
+                                                   << "x  ";
+        QTest::newRow("edited keeps CR LF") << "a\r\nb"
+                                            << "a" + para + "b"
+                                            << "a" + para + "b" + para + "c"
+                                            << "a\r\nb\r\nc";
+        QTest::newRow("edited keeps CR") << "a\rb"
+                                         << "a" + para + "b"
+                                         << "a" + para + "c"
+                                         << "a\rc";
+        QTest::newRow("edited without breaks gets LF") << ""
+                                                       << ""
+                                                       << "1" + para + "2\u00a0"
+                                                       << "1\n2\u00a0";
+        QTest::newRow("one-line box") << "7 "
+                                      << "7 "
+                                      << "8"
+                                      << "8";
+    }
+    void keptText() {
+        QFETCH(QString, loaded);
+        QFETCH(QString, shown);
+        QFETCH(QString, shownNow);
+        QFETCH(QString, stored);
+        KeptText text;
+        text.Load(loaded, shown);
+        QCOMPARE(text.Stored(shownNow), stored);
     }
 
     void textForms_data() {

@@ -41,14 +41,7 @@ QString BMIEntry::FormatThousandths(double value) {
 QString BMIEntry::USValueText(float value) {
     if (!(value > 0.0f))
         return QString();
-    return PlainText(value);
-}
-
-QString BMIEntry::PlainText(float value) {
-    std::array<char, 128> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
+    return NumberText::Plain(value);
 }
 
 void BMIEntry::GotFocus(Box box) {

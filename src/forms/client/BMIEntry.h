@@ -70,11 +70,9 @@ public:
     static QString FormatWhole(double value);
     // "##0.000" / "###0.000": at least one integer digit and exactly three decimals, rounded.
     static QString FormatThousandths(double value);
-    // A stored US value as a box shows it: empty for 0 or less (or not a number), else PlainText.
+    // A stored US value as a box shows it: empty for 0 or less (or not a number), else
+    // NumberText::Plain.
     static QString USValueText(float value);
-    // The shortest text that reads back as the same Single, in plain decimal digits (100000, 0.0001),
-    // never with an exponent, which a numeric box's cleaning would turn into other digits.
-    static QString PlainText(float value);
 
 private:
     void HeightToMeters();

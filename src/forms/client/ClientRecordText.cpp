@@ -27,7 +27,7 @@ bool IsBlank(const SubjectData& s) {
 QString AgeText(float age) {
     if (age == 0.0f || std::isnan(age))
         return QString();
-    return BMIEntry::PlainText(age);
+    return NumberText::Plain(age);
 }
 
 float BoxValue(const QString& text) {

@@ -4,5 +4,5 @@
 #include "forms/client/frmSubjectData.h"
 
 void RegisterClientWindows() {
-    Services::ShowClientForm = [] { frmSubjectData::Instance()->exec(); };
+    Services::ShowClientForm = [] { frmSubjectData::ShowModal(); };
 }

@@ -1,5 +1,4 @@
 #include "forms/client/frmSubjectData.h"
-#include "toolkit/Dialogs.h"
 
 #include "app/HelpSystem.h"
 #include "app/Services.h"
@@ -11,6 +10,9 @@
 #include "forms/client/UpDownArrows.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,8 +34,6 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 
-QPointer<frmSubjectData> frmSubjectData::sInstance;
-
 namespace {
 constexpr int kLaidOutWidth = 753;
 constexpr int kOpenWidth = 587;
@@ -44,40 +44,6 @@ const QString kBMITip =
                    "overweight, OB = obese.\nA BMI of 19 or less is underweight, greater than 19 and less "
                    "than or equal to 28 is healthy, greater than 28 is overweight, and greater than 30 is "
                    "obese.");
-
-// The laid-out fonts, with the metric-compatible free fonts where the named ones are not installed. The
-// layout's pixel positions were made for one point per pixel, so sizes are set in pixels.
-QFont formFont(const char* family, int points, bool bold = false) {
-    const QString name = QString::fromLatin1(family);
-    QFont font(name);
-    if (name == QStringLiteral("Arial") || name == QStringLiteral("Helvetica"))
-        font.setFamilies({name, QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
-    else
-        font.setFamilies({name, QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Controls are laid out in window coordinates; a control inside a group box or placard is placed
-// relative to that container.
-class Placer {
-public:
-    explicit Placer(QWidget* window) { mOrigins.insert(window, QPoint(0, 0)); }
-
-    template <typename W>
-    W* make(QWidget* container, const char* name, int left, int top, int width, int height) {
-        auto* widget = new W(container);
-        widget->setObjectName(QString::fromLatin1(name));
-        const QPoint origin = mOrigins.value(container);
-        widget->setGeometry(left - origin.x(), top - origin.y(), width, height);
-        mOrigins.insert(widget, QPoint(left, top));
-        return widget;
-    }
-
-private:
-    QHash<QWidget*, QPoint> mOrigins;
-};
 
 // The one-row skin list draws no focus ring.
 class NoFocusRingDelegate : public QStyledItemDelegate {
@@ -101,7 +67,7 @@ QLabel* label(QLabel* l, const char* text, const QFont& font, Qt::Alignment alig
 
 QGroupBox* groupBox(QGroupBox* box, const char* caption) {
     box->setTitle(QString::fromUtf8(caption));
-    box->setFont(formFont("Arial", 9, true));
+    box->setFont(Toolkit::Font(QStringLiteral("Arial"), 9, true));
     return box;
 }
 
@@ -132,54 +98,63 @@ Field* field(Field* f, const QFont& font, int maxLength = -1, bool centred = fal
 }
 } // namespace
 
+namespace {
+frmSubjectData* makeForm(QWidget* parent) {
+    auto* form = new frmSubjectData(parent);
+    form->Event_Open();
+    return form;
+}
+} // namespace
+
 frmSubjectData* frmSubjectData::Instance() {
-    if (!sInstance) {
-        sInstance = new frmSubjectData(Toolkit::DialogParent());
-        sInstance->Event_Open();
-    }
-    return sInstance;
+    return Toolkit::SharedInstance<frmSubjectData>(makeForm);
+}
+
+void frmSubjectData::ShowModal() {
+    Toolkit::ShowSharedModal<frmSubjectData>(makeForm);
 }
 
 frmSubjectData::frmSubjectData(QWidget* parent) : QDialog(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Client Data"));
     // Movable and modal; no close, maximise or full-screen button, not resizable.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
     setFixedSize(kLaidOutWidth, kHeight);
+    // Neither Return nor Escape presses a button or closes the form.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
     BuildControls();
 }
 
 frmSubjectData::~frmSubjectData() = default;
 
 void frmSubjectData::BuildControls() {
-    Placer p(this);
-    const QFont arial12 = formFont("Arial", 12);
-    const QFont arial11 = formFont("Arial", 11);
-    const QFont helv10 = formFont("Helvetica", 10);
-    const QFont trebuchet11 = formFont("Trebuchet MS", 11);
-    const QFont trebuchet12 = formFont("Trebuchet MS", 12);
+    auto& p = *new Toolkit::Placement(this);
+    const QFont arial12 = Toolkit::Font(QStringLiteral("Arial"), 12);
+    const QFont arial11 = Toolkit::Font(QStringLiteral("Arial"), 11);
+    const QFont helv10 = Toolkit::Font(QStringLiteral("Helvetica"), 10);
+    const QFont trebuchet11 = Toolkit::Font(QStringLiteral("Trebuchet MS"), 11);
+    const QFont trebuchet12 = Toolkit::Font(QStringLiteral("Trebuchet MS"), 12);
 
-    Frame2 = groupBox(p.make<QGroupBox>(this, "Frame2", 4, 4, 125, 45), "* First Name");
-    txtFName = field(p.make<QLineEdit>(Frame2, "txtFName", 9, 21, 114, 21), arial12);
-    Frame9 = groupBox(p.make<QGroupBox>(this, "Frame9", 132, 4, 125, 45), "* Last Name");
-    txtLName = field(p.make<QLineEdit>(Frame9, "txtLName", 137, 21, 114, 21), arial12);
-    Frame4 = groupBox(p.make<QGroupBox>(this, "Frame4", 261, 4, 99, 45), "Gender");
-    cmbGender = p.make<QComboBox>(Frame4, "cmbGender", 268, 20, 85, 21);
+    Frame2 = groupBox(p.Make<QGroupBox>(this, "Frame2", 4, 4, 125, 45), "* First Name");
+    txtFName = field(p.Make<QLineEdit>(Frame2, "txtFName", 9, 21, 114, 21), arial12);
+    Frame9 = groupBox(p.Make<QGroupBox>(this, "Frame9", 132, 4, 125, 45), "* Last Name");
+    txtLName = field(p.Make<QLineEdit>(Frame9, "txtLName", 137, 21, 114, 21), arial12);
+    Frame4 = groupBox(p.Make<QGroupBox>(this, "Frame4", 261, 4, 99, 45), "Gender");
+    cmbGender = p.Make<QComboBox>(Frame4, "cmbGender", 268, 20, 85, 21);
     cmbGender->setFont(arial12);
     cmbGender->addItems({QStringLiteral("-------"), QStringLiteral("Male"), QStringLiteral("Female")});
     cmbGender->setCurrentIndex(0);
-    Frame3 = groupBox(p.make<QGroupBox>(this, "Frame3", 364, 4, 43, 45), "Age");
-    txtAge = field(p.make<NumericEditField>(Frame3, "txtAge", 369, 21, 33, 21), arial12, 3, true);
+    Frame3 = groupBox(p.Make<QGroupBox>(this, "Frame3", 364, 4, 43, 45), "Age");
+    txtAge = field(p.Make<NumericEditField>(Frame3, "txtAge", 369, 21, 33, 21), arial12, 3, true);
 
-    Frame11 = groupBox(p.make<QGroupBox>(this, "Frame11", 4, 51, 112, 45), "Marital Status");
-    cmbMarital = p.make<QComboBox>(Frame11, "cmbMarital", 11, 67, 97, 21);
+    Frame11 = groupBox(p.Make<QGroupBox>(this, "Frame11", 4, 51, 112, 45), "Marital Status");
+    cmbMarital = p.Make<QComboBox>(Frame11, "cmbMarital", 11, 67, 97, 21);
     cmbMarital->setFont(arial12);
     cmbMarital->addItems({QStringLiteral("-------"), QStringLiteral("Single"), QStringLiteral("Married"),
                           QStringLiteral("Divorced"), QStringLiteral("Widowed")});
     cmbMarital->setCurrentIndex(0);
-    Frame7 = groupBox(p.make<QGroupBox>(this, "Frame7", 120, 51, 95, 45), "Skin Tone");
-    cmbSkin = p.make<QListWidget>(Frame7, "cmbSkin", 126, 68, 70, 21);
+    Frame7 = groupBox(p.Make<QGroupBox>(this, "Frame7", 120, 51, 95, 45), "Skin Tone");
+    cmbSkin = p.Make<QListWidget>(Frame7, "cmbSkin", 126, 68, 70, 21);
     cmbSkin->setFont(arial12);
     cmbSkin->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cmbSkin->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -195,36 +170,36 @@ void frmSubjectData::BuildControls() {
     }
     cmbSkin->installEventFilter(this);
     cmbSkin->viewport()->installEventFilter(this);
-    UpDownSkin = p.make<UpDownArrows>(Frame7, "UpDownSkin", 195, 67, 13, 21);
-    Frame14 = groupBox(p.make<QGroupBox>(this, "Frame14", 218, 51, 189, 45), "Occupation");
-    txtOccupation = field(p.make<QLineEdit>(Frame14, "txtOccupation", 224, 69, 178, 21), arial11);
+    UpDownSkin = p.Make<UpDownArrows>(Frame7, "UpDownSkin", 195, 67, 13, 21);
+    Frame14 = groupBox(p.Make<QGroupBox>(this, "Frame14", 218, 51, 189, 45), "Occupation");
+    txtOccupation = field(p.Make<QLineEdit>(Frame14, "txtOccupation", 224, 69, 178, 21), arial11);
 
-    Frame6 = groupBox(p.make<QGroupBox>(this, "Frame6", 4, 98, 189, 43), "Religion");
-    txtReligion = field(p.make<QLineEdit>(Frame6, "txtReligion", 10, 115, 177, 21), arial11);
-    Frame13 = groupBox(p.make<QGroupBox>(this, "Frame13", 197, 98, 210, 43), "E-mail address");
-    txtEmail = field(p.make<QLineEdit>(Frame13, "txtEmail", 203, 115, 199, 21), arial11);
+    Frame6 = groupBox(p.Make<QGroupBox>(this, "Frame6", 4, 98, 189, 43), "Religion");
+    txtReligion = field(p.Make<QLineEdit>(Frame6, "txtReligion", 10, 115, 177, 21), arial11);
+    Frame13 = groupBox(p.Make<QGroupBox>(this, "Frame13", 197, 98, 210, 43), "E-mail address");
+    txtEmail = field(p.Make<QLineEdit>(Frame13, "txtEmail", 203, 115, 199, 21), arial11);
 
-    Frame10 = groupBox(p.make<QGroupBox>(this, "Frame10", 4, 141, 223, 86), "Home Address");
-    txtAddress = field(p.make<QLineEdit>(Frame10, "txtAddress", 15, 159, 201, 20), arial11);
-    txtCity = field(p.make<QLineEdit>(Frame10, "txtCity", 14, 199, 89, 20), arial11);
-    txtState = field(p.make<TextField>(Frame10, "txtState", 106, 199, 39, 20), arial11, 3, true);
-    txtZipcode = field(p.make<TextField>(Frame10, "txtZipcode", 148, 199, 67, 20), arial11, 10);
-    const QFont helvLabel = formFont("Helvetica", 10);
-    Label8 = label(p.make<QLabel>(Frame10, "Label8", 154, 182, 45, 17), "Zipcode:", helvLabel);
-    Label5 = label(p.make<QLabel>(Frame10, "Label5", 106, 182, 33, 17), "State:", helvLabel);
-    Label3 = label(p.make<QLabel>(Frame10, "Label3", 22, 182, 37, 17), "City:", helvLabel);
+    Frame10 = groupBox(p.Make<QGroupBox>(this, "Frame10", 4, 141, 223, 86), "Home Address");
+    txtAddress = field(p.Make<QLineEdit>(Frame10, "txtAddress", 15, 159, 201, 20), arial11);
+    txtCity = field(p.Make<QLineEdit>(Frame10, "txtCity", 14, 199, 89, 20), arial11);
+    txtState = field(p.Make<TextField>(Frame10, "txtState", 106, 199, 39, 20), arial11, 3, true);
+    txtZipcode = field(p.Make<TextField>(Frame10, "txtZipcode", 148, 199, 67, 20), arial11, 10);
+    const QFont helvLabel = Toolkit::Font(QStringLiteral("Helvetica"), 10);
+    Label8 = label(p.Make<QLabel>(Frame10, "Label8", 154, 182, 45, 17), "Zipcode:", helvLabel);
+    Label5 = label(p.Make<QLabel>(Frame10, "Label5", 106, 182, 33, 17), "State:", helvLabel);
+    Label3 = label(p.Make<QLabel>(Frame10, "Label3", 22, 182, 37, 17), "City:", helvLabel);
 
-    Frame12 = groupBox(p.make<QGroupBox>(this, "Frame12", 231, 141, 176, 86), "Phone Numbers");
-    txtPhone1 = field(p.make<TextField>(Frame12, "txtPhone1", 267, 158, 132, 20), arial11, 25);
-    txtPhone2 = field(p.make<TextField>(Frame12, "txtPhone2", 267, 178, 132, 20), arial11, 25);
-    txtPhone3 = field(p.make<TextField>(Frame12, "txtPhone3", 267, 198, 132, 20), arial11, 25);
-    Label12 = label(p.make<QLabel>(Frame12, "Label12", 235, 201, 29, 17), "Fax:", helvLabel, Qt::AlignRight);
-    Label11 = label(p.make<QLabel>(Frame12, "Label11", 235, 181, 29, 17), "Cell:", helvLabel, Qt::AlignRight);
-    Label9 = label(p.make<QLabel>(Frame12, "Label9", 235, 161, 29, 17), "Main:", helvLabel, Qt::AlignRight);
+    Frame12 = groupBox(p.Make<QGroupBox>(this, "Frame12", 231, 141, 176, 86), "Phone Numbers");
+    txtPhone1 = field(p.Make<TextField>(Frame12, "txtPhone1", 267, 158, 132, 20), arial11, 25);
+    txtPhone2 = field(p.Make<TextField>(Frame12, "txtPhone2", 267, 178, 132, 20), arial11, 25);
+    txtPhone3 = field(p.Make<TextField>(Frame12, "txtPhone3", 267, 198, 132, 20), arial11, 25);
+    Label12 = label(p.Make<QLabel>(Frame12, "Label12", 235, 201, 29, 17), "Fax:", helvLabel, Qt::AlignRight);
+    Label11 = label(p.Make<QLabel>(Frame12, "Label11", 235, 181, 29, 17), "Cell:", helvLabel, Qt::AlignRight);
+    Label9 = label(p.Make<QLabel>(Frame12, "Label9", 235, 161, 29, 17), "Main:", helvLabel, Qt::AlignRight);
 
-    Frame8 = groupBox(p.make<QGroupBox>(this, "Frame8", 4, 227, 403, 130), "Notes");
-    txtNotes = p.make<QPlainTextEdit>(Frame8, "txtNotes", 10, 244, 392, 107);
-    txtNotes->setFont(formFont("Helvetica", 11));
+    Frame8 = groupBox(p.Make<QGroupBox>(this, "Frame8", 4, 227, 403, 130), "Notes");
+    txtNotes = p.Make<QPlainTextEdit>(Frame8, "txtNotes", 10, 244, 392, 107);
+    txtNotes->setFont(Toolkit::Font(QStringLiteral("Helvetica"), 11));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -239,29 +214,29 @@ void frmSubjectData::BuildControls() {
         txtNotes->setPalette(palette);
     }
 
-    Frame1 = groupBox(p.make<QGroupBox>(this, "Frame1", 413, 4, 168, 172), "Height, Weight, BMI");
-    optImperial = p.make<QRadioButton>(Frame1, "optImperial", 425, 24, 85, 17);
+    Frame1 = groupBox(p.Make<QGroupBox>(this, "Frame1", 413, 4, 168, 172), "Height, Weight, BMI");
+    optImperial = p.Make<QRadioButton>(Frame1, "optImperial", 425, 24, 85, 17);
     optImperial->setText(QStringLiteral("US (Imperial)"));
     optImperial->setFont(helv10);
     optImperial->setChecked(true);
-    optMetric = p.make<QRadioButton>(Frame1, "optMetric", 513, 24, 53, 17);
+    optMetric = p.Make<QRadioButton>(Frame1, "optMetric", 513, 24, 53, 17);
     optMetric->setText(QStringLiteral("Metric"));
     optMetric->setFont(helv10);
-    FrameH_U = placard(p.make<QFrame>(Frame1, "FrameH_U", 425, 46, 143, 32));
-    lblFt = label(p.make<QLabel>(FrameH_U, "lblFt", 453, 55, 29, 17), "feet", trebuchet11);
+    FrameH_U = placard(p.Make<QFrame>(Frame1, "FrameH_U", 425, 46, 143, 32));
+    lblFt = label(p.Make<QLabel>(FrameH_U, "lblFt", 453, 55, 29, 17), "feet", trebuchet11);
     txtHeightFeet =
-        field(p.make<NumericEditFieldB>(FrameH_U, "txtHeightFeet", 430, 51, 21, 22), trebuchet12, 1, true);
+        field(p.Make<NumericEditFieldB>(FrameH_U, "txtHeightFeet", 430, 51, 21, 22), trebuchet12, 1, true);
     txtHeightInches =
-        field(p.make<NumericEditFieldB>(FrameH_U, "txtHeightInches", 482, 51, 41, 22), trebuchet12, 2, true);
-    lblIn = label(p.make<QLabel>(FrameH_U, "lblIn", 526, 54, 36, 17), "inches", trebuchet11);
-    FrameW_U = placard(p.make<QFrame>(Frame1, "FrameW_U", 425, 81, 143, 32));
+        field(p.Make<NumericEditFieldB>(FrameH_U, "txtHeightInches", 482, 51, 41, 22), trebuchet12, 2, true);
+    lblIn = label(p.Make<QLabel>(FrameH_U, "lblIn", 526, 54, 36, 17), "inches", trebuchet11);
+    FrameW_U = placard(p.Make<QFrame>(Frame1, "FrameW_U", 425, 81, 143, 32));
     txtWeightLbs =
-        field(p.make<NumericEditFieldB>(FrameW_U, "txtWeightLbs", 449, 86, 49, 22), trebuchet12, 4, true);
-    Label1 = label(p.make<QLabel>(FrameW_U, "Label1", 501, 88, 49, 19), "pounds", trebuchet12);
-    Placard1 = placard(p.make<QFrame>(Frame1, "Placard1", 421, 119, 152, 49));
-    Label10 = label(p.make<QLabel>(Placard1, "Label10", 425, 143, 49, 17), "Result:", formFont("Tahoma", 9),
-                    Qt::AlignRight);
-    txtBMI = field(p.make<QLineEdit>(Placard1, "txtBMI", 481, 139, 85, 22), trebuchet12, -1, true);
+        field(p.Make<NumericEditFieldB>(FrameW_U, "txtWeightLbs", 449, 86, 49, 22), trebuchet12, 4, true);
+    Label1 = label(p.Make<QLabel>(FrameW_U, "Label1", 501, 88, 49, 19), "pounds", trebuchet12);
+    Placard1 = placard(p.Make<QFrame>(Frame1, "Placard1", 421, 119, 152, 49));
+    Label10 = label(p.Make<QLabel>(Placard1, "Label10", 425, 143, 49, 17),
+                    "Result:", Toolkit::Font(QStringLiteral("Tahoma"), 9), Qt::AlignRight);
+    txtBMI = field(p.Make<QLineEdit>(Placard1, "txtBMI", 481, 139, 85, 22), trebuchet12, -1, true);
     txtBMI->setReadOnly(true);
     {
         QPalette palette = txtBMI->palette();
@@ -270,44 +245,44 @@ void frmSubjectData::BuildControls() {
         txtBMI->setPalette(palette);
     }
     txtBMI->setToolTip(kBMITip);
-    StaticText1 = label(p.make<QLabel>(Placard1, "StaticText1", 423, 120, 148, 15), "Body Mass Index (BMI)",
-                        formFont("Arial", 9, true), Qt::AlignHCenter);
+    StaticText1 = label(p.Make<QLabel>(Placard1, "StaticText1", 423, 120, 148, 15), "Body Mass Index (BMI)",
+                        Toolkit::Font(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter);
     StaticText1->setWordWrap(false);
 
-    FrameH_M = placard(p.make<QFrame>(this, "FrameH_M", 595, 46, 143, 32));
+    FrameH_M = placard(p.Make<QFrame>(this, "FrameH_M", 595, 46, 143, 32));
     FrameH_M->hide();
     txtHeightMeters =
-        field(p.make<NumericEditFieldB>(FrameH_M, "txtHeightMeters", 611, 51, 69, 22), trebuchet12, 10, true);
-    Label6 = label(p.make<QLabel>(FrameH_M, "Label6", 684, 54, 43, 19), "meters", trebuchet11);
-    FrameW_M = placard(p.make<QFrame>(this, "FrameW_M", 595, 81, 143, 32));
+        field(p.Make<NumericEditFieldB>(FrameH_M, "txtHeightMeters", 611, 51, 69, 22), trebuchet12, 10, true);
+    Label6 = label(p.Make<QLabel>(FrameH_M, "Label6", 684, 54, 43, 19), "meters", trebuchet11);
+    FrameW_M = placard(p.Make<QFrame>(this, "FrameW_M", 595, 81, 143, 32));
     FrameW_M->hide();
     txtWeightKg =
-        field(p.make<NumericEditFieldB>(FrameW_M, "txtWeightKg", 609, 86, 61, 22), trebuchet12, 8, true);
-    Label2 = label(p.make<QLabel>(FrameW_M, "Label2", 676, 89, 54, 17), "kilograms", trebuchet11);
+        field(p.Make<NumericEditFieldB>(FrameW_M, "txtWeightKg", 609, 86, 61, 22), trebuchet12, 8, true);
+    Label2 = label(p.Make<QLabel>(FrameW_M, "Label2", 676, 89, 54, 17), "kilograms", trebuchet11);
 
-    Frame15 = groupBox(p.make<QGroupBox>(this, "Frame15", 413, 177, 168, 35), "");
-    chkReleaseForm = p.make<QCheckBox>(Frame15, "chkReleaseForm", 422, 189, 149, 17);
+    Frame15 = groupBox(p.Make<QGroupBox>(this, "Frame15", 413, 177, 168, 35), "");
+    chkReleaseForm = p.Make<QCheckBox>(Frame15, "chkReleaseForm", 422, 189, 149, 17);
     chkReleaseForm->setText(QStringLiteral("Client release form on file?"));
     chkReleaseForm->setFont(helv10);
 
-    const QFont tahoma11 = formFont("Tahoma", 11);
+    const QFont tahoma11 = Toolkit::Font(QStringLiteral("Tahoma"), 11);
     cmdQuestionnaires =
-        button(p.make<QPushButton>(this, "cmdQuestionnaires", 413, 215, 168, 22), "Questionnaires", tahoma11);
-    cmdOK = button(p.make<QPushButton>(this, "cmdOK", 413, 271, 168, 27), "&Save", arial12);
-    cmdReset =
-        button(p.make<QPushButton>(this, "cmdReset", 413, 304, 168, 22), "Reset", formFont("Arial", 9));
+        button(p.Make<QPushButton>(this, "cmdQuestionnaires", 413, 215, 168, 22), "Questionnaires", tahoma11);
+    cmdOK = button(p.Make<QPushButton>(this, "cmdOK", 413, 271, 168, 27), "&Save", arial12);
+    cmdReset = button(p.Make<QPushButton>(this, "cmdReset", 413, 304, 168, 22), "Reset",
+                      Toolkit::Font(QStringLiteral("Arial"), 9));
     cmdReset->setToolTip(
         QStringLiteral("Resets all data to what it was when this window opened. If this is a new "
                        "client, all data will be blanked."));
-    cmdCancel = button(p.make<QPushButton>(this, "cmdCancel", 413, 333, 168, 24), "&Cancel", arial12);
-    Label13 = label(p.make<QLabel>(this, "Label13", 411, 248, 139, 18), "* = Required fields",
-                    formFont("Verdana", 11, true), Qt::AlignHCenter);
+    cmdCancel = button(p.Make<QPushButton>(this, "cmdCancel", 413, 333, 168, 24), "&Cancel", arial12);
+    Label13 = label(p.Make<QLabel>(this, "Label13", 411, 248, 139, 18), "* = Required fields",
+                    Toolkit::Font(QStringLiteral("Verdana"), 11, true), Qt::AlignHCenter);
     {
         QPalette palette = Label13->palette();
         palette.setColor(QPalette::WindowText, QColor(0xD5, 0x00, 0x00));
         Label13->setPalette(palette);
     }
-    cmdHelp = button(p.make<QPushButton>(this, "cmdHelp", 555, 243, 26, 20), "?", tahoma11);
+    cmdHelp = button(p.Make<QPushButton>(this, "cmdHelp", 555, 243, 26, 20), "?", tahoma11);
     cmdHelp->setToolTip(QStringLiteral("Help"));
 
     // Keyboard order through the entry controls; the arrows beside the skin list never take the focus.
@@ -428,8 +403,7 @@ void frmSubjectData::Run_Reset() {
     mBMI->Entry().LoadUS(s.HeightFeet, s.HeightInches, s.WeightPounds);
 
     txtNotes->setPlainText(s.Notes);
-    mLoadedNotes = s.Notes;
-    mShownNotes = txtNotes->toPlainText();
+    mNotes.Load(s.Notes, txtNotes->document()->toRawText());
 }
 
 void frmSubjectData::cmdOK_Action() {
@@ -454,16 +428,7 @@ void frmSubjectData::cmdOK_Action() {
     s.HeightInches = ClientRecordText::BoxValue(txtHeightInches->text());
     s.WeightPounds = ClientRecordText::BoxValue(txtWeightLbs->text());
     s.BMIResult = mBMI->Entry().BMIVal;
-    const QString shownNotes = txtNotes->toPlainText();
-    if (shownNotes == mShownNotes) {
-        s.Notes = mLoadedNotes;
-    } else {
-        // The raw text keeps non-breaking spaces; its paragraph and line separators become LF.
-        QString notes = txtNotes->document()->toRawText();
-        notes.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-        notes.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-        s.Notes = notes;
-    }
+    s.Notes = mNotes.Stored(txtNotes->document()->toRawText());
     s.Marital = cmbMarital->currentIndex() >= 0 ? cmbMarital->currentIndex() : mUnmatchedMarital.value_or(0);
     s.Occupation = txtOccupation->text();
     s.Email = txtEmail->text();
@@ -572,19 +537,6 @@ bool frmSubjectData::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmSubjectData::keyPressEvent(QKeyEvent* event) {
-    // Neither Return nor Escape presses a button or closes the form.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void frmSubjectData::closeEvent(QCloseEvent* event) {

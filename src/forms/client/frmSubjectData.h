@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeptText.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <optional>
@@ -30,6 +32,8 @@ public:
     // The shared instance: the open form, or a new one, built and opened on Module1::tmpSubject, when
     // none is open. Save and Cancel close the form and end the instance, so each showing starts afresh.
     static frmSubjectData* Instance();
+    // Shows the instance modally over the window in front (what the main window's client buttons do).
+    static void ShowModal();
 
     // Builds the window and its controls as laid out; Instance() then runs Event_Open.
     explicit frmSubjectData(QWidget* parent = nullptr);
@@ -60,7 +64,6 @@ public:
     void Run_optImperial();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,18 +75,14 @@ private:
     void SelectSkinRow(int row);
     void KeepSkinSelection();
 
-    static QPointer<frmSubjectData> sInstance;
-
     BMIEntryWidgets* mBMI = nullptr;
     // Codes of the loaded record that have no row in their chooser: stored back unchanged unless the
     // user picks a row.
     std::optional<qint64> mUnmatchedGender;
     std::optional<qint64> mUnmatchedMarital;
     std::optional<qint64> mUnmatchedSkinTone;
-    // The notes as loaded and as the text area gave them back right after loading: unedited notes are
-    // stored exactly as they were (the text area turns CR LF into LF).
-    QString mLoadedNotes;
-    QString mShownNotes;
+    // The notes as loaded: unedited notes are stored exactly as they were.
+    KeptText mNotes;
     bool mForwardingWheel = false;
 
     QGroupBox* Frame2 = nullptr;

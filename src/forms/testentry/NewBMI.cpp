@@ -3,9 +3,10 @@
 #include "app/Services.h"
 #include "controls/NumericEditField.h"
 #include "forms/client/BMIEntryWidgets.h"
-#include "forms/testentry/FormLook.h"
 #include "records/Module1.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -15,11 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-QPointer<NewBMI> NewBMI::sInstance;
-
 namespace {
-using FormLook::Font;
-using FormLook::Put;
+using Toolkit::Font;
 
 qint64 currentGender() {
     const auto subject = Services::CurrentSubject ? Services::CurrentSubject() : nullptr;
@@ -30,37 +28,38 @@ template <typename T> T* childNamed(const QObject* form, const char* name) {
     return form->findChild<T*>(QString::fromLatin1(name));
 }
 
-QFrame* placard(QWidget* window, QWidget* container, const char* name, int left, int top, int width,
+QFrame* placard(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top, int width,
                 int height) {
     auto* frame = new QFrame;
-    Put(frame, window, container, name, left, top, width, height);
+    place.Put(frame, container, name, left, top, width, height);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Plain);
     return frame;
 }
 
-QLabel* label(QWidget* window, QWidget* container, const char* name, const char* text, int left, int top,
-              int width, int height, const QFont& font, Qt::Alignment align = Qt::AlignLeft) {
+QLabel* label(Toolkit::Placement& place, QWidget* container, const char* name, const char* text, int left,
+              int top, int width, int height, const QFont& font, Qt::Alignment align = Qt::AlignLeft) {
     auto* l = new QLabel(QString::fromLatin1(text));
-    Put(l, window, container, name, left, top, width, height);
+    place.Put(l, container, name, left, top, width, height);
     l->setFont(font);
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
 }
 
-NumericEditFieldB* unitBox(QWidget* window, QWidget* container, const char* name, int left, int top,
+NumericEditFieldB* unitBox(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top,
                            int width, int maxLength) {
     auto* box = new NumericEditFieldB;
-    Put(box, window, container, name, left, top, width, 22);
+    place.Put(box, container, name, left, top, width, 22);
     box->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     box->setAlignment(Qt::AlignCenter);
     box->setMaxLength(maxLength);
     return box;
 }
 
-QPushButton* button(QWidget* window, const char* name, const char* text, int left) {
+QPushButton* button(Toolkit::Placement& place, QWidget* window, const char* name, const char* text,
+                    int left) {
     auto* b = new QPushButton(QString::fromLatin1(text));
-    Put(b, window, window, name, left, 220, 80, 20);
+    place.Put(b, window, name, left, 220, 80, 20);
     b->setFont(Font(QStringLiteral("Tahoma"), 11));
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -68,16 +67,12 @@ QPushButton* button(QWidget* window, const char* name, const char* text, int lef
 }
 } // namespace
 
-NewBMI* NewBMI::Instance(QWidget* parent) {
-    if (!sInstance)
-        sInstance = new NewBMI(parent);
-    return sInstance;
+NewBMI* NewBMI::Instance() {
+    return Toolkit::SharedInstance<NewBMI>([](QWidget* parent) { return new NewBMI(parent); });
 }
 
 void NewBMI::ShowModal() {
-    NewBMI* dialog = Instance(Toolkit::DialogParent());
-    dialog->exec();
-    delete dialog;
+    Toolkit::ShowSharedModal<NewBMI>([](QWidget* parent) { return new NewBMI(parent); });
 }
 
 NewBMI::NewBMI(QWidget* parent) : QDialog(parent) {
@@ -85,6 +80,8 @@ NewBMI::NewBMI(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setFixedSize(208, 260);
+    // Neither Return nor Escape presses a button or closes the dialog; its close box cancels.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
     buildControls();
     Event_Open();
 }
@@ -92,59 +89,60 @@ NewBMI::NewBMI(QWidget* parent) : QDialog(parent) {
 NewBMI::~NewBMI() = default;
 
 void NewBMI::buildControls() {
+    auto& place = *new Toolkit::Placement(this);
     auto* group = new QGroupBox(QStringLiteral("Height, Weight, BMI"));
-    Put(group, this, this, "GroupBox1", 20, 20, 168, 192);
+    place.Put(group, this, "GroupBox1", 20, 20, 168, 192);
     group->setFont(Font(QStringLiteral("Arial"), 9, true));
 
     const QFont helvetica10 = Font(QStringLiteral("Helvetica"), 10);
     auto* imperial = new QRadioButton(QStringLiteral("US (Imperial)"));
-    Put(imperial, this, group, "optImperial", 32, 40, 85, 17);
+    place.Put(imperial, group, "optImperial", 32, 40, 85, 17);
     imperial->setFont(helvetica10);
     imperial->setChecked(true);
     auto* metric = new QRadioButton(QStringLiteral("Metric"));
-    Put(metric, this, group, "optMetric", 120, 40, 53, 17);
+    place.Put(metric, group, "optMetric", 120, 40, 53, 17);
     metric->setFont(helvetica10);
 
     const QFont trebuchet11 = Font(QStringLiteral("Trebuchet MS"), 11);
     const QFont trebuchet12 = Font(QStringLiteral("Trebuchet MS"), 12);
-    QFrame* heightUS = placard(this, group, "FrameH_U", 32, 65, 143, 32);
-    auto* feet = unitBox(this, heightUS, "txtHeightFeet", 37, 70, 21, 1);
-    auto* inches = unitBox(this, heightUS, "txtHeightInches", 89, 70, 41, 2);
-    QLabel* ft = label(this, heightUS, "lblFt", "feet", 60, 74, 30, 17, trebuchet11);
-    QLabel* in = label(this, heightUS, "lblIn", "inches", 133, 73, 36, 17, trebuchet11);
-    QFrame* weightUS = placard(this, group, "FrameW_U", 32, 109, 143, 32);
-    auto* pounds = unitBox(this, weightUS, "txtWeightLbs", 56, 114, 49, 4);
-    label(this, weightUS, "StaticText1", "pounds", 108, 116, 49, 19, trebuchet12);
+    QFrame* heightUS = placard(place, group, "FrameH_U", 32, 65, 143, 32);
+    auto* feet = unitBox(place, heightUS, "txtHeightFeet", 37, 70, 21, 1);
+    auto* inches = unitBox(place, heightUS, "txtHeightInches", 89, 70, 41, 2);
+    QLabel* ft = label(place, heightUS, "lblFt", "feet", 60, 74, 30, 17, trebuchet11);
+    QLabel* in = label(place, heightUS, "lblIn", "inches", 133, 73, 36, 17, trebuchet11);
+    QFrame* weightUS = placard(place, group, "FrameW_U", 32, 109, 143, 32);
+    auto* pounds = unitBox(place, weightUS, "txtWeightLbs", 56, 114, 49, 4);
+    label(place, weightUS, "StaticText1", "pounds", 108, 116, 49, 19, trebuchet12);
 
-    QFrame* result = placard(this, group, "Placard3", 28, 155, 152, 49);
+    QFrame* result = placard(place, group, "Placard3", 28, 155, 152, 49);
     auto* bmi = new QLineEdit;
-    Put(bmi, this, result, "txtBMI", 88, 175, 85, 22);
+    place.Put(bmi, result, "txtBMI", 88, 175, 85, 22);
     bmi->setFont(trebuchet12);
     bmi->setReadOnly(true);
     bmi->setAlignment(Qt::AlignCenter);
-    FormLook::SetColours(bmi, QColor(0, 0, 160), QColor(193, 193, 255));
+    Toolkit::SetColours(bmi, QColor(0, 0, 160), QColor(193, 193, 255));
     bmi->setToolTip(
         QStringLiteral("For MOLA measurements (not based on NIH figures): UW = underweight, H = healthy, "
                        "OW = overweight, OB = obese.\nA BMI of 19 or less is underweight, greater than 19 "
                        "and less than or equal to 28 is healthy, greater than 28 is overweight, and "
                        "greater than 30 is obese."));
-    label(this, result, "StaticText4", "Result:", 32, 179, 49, 17, Font(QStringLiteral("Tahoma"), 9),
+    label(place, result, "StaticText4", "Result:", 32, 179, 49, 17, Font(QStringLiteral("Tahoma"), 9),
           Qt::AlignRight);
-    label(this, result, "StaticText5", "Body Mass Index (BMI)", 30, 156, 148, 15,
+    label(place, result, "StaticText5", "Body Mass Index (BMI)", 30, 156, 148, 15,
           Font(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter);
 
     // The metric placards belong to the window and wait beside it until the dialog opens.
-    QFrame* heightMetric = placard(this, this, "FrameH_M", 222, 65, 143, 32);
-    auto* meters = unitBox(this, heightMetric, "txtHeightMeters", 238, 70, 69, 8);
-    label(this, heightMetric, "StaticText7", "meters", 311, 73, 43, 19, trebuchet11);
-    QFrame* weightMetric = placard(this, this, "FrameW_M", 222, 109, 143, 32);
-    auto* kilograms = unitBox(this, weightMetric, "txtWeightKg", 236, 114, 61, 9);
-    label(this, weightMetric, "StaticText6", "kilograms", 303, 117, 54, 17, trebuchet11);
+    QFrame* heightMetric = placard(place, this, "FrameH_M", 222, 65, 143, 32);
+    auto* meters = unitBox(place, heightMetric, "txtHeightMeters", 238, 70, 69, 8);
+    label(place, heightMetric, "StaticText7", "meters", 311, 73, 43, 19, trebuchet11);
+    QFrame* weightMetric = placard(place, this, "FrameW_M", 222, 109, 143, 32);
+    auto* kilograms = unitBox(place, weightMetric, "txtWeightKg", 236, 114, 61, 9);
+    label(place, weightMetric, "StaticText6", "kilograms", 303, 117, 54, 17, trebuchet11);
     heightMetric->hide();
     weightMetric->hide();
 
-    auto* save = button(this, "Save", "Save", 20);
-    auto* cancel = button(this, "Cancel", "Cancel", 108);
+    auto* save = button(place, this, "Save", "Save", 20);
+    auto* cancel = button(place, this, "Cancel", "Cancel", 108);
 
     const QList<QWidget*> order = {imperial, metric, feet,      inches, pounds,
                                    bmi,      meters, kilograms, save,   cancel};

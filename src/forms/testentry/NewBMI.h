@@ -19,9 +19,9 @@ class QRadioButton;
 class NewBMI : public QDialog {
     Q_OBJECT
 public:
-    // The one instance: the open dialog, or a new one.
-    static NewBMI* Instance(QWidget* parent = nullptr);
-    // Builds the instance over the active window, shows it modally and ends it when it closes.
+    // The one instance: the open dialog, or a new one (closing it ends it).
+    static NewBMI* Instance();
+    // Shows the instance modally over the window in front; it ends when it closes.
     static void ShowModal();
     ~NewBMI() override;
 
@@ -59,7 +59,7 @@ public:
     void Cancel_Action();
     void Event_Open();
 
-    // Escape and the window's close box do what "Cancel" does.
+    // The window's close box does what "Cancel" does (Return and Escape do nothing).
     void reject() override;
 
 private:
@@ -67,6 +67,4 @@ private:
     void buildControls();
 
     BMIEntryWidgets* mEntry = nullptr;
-
-    static QPointer<NewBMI> sInstance;
 };

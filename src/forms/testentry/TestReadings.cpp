@@ -41,13 +41,6 @@ QString Shown(double value, int places) {
     return NumberText::Rounded(Module1::RoundTo(value, places), places);
 }
 
-QString PlainText(float value) {
-    std::array<char, 128> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
-}
-
 std::optional<float> AveragePH(const QString& urine, const QString& saliva) {
     if (!HoldsNumber(urine) || !HoldsNumber(saliva))
         return std::nullopt;

@@ -15,10 +15,6 @@ bool HoldsNumber(const QString& text);
 double ValueOf(const QString& text);
 // The value rounded to `places` decimals, written without trailing zeros (6.83, 7.5, 12).
 QString Shown(double value, int places);
-// A stored reading as its box shows it: the shortest text that reads back as the same Single, in
-// plain decimal digits (100000, 0.0001), never with an exponent, which a numeric box would strip to
-// other digits.
-QString PlainText(float value);
 
 // Average pH (urine + 2 x saliva) / 3, or nothing when either box holds no number.
 std::optional<float> AveragePH(const QString& urine, const QString& saliva);

@@ -6,12 +6,14 @@
 #include "controls/NumericEditField.h"
 #include "controls/Time.h"
 #include "controls/TimeField.h"
-#include "forms/testentry/FormLook.h"
 #include "forms/testentry/TestReadings.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "records/NumberText.h"
 #include "records/vbSupportLib.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +29,6 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 
-QPointer<frmTestData> frmTestData::sInstance;
-
 namespace {
 const char* const IndexProperty = "controlIndex";
 
@@ -36,12 +36,7 @@ const QColor DerivedText(0x00, 0x00, 0x80);
 const QColor DerivedBase(0xBC, 0xB9, 0xFF);
 
 void setDerivedLook(QLineEdit* box) {
-    FormLook::SetColours(box, DerivedText, DerivedBase);
-}
-
-// Plain number text of a stored Single: its shortest exact form in digits (6.5, 12, 0.1, 100000).
-QString plain(float value) {
-    return TestReadings::PlainText(value);
+    Toolkit::SetColours(box, DerivedText, DerivedBase);
 }
 
 template <typename T> T* childNamed(const QObject* form, const char* name) {
@@ -58,16 +53,12 @@ template <typename T> T* childNamed(const QObject* form, const char* name, int i
 }
 } // namespace
 
-frmTestData* frmTestData::Instance(QWidget* parent) {
-    if (!sInstance)
-        sInstance = new frmTestData(parent);
-    return sInstance;
+frmTestData* frmTestData::Instance() {
+    return Toolkit::SharedInstance<frmTestData>([](QWidget* parent) { return new frmTestData(parent); });
 }
 
 void frmTestData::ShowModal() {
-    frmTestData* form = Instance(Toolkit::DialogParent());
-    form->exec();
-    delete form;
+    Toolkit::ShowSharedModal<frmTestData>([](QWidget* parent) { return new frmTestData(parent); });
 }
 
 frmTestData::frmTestData(QWidget* parent) : QDialog(parent) {
@@ -84,31 +75,30 @@ frmTestData::~frmTestData() = default;
 // ---- building -------------------------------------------------------------------------------------
 
 namespace {
-using FormLook::Font;
-using FormLook::Put;
+using Toolkit::Font;
 
-QLabel* label(QWidget* window, QWidget* container, const char* name, const char* text, int left, int top,
-              int width, int height, const QFont& font, Qt::Alignment align) {
+QLabel* label(Toolkit::Placement& place, QWidget* container, const char* name, const char* text, int left,
+              int top, int width, int height, const QFont& font, Qt::Alignment align) {
     auto* l = new QLabel(QString::fromLatin1(text));
-    Put(l, window, container, name, left, top, width, height);
+    place.Put(l, container, name, left, top, width, height);
     l->setFont(font);
     l->setAlignment(align | Qt::AlignTop);
     l->setWordWrap(true);
     return l;
 }
 
-QFrame* separator(QWidget* window, QWidget* container, const char* name, int left, int top, int width,
-                  int height) {
+QFrame* separator(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top,
+                  int width, int height) {
     auto* f = new QFrame;
-    Put(f, window, container, name, left, top, width, height);
+    place.Put(f, container, name, left, top, width, height);
     f->setFrameShape(QFrame::HLine);
     f->setFrameShadow(QFrame::Sunken);
     return f;
 }
 
-QFrame* line(QWidget* window, QWidget* container, const char* name, int x1, int y, int x2) {
+QFrame* line(Toolkit::Placement& place, QWidget* container, const char* name, int x1, int y, int x2) {
     auto* f = new QFrame;
-    Put(f, window, container, name, x1, y, x2 - x1 + 1, 1);
+    place.Put(f, container, name, x1, y, x2 - x1 + 1, 1);
     f->setFrameShape(QFrame::NoFrame);
     f->setAutoFillBackground(true);
     QPalette palette = f->palette();
@@ -118,10 +108,10 @@ QFrame* line(QWidget* window, QWidget* container, const char* name, int x1, int 
 }
 
 template <typename Box>
-Box* numericBox(QWidget* window, QWidget* container, const char* name, int left, int top, int width,
+Box* numericBox(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top, int width,
                 int height, int maxLength) {
     auto* box = new Box;
-    Put(box, window, container, name, left, top, width, height);
+    place.Put(box, container, name, left, top, width, height);
     box->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     box->setAlignment(Qt::AlignCenter);
     if (maxLength > 0)
@@ -129,10 +119,10 @@ Box* numericBox(QWidget* window, QWidget* container, const char* name, int left,
     return box;
 }
 
-QPushButton* button(QWidget* window, QWidget* container, const char* name, const char* text, int left,
-                    int top, int width, int height, const QFont& font) {
+QPushButton* button(Toolkit::Placement& place, QWidget* container, const char* name, const char* text,
+                    int left, int top, int width, int height, const QFont& font) {
     auto* b = new QPushButton(QString::fromLatin1(text));
-    Put(b, window, container, name, left, top, width, height);
+    place.Put(b, container, name, left, top, width, height);
     b->setFont(font);
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -141,6 +131,7 @@ QPushButton* button(QWidget* window, QWidget* container, const char* name, const
 } // namespace
 
 void frmTestData::buildControls() {
+    auto& place = *new Toolkit::Placement(this);
     const QFont groupFont = Font(QStringLiteral("Trebuchet MS"), 12);
     const QFont tahoma11 = Font(QStringLiteral("Tahoma"), 11);
     const Qt::Alignment centre = Qt::AlignHCenter;
@@ -163,54 +154,54 @@ void frmTestData::buildControls() {
     }
 
     // Carbs
-    label(this, frame[0], "Label1", "Unadjusted:", 6, 26, 69, 17, tahoma11, centre);
-    label(this, frame[0], "Label9", "Adjusted:", 6, 100, 69, 17, tahoma11, centre);
-    auto* carbs = numericBox<NumericEditFieldB>(this, frame[0], "txtCarbUnadj", 14, 43, 53, 22, 9);
-    auto* carbAdj = numericBox<NumericEditField>(this, frame[0], "txtCarbAdj", 14, 116, 53, 22, 9);
+    label(place, frame[0], "Label1", "Unadjusted:", 6, 26, 69, 17, tahoma11, centre);
+    label(place, frame[0], "Label9", "Adjusted:", 6, 100, 69, 17, tahoma11, centre);
+    auto* carbs = numericBox<NumericEditFieldB>(place, frame[0], "txtCarbUnadj", 14, 43, 53, 22, 9);
+    auto* carbAdj = numericBox<NumericEditField>(place, frame[0], "txtCarbAdj", 14, 116, 53, 22, 9);
     carbAdj->setToolTip(
         QStringLiteral("* For each C unit above 15 in the Conductivity Result, 0.1 is subtracted from "
                        "the unadjusted Carbohydrate number in order to get the adjusted number."));
-    separator(this, frame[0], "Separator4", 12, 83, 57, 4);
+    separator(place, frame[0], "Separator4", 12, 83, 57, 4);
 
     // pH
-    auto* urine = numericBox<NumericEditFieldB>(this, frame[1], "txtPhUrine", 141, 25, 49, 22, 9);
-    auto* saliva = numericBox<NumericEditFieldB>(this, frame[1], "txtPhSaliva", 141, 58, 49, 22, 9);
-    auto* average = numericBox<NumericEditField>(this, frame[1], "txtPhAverage", 141, 120, 49, 22, 9);
-    label(this, frame[1], "Label2", "Urine pH:", 84, 29, 54, 18, tahoma11, right);
-    label(this, frame[1], "Label3", "Saliva pH:", 84, 62, 54, 17, tahoma11, right);
-    label(this, frame[1], "Label5", "Average:", 84, 124, 54, 18, tahoma11, right);
-    separator(this, frame[1], "Separator3", 89, 97, 101, 4);
-    line(this, frame[1], "Line4", 138, 52, 192);
+    auto* urine = numericBox<NumericEditFieldB>(place, frame[1], "txtPhUrine", 141, 25, 49, 22, 9);
+    auto* saliva = numericBox<NumericEditFieldB>(place, frame[1], "txtPhSaliva", 141, 58, 49, 22, 9);
+    auto* average = numericBox<NumericEditField>(place, frame[1], "txtPhAverage", 141, 120, 49, 22, 9);
+    label(place, frame[1], "Label2", "Urine pH:", 84, 29, 54, 18, tahoma11, right);
+    label(place, frame[1], "Label3", "Saliva pH:", 84, 62, 54, 17, tahoma11, right);
+    label(place, frame[1], "Label5", "Average:", 84, 124, 54, 18, tahoma11, right);
+    separator(place, frame[1], "Separator3", 89, 97, 101, 4);
+    line(place, frame[1], "Line4", 138, 52, 192);
 
     // Conductivity
-    auto* saltTest = numericBox<NumericEditFieldB>(this, frame[2], "txtSaltTest", 249, 25, 56, 22, 9);
+    auto* saltTest = numericBox<NumericEditFieldB>(place, frame[2], "txtSaltTest", 249, 25, 56, 22, 9);
     auto* concentrate = new QRadioButton(QStringLiteral("Concentrate"));
-    Put(concentrate, this, frame[2], "optSaltDilute", 211, 48, 94, 17);
+    place.Put(concentrate, frame[2], "optSaltDilute", 211, 48, 94, 17);
     concentrate->setProperty(IndexProperty, 1);
     concentrate->setFont(Font(QStringLiteral("Verdana"), 10));
     concentrate->setChecked(true);
     auto* dilute = new QRadioButton(QStringLiteral("Dilute"));
-    Put(dilute, this, frame[2], "optSaltDilute", 211, 66, 92, 17);
+    place.Put(dilute, frame[2], "optSaltDilute", 211, 66, 92, 17);
     dilute->setProperty(IndexProperty, 0);
     dilute->setFont(Font(QStringLiteral("Verdana"), 10));
     auto* micro = new QCheckBox(QStringLiteral("microSiemens"));
-    Put(micro, this, frame[2], "chkMicroSiemens", 211, 92, 94, 14);
+    place.Put(micro, frame[2], "chkMicroSiemens", 211, 92, 94, 14);
     micro->setFont(Font(QStringLiteral("Tahoma"), 9));
     micro->setChecked(true);
     micro->setEnabled(false);
     auto* milli = new QCheckBox(QStringLiteral("milliSiemens"));
-    Put(milli, this, frame[2], "chkMilliSiemens", 211, 109, 94, 14);
+    place.Put(milli, frame[2], "chkMilliSiemens", 211, 109, 94, 14);
     milli->setFont(Font(QStringLiteral("Tahoma"), 9));
     milli->setEnabled(false);
-    auto* saltResult = numericBox<NumericEditFieldB>(this, frame[2], "txtSaltResult", 249, 128, 46, 22, 9);
-    label(this, frame[2], "Label7", "Test:", 209, 29, 37, 17, tahoma11, right);
-    label(this, frame[2], "Label4", "Result:", 208, 132, 38, 18, tahoma11, right);
-    separator(this, frame[2], "Separator1", 210, 85, 95, 4);
-    label(this, frame[2], "StaticText1", "C", 298, 132, 9, 18, tahoma11, Qt::AlignLeft);
+    auto* saltResult = numericBox<NumericEditFieldB>(place, frame[2], "txtSaltResult", 249, 128, 46, 22, 9);
+    label(place, frame[2], "Label7", "Test:", 209, 29, 37, 17, tahoma11, right);
+    label(place, frame[2], "Label4", "Result:", 208, 132, 38, 18, tahoma11, right);
+    separator(place, frame[2], "Separator1", 210, 85, 95, 4);
+    label(place, frame[2], "StaticText1", "C", 298, 132, 9, 18, tahoma11, Qt::AlignLeft);
 
     // Debris
     auto* debris = new QListWidget;
-    Put(debris, this, frame[3], "lstCellDebris", 325, 39, 63, 100);
+    place.Put(debris, frame[3], "lstCellDebris", 325, 39, 63, 100);
     debris->setFont(Font(QStringLiteral("Verdana"), 12));
     debris->setSelectionMode(QAbstractItemView::SingleSelection);
     debris->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -224,24 +215,24 @@ void frmTestData::buildControls() {
     debris->setCurrentRow(-1);
 
     // Ureas
-    auto* nitrate = numericBox<NumericEditFieldB>(this, frame[4], "txtUreaNitrate", 460, 25, 49, 22, 9);
-    auto* ammonia = numericBox<NumericEditFieldB>(this, frame[4], "txtUreaAmmonia", 460, 53, 49, 22, 9);
-    auto* ureaTotal = numericBox<NumericEditField>(this, frame[4], "txtUreaTotal", 463, 101, 46, 20, 9);
+    auto* nitrate = numericBox<NumericEditFieldB>(place, frame[4], "txtUreaNitrate", 460, 25, 49, 22, 9);
+    auto* ammonia = numericBox<NumericEditFieldB>(place, frame[4], "txtUreaAmmonia", 460, 53, 49, 22, 9);
+    auto* ureaTotal = numericBox<NumericEditField>(place, frame[4], "txtUreaTotal", 463, 101, 46, 20, 9);
     auto* ureaEffective =
-        numericBox<NumericEditField>(this, frame[4], "txtUreaEffective", 463, 130, 46, 20, 9);
-    label(this, frame[4], "Label10", "Urea:", 409, 103, 46, 18, tahoma11, centre);
-    label(this, frame[4], "Label8", "Ammonia:", 404, 57, 53, 18, tahoma11, right);
-    label(this, frame[4], "Label6", "Nitrate:", 404, 29, 53, 18, tahoma11, right);
-    separator(this, frame[4], "Separator2", 408, 84, 101, 6);
-    line(this, frame[4], "Line1", 457, 49, 511);
-    label(this, frame[4], "StaticText2", "Effective:", 409, 132, 48, 18, tahoma11, centre);
+        numericBox<NumericEditField>(place, frame[4], "txtUreaEffective", 463, 130, 46, 20, 9);
+    label(place, frame[4], "Label10", "Urea:", 409, 103, 46, 18, tahoma11, centre);
+    label(place, frame[4], "Label8", "Ammonia:", 404, 57, 53, 18, tahoma11, right);
+    label(place, frame[4], "Label6", "Nitrate:", 404, 29, 53, 18, tahoma11, right);
+    separator(place, frame[4], "Separator2", 408, 84, 101, 6);
+    line(place, frame[4], "Line1", 457, 49, 511);
+    label(place, frame[4], "StaticText2", "Effective:", 409, 132, 48, 18, tahoma11, centre);
 
     // BMI
     const QFont arial10 = Font(QStringLiteral("Arial"), 10);
-    auto* bmiReset = button(this, frame[5], "cmdBMIReset", "Set to current", 14, 182, 93, 20, arial10);
-    auto* newBmi = button(this, frame[5], "cmdNewBMI", "...", 80, 204, 27, 20, arial10);
+    auto* bmiReset = button(place, frame[5], "cmdBMIReset", "Set to current", 14, 182, 93, 20, arial10);
+    auto* newBmi = button(place, frame[5], "cmdNewBMI", "...", 80, 204, 27, 20, arial10);
     auto* bmi = new QLineEdit;
-    Put(bmi, this, frame[5], "txtBMI", 13, 203, 65, 22);
+    place.Put(bmi, frame[5], "txtBMI", 13, 203, 65, 22);
     bmi->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     bmi->setAlignment(Qt::AlignCenter);
     bmi->setReadOnly(true);
@@ -251,23 +242,23 @@ void frmTestData::buildControls() {
     setDerivedLook(bmi);
 
     // Blood pressure
-    auto* bps = numericBox<NumericEditField>(this, frame[6], "txtBPS", 59, 257, 49, 22, 0);
-    auto* bpd = numericBox<NumericEditField>(this, frame[6], "txtBPD", 59, 286, 49, 22, 0);
-    auto* bpm = numericBox<NumericEditField>(this, frame[6], "txtBPM", 59, 317, 49, 22, 0);
-    label(this, frame[6], "Label13", "B.P.M.:", 8, 321, 48, 17, tahoma11, right);
-    label(this, frame[6], "Label12", "Systolic:", 8, 261, 48, 18, tahoma11, right);
-    label(this, frame[6], "Label11", "Diastolic:", 8, 290, 48, 17, tahoma11, right);
-    line(this, frame[6], "Line5", 56, 282, 110);
+    auto* bps = numericBox<NumericEditField>(place, frame[6], "txtBPS", 59, 257, 49, 22, 0);
+    auto* bpd = numericBox<NumericEditField>(place, frame[6], "txtBPD", 59, 286, 49, 22, 0);
+    auto* bpm = numericBox<NumericEditField>(place, frame[6], "txtBPM", 59, 317, 49, 22, 0);
+    label(place, frame[6], "Label13", "B.P.M.:", 8, 321, 48, 17, tahoma11, right);
+    label(place, frame[6], "Label12", "Systolic:", 8, 261, 48, 18, tahoma11, right);
+    label(place, frame[6], "Label11", "Diastolic:", 8, 290, 48, 17, tahoma11, right);
+    line(place, frame[6], "Line5", 56, 282, 110);
 
     // Temperature
     auto* temperature = new QLineEdit;
-    Put(temperature, this, frame[7], "txtTemperature", 14, 366, 94, 22);
+    place.Put(temperature, frame[7], "txtTemperature", 14, 366, 94, 22);
     temperature->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     temperature->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Comments
     auto* comments = new QPlainTextEdit;
-    Put(comments, this, frame[8], "txtComments", 128, 182, 260, 205);
+    place.Put(comments, frame[8], "txtComments", 128, 182, 260, 205);
     comments->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     comments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -276,13 +267,13 @@ void frmTestData::buildControls() {
 
     // Date and time
     auto* dateBox = new DateField;
-    Put(dateBox, this, frame[9], "DateBox", 412, 183, 94, 22);
+    place.Put(dateBox, frame[9], "DateBox", 412, 183, 94, 22);
     dateBox->setFont(Font(QStringLiteral("Tahoma"), 12));
     dateBox->setAlignment(Qt::AlignCenter);
     dateBox->Editable = true;
     dateBox->setReadOnly(false);
     auto* timeBox = new TimeField;
-    Put(timeBox, this, frame[9], "TimeBox", 412, 210, 94, 22);
+    place.Put(timeBox, frame[9], "TimeBox", 412, 210, 94, 22);
     timeBox->setFont(Font(QStringLiteral("Tahoma"), 12));
     timeBox->setAlignment(Qt::AlignCenter);
     timeBox->Editable = true;
@@ -290,13 +281,13 @@ void frmTestData::buildControls() {
 
     // Buttons
     const QFont verdana10 = Font(QStringLiteral("Verdana"), 10);
-    auto* save = button(this, this, "cmdSave", "Save", 404, 289, 110, 29, verdana10);
-    auto* chart = button(this, this, "cmdChart", "Save and Chart", 404, 324, 110, 29, verdana10);
-    auto* cancel = button(this, this, "cmdCancel", "Cancel", 404, 358, 110, 29, verdana10);
-    auto* help = button(this, this, "cmdHelp", "?", 447, 261, 26, 20, tahoma11);
+    auto* save = button(place, this, "cmdSave", "Save", 404, 289, 110, 29, verdana10);
+    auto* chart = button(place, this, "cmdChart", "Save and Chart", 404, 324, 110, 29, verdana10);
+    auto* cancel = button(place, this, "cmdCancel", "Cancel", 404, 358, 110, 29, verdana10);
+    auto* help = button(place, this, "cmdHelp", "?", 447, 261, 26, 20, tahoma11);
     help->setToolTip(QStringLiteral("Help"));
     help->setFocusPolicy(Qt::ClickFocus);
-    auto* note = label(this, this, "Label14", "*=optional data", 404, 243, 113, 18,
+    auto* note = label(place, this, "Label14", "*=optional data", 404, 243, 113, 18,
                        Font(QStringLiteral("Verdana"), 11, true), centre);
     {
         QPalette palette = note->palette();
@@ -663,22 +654,22 @@ void frmTestData::Event_Open() {
     BMIVal = test.BMIValue;
     ShowBMI();
 
-    // A new test has no urine pH and no date: the boxes stay empty and the date and time show now.
-    if (test.UPH == 0.0f && !test.TDate)
+    // A new test: the boxes stay empty and the date and time show now.
+    if (test.IsUntouchedNew())
         return;
 
-    txtCarbUnadj()->setText(plain(test.Sugars));
-    txtPhUrine()->setText(plain(test.UPH));
-    txtPhSaliva()->setText(plain(test.SPH));
-    txtSaltTest()->setText(plain(test.SaltsIn));
+    txtCarbUnadj()->setText(NumberText::Plain(test.Sugars));
+    txtPhUrine()->setText(NumberText::Plain(test.UPH));
+    txtPhSaliva()->setText(NumberText::Plain(test.SPH));
+    txtSaltTest()->setText(NumberText::Plain(test.SaltsIn));
     if (test.SaltsDilute) {
         optSaltDilute(0)->setChecked(true);
         GetSaltResult(0);
     } else {
         GetSaltResult(1);
     }
-    txtUreaNitrate()->setText(plain(test.UreasN));
-    txtUreaAmmonia()->setText(plain(test.UreasA));
+    txtUreaNitrate()->setText(NumberText::Plain(test.UreasN));
+    txtUreaAmmonia()->setText(NumberText::Plain(test.UreasA));
     const int row = TestReadings::DebrisRow(test.Debris);
     if (row >= 0) {
         lstCellDebris()->setCurrentRow(row);
@@ -689,33 +680,20 @@ void frmTestData::Event_Open() {
         lstCellDebris()->setCurrentRow(-1);
     }
     txtComments()->setPlainText(test.Comments);
-    mLoadedComments = test.Comments;
-    mLoadedCommentsShown = txtComments()->document()->toRawText();
+    mComments.Load(test.Comments, txtComments()->document()->toRawText());
     dcSetDate(test.TDate);
     if (test.BPS > 0.0f)
-        txtBPS()->setText(plain(test.BPS));
+        txtBPS()->setText(NumberText::Plain(test.BPS));
     if (test.BPD > 0.0f)
-        txtBPD()->setText(plain(test.BPD));
+        txtBPD()->setText(NumberText::Plain(test.BPD));
     if (test.BPM > 0.0f)
-        txtBPM()->setText(plain(test.BPM));
+        txtBPM()->setText(NumberText::Plain(test.BPM));
     if (!test.Temperature.isEmpty())
         txtTemperature()->setText(test.Temperature);
 }
 
 QString frmTestData::commentsText() const {
-    const QString raw = txtComments()->document()->toRawText();
-    if (raw == mLoadedCommentsShown)
-        return mLoadedComments;
-    // Edited: keep the line-break style the stored comments used.
-    QString lineBreak = QStringLiteral("\n");
-    if (mLoadedComments.contains(QStringLiteral("\r\n")))
-        lineBreak = QStringLiteral("\r\n");
-    else if (mLoadedComments.contains(QLatin1Char('\r')))
-        lineBreak = QStringLiteral("\r");
-    QString text = raw;
-    text.replace(QChar::ParagraphSeparator, lineBreak);
-    text.replace(QChar::LineSeparator, lineBreak);
-    return text;
+    return mComments.Stored(txtComments()->document()->toRawText());
 }
 
 bool frmTestData::CheckCompleteness() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/KeptText.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
@@ -27,9 +29,10 @@ class TimeField;
 class frmTestData : public QDialog {
     Q_OBJECT
 public:
-    // The one instance: the open form, or a new one built and loaded from Module1::tmpTest.
-    static frmTestData* Instance(QWidget* parent = nullptr);
-    // Builds the instance over the active window, shows it modally and ends it when it closes.
+    // The one instance: the open form, or a new one built and loaded from Module1::tmpTest (closing
+    // it ends it).
+    static frmTestData* Instance();
+    // Shows the instance modally over the window in front; it ends when it closes.
     static void ShowModal();
     ~frmTestData() override;
 
@@ -143,10 +146,6 @@ private:
 
     float BMIVal = 0;
     int mDebrisRow = -1; // the row the debris list last had selected, restored if a click clears it
-    // The comments as stored and as the text area showed them after loading: the area writes line
-    // breaks its own way, so unchanged comments are stored back exactly as they came.
-    QString mLoadedComments;
-    QString mLoadedCommentsShown;
-
-    static QPointer<frmTestData> sInstance;
+    // The comments as loaded: unchanged comments are stored back exactly as they came.
+    KeptText mComments;
 };

@@ -1,8 +1,9 @@
 // The client form as the program uses it: opened by the main window's "New..." and "Edit Selected...",
 // with the result written to the data file.
-#include "app/RegisterWindows.h"
 #include "app/frmSubManager.h"
+#include "forms/client/RegisterClientWindows.h"
 #include "forms/client/frmSubjectData.h"
+#include "forms/testentry/RegisterTestWindows.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
@@ -49,7 +50,8 @@ class TestClientFormInApp : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         FileTypes::_Initialize();
-        RegisterWindows();
+        RegisterClientWindows();
+        RegisterTestWindows();
     }
 
     void newClientIsSavedToTheDataFile() {

@@ -126,17 +126,21 @@ void NewBMITest::answers_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("typed");
     QTest::addColumn<QVariant>("answer");
-    QTest::newRow("Save at once hands back 0") << "save" << false << QVariant(0.0f);
-    QTest::newRow("Save") << "save" << true << QVariant(static_cast<float>(68.039 / (1.753 * 1.753)));
-    QTest::newRow("Cancel") << "cancel" << true << QVariant(QString());
-    QTest::newRow("Escape") << "escape" << true << QVariant(QString());
-    QTest::newRow("close box") << "close" << true << QVariant(QString());
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Save at once hands back 0") << "save" << false << QVariant(0.0f) << true;
+    QTest::newRow("Save") << "save" << true << QVariant(static_cast<float>(68.039 / (1.753 * 1.753))) << true;
+    QTest::newRow("Cancel") << "cancel" << true << QVariant(QString()) << true;
+    QTest::newRow("close box") << "close" << true << QVariant(QString()) << true;
+    // Neither key presses a button or closes the dialog; nothing is handed back.
+    QTest::newRow("Escape") << "escape" << true << QVariant(99.0f) << false;
+    QTest::newRow("Return") << "return" << true << QVariant(99.0f) << false;
 }
 
 void NewBMITest::answers() {
     QFETCH(QString, how);
     QFETCH(bool, typed);
     QFETCH(QVariant, answer);
+    QFETCH(bool, closes);
     Module1::tmpVar = 99.0f;
     NewBMI* dialog = open();
     if (typed) {
@@ -150,9 +154,11 @@ void NewBMITest::answers() {
         QTest::mouseClick(dialog->Cancel(), Qt::LeftButton);
     else if (how == QLatin1String("escape"))
         QTest::keyClick(dialog->txtWeightLbs(), Qt::Key_Escape);
+    else if (how == QLatin1String("return"))
+        QTest::keyClick(dialog->txtWeightLbs(), Qt::Key_Return);
     else
         dialog->close();
-    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->isVisible(), !closes);
     QCOMPARE(Module1::tmpVar.typeId(), answer.typeId());
     QCOMPARE(Module1::tmpVar, answer);
 }

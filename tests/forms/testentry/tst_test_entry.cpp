@@ -1,5 +1,6 @@
-#include "app/RegisterWindows.h"
 #include "app/frmSubManager.h"
+#include "forms/client/RegisterClientWindows.h"
+#include "forms/testentry/RegisterTestWindows.h"
 #include "forms/testentry/frmTestData.h"
 #include "platform/Clock.h"
 #include "records/Module1.h"
@@ -55,7 +56,8 @@ void TestEntryTest::addNewTestLandsInTheDataFile() {
     QVERIFY(FileSystem::SaveDAT());
     Module1::Subjects.clear();
 
-    RegisterWindows();
+    RegisterClientWindows();
+    RegisterTestWindows();
     platform::Clock::SetFixedNow(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 45)));
     frmSubManager* main = frmSubManager::Instance();
     main->show();

@@ -1,0 +1,68 @@
+#include "exchange/ImportFile.h"
+
+#include "platform/MessageBox.h"
+#include "records/Errors.h"
+#include "storage/FileReader.h"
+#include "storage/FileSystem.h"
+#include "storage/FileSystemOld.h"
+
+namespace ImportFile {
+
+namespace {
+
+Result message(const QString& text, int style, const QString& title) {
+    Result r;
+    r.step = Step::Message;
+    r.text = text;
+    r.style = style;
+    r.title = title;
+    return r;
+}
+
+Result fileError() {
+    return message(QStringLiteral("File error attempting to load file! The file may have been corrupted. "
+                                  "Import aborted."),
+                   platform::IconStop, QStringLiteral("Error!"));
+}
+
+} // namespace
+
+Result Read(const QString& path, bool haveClients) {
+    QByteArray bytes;
+    try {
+        bytes = FileSystem::ReadWholeFile(path);
+    } catch (const velantry::RuntimeError&) {
+        return fileError();
+    }
+
+    const FileReader::Format format = FileReader::ImportFormat(path);
+    FileReader::Content content = FileReader::Read(bytes, format);
+    if (format == FileReader::Format::ExchangeFile)
+        FileSystem::FileVersion = content.version;
+    else
+        FileSystemOld::FileVersion = content.version;
+    if (content.failure == FileReader::Failure::UnknownVersion)
+        return message(QStringLiteral("File version of ") + content.VersionText() +
+                           QStringLiteral(" does not match any known versions! Import aborted."),
+                       platform::IconStop, QStringLiteral("Error!"));
+    // A tests file is answered as soon as its kind is known, before anything after it counts.
+    if (content.kind == FileReader::Tests && !haveClients)
+        return message(QStringLiteral("Selected file contains only test data, no client data. You have no "
+                                      "clients in your current data to import this to. You must add at least "
+                                      "one client in order to import this test data."),
+                       platform::IconExclamation, QStringLiteral("Error"));
+    if (!content.ok())
+        return fileError();
+
+    Result r;
+    if (content.kind == FileReader::AllData || content.kind == FileReader::Clients) {
+        r.step = Step::Clients;
+        r.clients = std::move(content.clients);
+    } else if (content.kind == FileReader::Tests) {
+        r.step = Step::Tests;
+        r.tests = std::move(content.tests);
+    }
+    return r;
+}
+
+} // namespace ImportFile

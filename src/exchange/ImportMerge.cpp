@@ -1,0 +1,105 @@
+#include "exchange/ImportMerge.h"
+
+#include "app/ListOrder.h"
+#include "records/Module1.h"
+
+#include <QHash>
+#include <QSet>
+#include <utility>
+
+namespace ImportMerge {
+
+namespace {
+
+// Clients match only when both names are equal as texts (CompareText treats texts that differ in any
+// way, letter case included, as different), so the pair of names is an exact key.
+using NameKey = std::pair<QString, QString>;
+
+NameKey nameOf(const SubjectData& s) {
+    return {s.FName, s.LName};
+}
+
+} // namespace
+
+std::vector<Candidate> Classify(const std::vector<std::shared_ptr<SubjectData>>& imported,
+                                const std::vector<std::shared_ptr<SubjectData>>& stored) {
+    QHash<NameKey, std::vector<qint64>> byName;
+    byName.reserve(static_cast<qsizetype>(stored.size()));
+    for (std::size_t j = 0; j < stored.size(); ++j)
+        byName[nameOf(*stored[j])].push_back(static_cast<qint64>(j));
+
+    std::vector<Candidate> listed;
+    listed.reserve(imported.size());
+    for (const auto& client : imported) {
+        Candidate candidate{client, 0, -1};
+        bool identical = false;
+        const auto found = byName.constFind(nameOf(*client));
+        if (found != byName.constEnd()) {
+            for (const qint64 j : *found) {
+                const qint64 level = client->CheckMatch(*stored[static_cast<std::size_t>(j)]);
+                if (level == 3) {
+                    identical = true;
+                    break;
+                }
+                if (level > candidate.level) {
+                    candidate.level = level;
+                    candidate.storedIndex = j;
+                }
+            }
+        }
+        if (!identical)
+            listed.push_back(std::move(candidate));
+    }
+    return listed;
+}
+
+bool SameDateTime(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->toSecsSinceEpoch() == b->toSecsSinceEpoch();
+}
+
+std::vector<std::shared_ptr<TestData>> CombineTests(const std::vector<std::shared_ptr<TestData>>& newTests,
+                                                    const std::vector<std::shared_ptr<TestData>>& former) {
+    QSet<qint64> seconds;
+    bool undated = false;
+    for (const auto& t : newTests) {
+        if (t->TDate)
+            seconds.insert(t->TDate->toSecsSinceEpoch());
+        else
+            undated = true;
+    }
+    std::vector<std::shared_ptr<TestData>> combined = newTests;
+    combined.reserve(newTests.size() + former.size());
+    for (const auto& s : former) {
+        const bool replaced = s->TDate ? seconds.contains(s->TDate->toSecsSinceEpoch()) : undated;
+        if (!replaced)
+            combined.push_back(s);
+    }
+    return combined;
+}
+
+void AppendClient(const std::shared_ptr<SubjectData>& imported) {
+    Module1::Subjects.push_back(imported);
+}
+
+void MergeClient(qint64 storedIndex, const std::shared_ptr<SubjectData>& imported) {
+    std::shared_ptr<SubjectData>& slot = Module1::Subjects.at(static_cast<std::size_t>(storedIndex));
+    const std::shared_ptr<SubjectData> former = slot;
+    Module1::tmpTestList = former->Tests;
+
+    const auto& answers = imported->QnA_List[0];
+    if (!answers || !answers->IsSet)
+        imported->QnA_List[0] = former->QnA_List[0];
+    imported->Tests = CombineTests(imported->Tests, former->Tests);
+    ListOrder::SortTests(imported->Tests);
+    slot = imported;
+}
+
+void MergeTests(SubjectData& client, const std::vector<std::shared_ptr<TestData>>& chosen) {
+    Module1::tmpTestList = client.Tests;
+    client.Tests = CombineTests(chosen, Module1::tmpTestList);
+    ListOrder::SortTests(client.Tests);
+}
+
+} // namespace ImportMerge

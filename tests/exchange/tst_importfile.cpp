@@ -1,0 +1,275 @@
+#include "exchange/ImportFile.h"
+#include "records/Module1.h"
+#include "storage/FileSystem.h"
+#include "storage/FileSystemOld.h"
+#include "storage/RecordLayouts.h"
+#include "storage/StorageFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <QTemporaryDir>
+
+using namespace fixtures;
+
+namespace {
+
+const QString FileError = QStringLiteral(
+    "16 Error! File error attempting to load file! The file may have been corrupted. Import aborted.");
+const QString TestsOnly =
+    QStringLiteral("48 Error Selected file contains only test data, no client data. You have no clients in "
+                   "your current data to "
+                   "import this to. You must add at least one client in order to import this test data.");
+QString versionRefused(const QString& version) {
+    return QStringLiteral("16 Error! File version of ") + version +
+           QStringLiteral(" does not match any known versions! Import aborted.");
+}
+
+QString dateText(const std::optional<QDateTime>& date) {
+    return date ? date->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QStringLiteral("-");
+}
+
+// What the import makes of a file, as one line.
+QString summary(const ImportFile::Result& r) {
+    switch (r.step) {
+    case ImportFile::Step::Nothing:
+        return QStringLiteral("nothing");
+    case ImportFile::Step::Message:
+        return QStringLiteral("%1 %2 %3").arg(r.style).arg(r.title, r.text);
+    case ImportFile::Step::Clients: {
+        QStringList names;
+        for (const auto& c : r.clients)
+            names << QStringLiteral("%1 %2 (%3)").arg(c->FName, c->LName).arg(c->NumTests());
+        return QStringLiteral("clients: ") + names.join(QStringLiteral(", "));
+    }
+    case ImportFile::Step::Tests: {
+        QStringList dates;
+        for (const auto& t : r.tests)
+            dates << dateText(t->TDate);
+        return QStringLiteral("tests: ") + dates.join(QStringLiteral(", "));
+    }
+    }
+    return {};
+}
+
+std::shared_ptr<SubjectData> client(const QString& first, const QString& last, int tests) {
+    auto s = std::make_shared<SubjectData>();
+    s->FName = first;
+    s->LName = last;
+    for (int i = 0; i < tests; ++i) {
+        auto t = std::make_shared<TestData>();
+        t->UPH = 6.4f;
+        t->TDate = QDateTime(QDate(2022, 4, 1 + i), QTime(10, 30, 15));
+        s->Tests.push_back(t);
+    }
+    return s;
+}
+
+// Files written by the program's own writers from a small data set: Ann Lee with two tests, Bob Ray
+// without.
+QByteArray written(const std::function<void(const QString&)>& write) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/file");
+    Module1::Subjects = {client("Ann", "Lee", 2), client("Bob", "Ray", 0)};
+    Module1::tmpSubjectList = Module1::Subjects;
+    Module1::tmpTestList = Module1::Subjects[0]->Tests;
+    write(path);
+    Module1::ResetState();
+    return readFile(path);
+}
+
+// A first-generation clients file (".mol", version 1.4) by the first-generation value writer.
+QByteArray oldClientsFile() {
+    ValueFile::OldWriter writer;
+    writer.Add(1.4);
+    writer.Add(qint64(1));
+    writer.Add(qint64(1));
+    RecordLayouts::WriteSubject(writer, *client("Ann", "Lee", 2));
+    return writer.Bytes();
+}
+
+// Worked out by hand: a first-generation clients file of version 1.4 with one client and one test. Every
+// value is its Windows-1252 bytes in reverse order, each raised by 5, then the terminator 0x96. The names
+// "Zoë™" and "Œuvre–€" are stored as 9E F0 74 5F and 85 9B 6A 77 7B 7A 91: bytes 0x80 to 0x9F, one of them
+// (9B) the en dash that lands on the terminator's code once unscrambled. The religion is the single file
+// byte FC ("ü"), which unscrambles to F7, "÷".
+QByteArray handMadeOldFile() {
+    const QByteArray T("\x96", 1);
+    QByteArray bytes;
+    const QList<QByteArray> values{
+        "93"
+        "6",
+        "6",
+        "6", // version 1.4, kind 1, one client
+        "\x9E\xF0"
+        "t_",
+        "\x85\x9B"
+        "jw{z"
+        "\x91", // Zoë™, Œuvre–€
+        "5",
+        "5",
+        "5",
+        "\xFC",
+        "5",
+        "5",
+        "5",
+        "5",
+        "", // gender .. religion (ü) .. BMI, notes
+        "5",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "jxqfK", // marital .. phones, release form False
+        "5",
+        "6", // no answers, one test
+        ":37",
+        ";",
+        "<",
+        "5",
+        "jxqfK",
+        "6",
+        "5",
+        "5", // 2.5, 6, 7, 0, False, debris 1, 0, 0
+        ">2<2962:2826757",
+        "5",
+        "",
+        "5",
+        "5",
+        "5",
+        "", // 2021-3-5-14-7-9, BMI, comment, BP, temp.
+    };
+    for (const QByteArray& v : values)
+        bytes += v + T;
+    return bytes;
+}
+
+} // namespace
+
+// The import of a chosen file, by its name, version and kind, without a window.
+class TestImportFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+
+    ImportFile::Result read(const QString& name, const QByteArray& bytes, bool haveClients) {
+        const QString path = mDir.path() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        if (!writeFile(path, bytes))
+            qFatal("cannot write the fixture");
+        return ImportFile::Read(path, haveClients);
+    }
+
+private Q_SLOTS:
+    void init() { Module1::ResetState(); }
+
+    void read_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("haveClients");
+        QTest::addColumn<QString>("outcome");
+
+        const QByteArray clients = written([](const QString& p) { FileSystem::ExportSubjectDAT(p); });
+        const QByteArray tests = written([](const QString& p) { FileSystem::ExportTestDAT(p); });
+        const QByteArray allData = written([](const QString& p) { FileSystem::SaveDAT(p); });
+        const QByteArray oldData = written([](const QString& p) { FileSystemOld::SaveDATOld(p); });
+        const QString both = QStringLiteral("clients: Ann Lee (2), Bob Ray (0)");
+        const QString twoTests = QStringLiteral("tests: 2022-04-01 10:30:15, 2022-04-02 10:30:15");
+
+        // Written by the program.
+        QTest::newRow("clients file") << "a.moa" << clients << true << both;
+        QTest::newRow("tests file") << "a.moa" << tests << true << twoTests;
+        QTest::newRow("tests file, no client stored") << "a.moa" << tests << false << TestsOnly;
+        QTest::newRow("all-data file") << "a.moa" << allData << false << both;
+        QTest::newRow("first-generation data file, any case") << "SaveData.DAT" << oldData << false << both;
+        QTest::newRow("first-generation clients file")
+            << "a.mol" << oldClientsFile() << false << QStringLiteral("clients: Ann Lee (2)");
+        QTest::newRow("name not ending in mol or dat is current") << "a.xyz" << clients << true << both;
+
+        // Older versions, value by value: flags skipped by version, the 1.1 layouts.
+        const QStringList six{"True", "False", "True", "True", "False", "False"};
+        const QStringList one = currentClient("Cy", "Do", "2021-3-5-14-7-9");
+        const QString cy = QStringLiteral("clients: Cy Do (1)");
+        QTest::newRow("all data 1.31: six flags")
+            << "a.moa" << valuesFile(QStringList{"1.31", "0"} + six + QStringList{"1"} + one) << true << cy;
+        QTest::newRow("all data 1.3: five flags")
+            << "a.moa" << valuesFile(QStringList{"1.3", "0"} + six.mid(0, 5) + QStringList{"1"} + one) << true
+            << cy;
+        QTest::newRow("all data 1.2: one flag")
+            << "a.moa" << valuesFile(QStringList{"1.2", "0", "True", "1"} + one) << true << cy;
+        QTest::newRow("clients 1.1: old layout")
+            << "a.moa"
+            << valuesFile(QStringList{"1.1", "1", "1"} + client1_1("Cy", "Do", "5", "3/5/2021 2:07:09 PM"))
+            << true << cy;
+        QTest::newRow("tests 1.4") << "a.moa"
+                                   << valuesFile(QStringList{"1.4", "2", "1"} + test15("2021-3-5-14-7-9"))
+                                   << true << "tests: 2021-03-05 14:07:09";
+        QTest::newRow("tests 1.1: old layout")
+            << "a.moa" << valuesFile(QStringList{"1.1", "2", "1"} + test18old("3/5/2021 2:07:09 PM")) << true
+            << "tests: 2021-03-05 14:07:09";
+        QTest::newRow("hand-made first-generation file")
+            << "a.mol" << handMadeOldFile() << false << QStringLiteral("clients: Zoë™ Œuvre–€ (1)");
+
+        // Refused versions, with the version as the message shows it.
+        QTest::newRow("current 1.0") << "a.moa" << valuesFile({"1.0", "1", "0"}) << true
+                                     << versionRefused("1");
+        QTest::newRow("current 2.1") << "a.moa" << valuesFile({"2.1", "1", "0"}) << true
+                                     << versionRefused("2.1");
+        QTest::newRow("first generation 2.0")
+            << "a.mol" << oldValuesFile({"2.0", "1", "0"}) << true << versionRefused("2");
+        QTest::newRow("first-generation data file 1.0")
+            << "a.dat" << oldValuesFile({"1.0", "0"}) << true << versionRefused("1");
+
+        // Kinds and damage.
+        QTest::newRow("unknown kind: nothing")
+            << "a.moa" << valuesFile({"2.0", "3", "0"}) << true << "nothing";
+        QTest::newRow("count of 0") << "a.moa" << valuesFile({"2.0", "1", "0"}) << true << "clients: ";
+        QTest::newRow("empty file") << "a.moa" << QByteArray() << true << FileError;
+        QTest::newRow("cut inside a record")
+            << "a.moa" << clients.left(clients.size() * 2 / 3) << true << FileError;
+        QTest::newRow("first generation cut short")
+            << "a.mol" << oldClientsFile().chopped(40) << true << FileError;
+        QTest::newRow("count beyond the file")
+            << "a.moa" << valuesFile({"2.0", "1", "99999999999"}) << true << FileError;
+        QTest::newRow("negative count") << "a.moa" << valuesFile({"2.0", "2", "-1"}) << true << FileError;
+        QTest::newRow("count that is no number")
+            << "a.moa" << valuesFile({"2.0", "1", "lots"}) << true << FileError;
+        QTest::newRow("tests file cut short, no client stored")
+            << "a.moa" << tests.left(40) << false << TestsOnly;
+    }
+    void read() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, haveClients);
+        QFETCH(QString, outcome);
+        // The stored preferences are never those of an imported file.
+        Module1::SortSubjectsByLastName = false;
+        Module1::printChartExtraInfo = false;
+        QCOMPARE(summary(read(name, bytes, haveClients)), outcome);
+        QCOMPARE(Module1::SortSubjectsByLastName, false);
+        QCOMPARE(Module1::printChartExtraInfo, false);
+    }
+
+    void handMadeFileValues() {
+        const auto r = read(QStringLiteral("a.mol"), handMadeOldFile(), false);
+        QCOMPARE(r.clients.size(), std::size_t(1));
+        const SubjectData& c = *r.clients[0];
+        QCOMPARE(c.Religion, QStringLiteral("÷"));
+        QCOMPARE(c.ReleaseForm, false);
+        const TestData& t = *c.Tests.at(0);
+        QCOMPARE(t.Sugars, 2.5f);
+        QCOMPARE(t.UPH, 6.0f);
+        QCOMPARE(t.SPH, 7.0f);
+        QCOMPARE(t.Debris, 1);
+    }
+
+    void unreadableFile() {
+        QCOMPARE(summary(ImportFile::Read(mDir.path() + QStringLiteral("/missing.moa"), true)), FileError);
+    }
+};
+
+VELANTRY_TEST_MAIN(TestImportFile)
+#include "tst_importfile.moc"

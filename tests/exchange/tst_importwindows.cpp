@@ -1,0 +1,378 @@
+#include "app/Services.h"
+#include "app/frmSubManager.h"
+#include "exchange/ImportDAT.h"
+#include "exchange/ImportSubjects.h"
+#include "exchange/ImportTests.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "storage/FileReader.h"
+#include "storage/FileSystem.h"
+#include "support/Builders.h"
+#include "support/Hooks.h"
+#include "support/ModalDialog.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/TestList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using testenv::DriveModal;
+using testenv::MakeClient;
+using testenv::MakeTest;
+
+namespace {
+
+QDateTime at(int hour, int minute = 0) {
+    return QDateTime(QDate(2024, 5, 1), QTime(hour, minute));
+}
+
+std::shared_ptr<SubjectData> withPhone(std::shared_ptr<SubjectData> s, const QString& phone) {
+    s->Phone1 = phone;
+    return s;
+}
+
+// One row as text: check mark, style and tag, e.g. "[x] B Do, Cy" or "[ ] U Lee, Ann #0".
+QString rowText(const QListWidgetItem* item) {
+    const QString style = item->font().bold()        ? QStringLiteral("B")
+                          : item->font().underline() ? QStringLiteral("U")
+                                                     : QStringLiteral("P");
+    QString text = (item->checkState() == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
+                   style + QLatin1Char(' ') + item->text();
+    if (item->data(Qt::UserRole).isValid())
+        text += QStringLiteral(" #") + QString::number(item->data(Qt::UserRole).toLongLong());
+    return text;
+}
+
+QStringList rows(const ImportSubjects* window) {
+    QStringList out;
+    for (int r = 0; r < window->Subject_List()->count(); ++r)
+        out << rowText(window->Subject_List()->item(r));
+    return out;
+}
+
+QStringList rows(const ImportTests* window) {
+    QStringList out;
+    const Toolkit::TestList* list = window->Test_List();
+    for (int r = 0; r < list->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->topLevelItem(r)->text(c);
+        out << (list->IsChecked(r) ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
+                   cells.join(QLatin1Char('|')) + QStringLiteral(" #") + QString::number(list->Tag(r));
+    }
+    return out;
+}
+
+QStringList comboRows(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    FileSystem::WriteWholeFile(path, bytes, false);
+    return path;
+}
+
+} // namespace
+
+// The client and test import windows, the import routine around them and the main window's import.
+class TestImportWindows : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+
+    // Stored: Ann Lee (phone 1, one test at 9:00), Bob Ray. Imported: a new client, Bob as stored, Ann
+    // with another phone and a test at 10:00, Bob with a test.
+    std::shared_ptr<SubjectData> mAnn, mBob, mNew, mAnnChanged, mBobMoreTests;
+
+    void setUpClients() {
+        mAnn = withPhone(MakeClient("Ann", "Lee", {MakeTest(at(9))}), "1");
+        mBob = MakeClient("Bob", "Ray");
+        Module1::Subjects = {mAnn, mBob};
+        mNew = MakeClient("Cy", "Do");
+        mAnnChanged = withPhone(MakeClient("Ann", "Lee", {MakeTest(at(10))}), "2");
+        mBobMoreTests = MakeClient("Bob", "Ray", {MakeTest(at(11))});
+        Module1::tmpSubjectList = {mNew, MakeClient("Bob", "Ray"), mAnnChanged, mBobMoreTests};
+    }
+
+    // An exchange file written by the program's own writer from the clients given.
+    QString clientsFile(const std::vector<std::shared_ptr<SubjectData>>& clients) {
+        const auto keep = Module1::tmpSubjectList;
+        Module1::tmpSubjectList = clients;
+        const QString path = mDir.path() + QStringLiteral("/clients.moa");
+        FileSystem::ExportSubjectDAT(path);
+        Module1::tmpSubjectList = keep;
+        return path;
+    }
+    QString testsFile(const std::vector<std::shared_ptr<TestData>>& tests) {
+        const auto keep = Module1::tmpTestList;
+        Module1::tmpTestList = tests;
+        const QString path = mDir.path() + QStringLiteral("/tests.moa");
+        FileSystem::ExportTestDAT(path);
+        Module1::tmpTestList = keep;
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        FileTypes::_Initialize();
+        RegisterImportWindows();
+    }
+
+    void init() {
+        Module1::ResetState();
+        Module1::SortSubjectsByLastName = true;
+        Services::CurrentSubject = {};
+    }
+
+    void cleanup() { delete frmSubManager::Existing(); }
+
+    // ---------------------------------------------------------------------------------------------
+    // Import Clients
+
+    void clientRowsAndSelectionButtons() {
+        setUpClients();
+        const std::unique_ptr<ImportSubjects> owner(ImportSubjects::Instance());
+        ImportSubjects* window = owner.get();
+        QCOMPARE(rows(window), (QStringList{"[x] B Do, Cy", "[ ] U Lee, Ann #0", "[ ] P Ray, Bob #1"}));
+        QCOMPARE(window->ImpSubjectList, (std::vector{mNew, mAnnChanged, mBobMoreTests}));
+
+        window->SelAll()->click();
+        QCOMPARE(rows(window), (QStringList{"[x] B Do, Cy", "[x] U Lee, Ann #0", "[x] P Ray, Bob #1"}));
+        window->SelNone()->click();
+        QCOMPARE(rows(window), (QStringList{"[ ] B Do, Cy", "[ ] U Lee, Ann #0", "[ ] P Ray, Bob #1"}));
+        window->SelDefault()->click();
+        QCOMPARE(rows(window), (QStringList{"[x] B Do, Cy", "[ ] U Lee, Ann #0", "[ ] P Ray, Bob #1"}));
+    }
+
+    // Every checked row in row order: the new client appended, the underlined one replaced on Yes with
+    // its former test kept, the plain one left as it was on No. The window closes afterwards.
+    void mergeCheckedClients() {
+        setUpClients();
+        const auto formerTest = mAnn->Tests[0];
+        const auto importedTest = mAnnChanged->Tests[0];
+        testenv::MessageBoxRecorder boxes;
+        boxes.answer(platform::AnswerYes);
+        boxes.answer(platform::AnswerNo);
+        QVERIFY(DriveModal<ImportSubjects>([] { ImportSubjects::ShowModal(); },
+                                           [](ImportSubjects* w) {
+                                               w->SelAll()->click();
+                                               w->Begin()->click();
+                                               QVERIFY(!w->isVisible());
+                                           }));
+
+        QCOMPARE(Module1::Subjects, (std::vector{mAnnChanged, mBob, mNew}));
+        QCOMPARE(mAnnChanged->Tests, (std::vector{formerTest, importedTest}));
+        QCOMPARE(mBob->NumTests(), 0);
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(
+            boxes.calls()[0].text,
+            QStringLiteral("Are you sure you want to replace the stored client data for 'Lee, Ann' with the "
+                           "imported data? If you choose Yes, imported tests will be combined with original "
+                           "ones. If an original test and an imported one share the same date and time, the "
+                           "original will be overwritten."));
+        QCOMPARE(
+            boxes.calls()[1].text,
+            QStringLiteral("Are you sure you want to import test data for 'Ray, Bob'? If you choose Yes, "
+                           "imported tests will be combined with original ones. If an original test and an "
+                           "imported one share the same date and time, the original will be overwritten."));
+        for (const auto& call : boxes.calls()) {
+            QCOMPARE(call.style, 36);
+            QCOMPARE(call.title, QString());
+        }
+    }
+
+    // Nothing left to list: the notice comes by itself once the window shows, and the window closes.
+    void emptyQueueNotice() {
+        Module1::Subjects = {MakeClient("Ann", "Lee")};
+        Module1::tmpSubjectList = {MakeClient("Ann", "Lee")};
+        const auto before = Module1::Subjects;
+        testenv::MessageBoxRecorder boxes;
+        ImportSubjects::ShowModal();
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls()[0].text,
+                 QStringLiteral("All data in import queue matches data you already have. "
+                                "Import has therefore been cancelled."));
+        QCOMPARE(boxes.calls()[0].style, 0);
+        QCOMPARE(boxes.calls()[0].title, QString());
+        QCOMPARE(Module1::Subjects, before);
+    }
+
+    // Return and Escape press nothing in either window; Cancel and the close box change nothing.
+    void keysPressNothing() {
+        setUpClients();
+        const auto before = Module1::Subjects;
+        Module1::tmpTestList = {MakeTest(at(12))};
+        Services::CurrentSubject = [this] { return mAnn; };
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(DriveModal<ImportSubjects>([] { ImportSubjects::ShowModal(); },
+                                           [](ImportSubjects* w) {
+                                               w->Begin()->setFocus();
+                                               QTest::keyClick(w->Begin(), Qt::Key_Return);
+                                               QTest::keyClick(w->Subject_List(), Qt::Key_Escape);
+                                               QTest::keyClick(w->Subject_List(), Qt::Key_Return);
+                                               QVERIFY(w->isVisible());
+                                               w->Cancel()->click();
+                                               QVERIFY(!w->isVisible());
+                                           }));
+        QVERIFY(DriveModal<ImportTests>([] { ImportTests::ShowModal(); },
+                                        [](ImportTests* w) {
+                                            w->Begin()->setFocus();
+                                            QTest::keyClick(w->Begin(), Qt::Key_Return);
+                                            QTest::keyClick(w->Test_List(), Qt::Key_Escape);
+                                            QTest::keyClick(w->Test_List(), Qt::Key_Return);
+                                            QVERIFY(w->isVisible());
+                                            w->close();
+                                            QVERIFY(!w->isVisible());
+                                        }));
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(Module1::Subjects, before);
+        QCOMPARE(mAnn->NumTests(), 1);
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // Import Tests
+
+    // Rows for every imported test, checked and tagged, a test without a date with empty date and time;
+    // the pop-up lists the stored clients with the current one chosen. The checked tests go to the client
+    // chosen in the end, in date order, replacing its test of the same time.
+    void importTestsIntoChosenClient() {
+        const auto stored10 = MakeTest(at(10));
+        const auto stored9 = MakeTest(at(9));
+        const auto ann = MakeClient("Ann", "Lee");
+        const auto bob = MakeClient("Bob", "Ray", {stored10, stored9});
+        Module1::Subjects = {ann, bob};
+        const auto new10 = MakeTest(at(10), 7.0f);
+        const auto undated = MakeTest(std::nullopt, 7.5f);
+        const auto new11 = MakeTest(at(11), 8.0f);
+        Module1::tmpTestList = {new10, undated, new11};
+        Services::CurrentSubject = [ann] { return ann; };
+
+        const std::unique_ptr<ImportTests> owner(ImportTests::Instance());
+        ImportTests* window = owner.get();
+        QCOMPARE(comboRows(window->Sub_List()), (QStringList{"Lee, Ann", "Ray, Bob"}));
+        QCOMPARE(window->Sub_List()->currentIndex(), 0);
+        QCOMPARE(window->Sub_List()->y() + window->Sub_List()->parentWidget()->y(), 250);
+        QCOMPARE(rows(window), (QStringList{"[x] 5/1/24|10:00 AM|2.5|7.00|6.80|20 C|4M+|3|2 #0",
+                                            "[x] ||2.5|7.50|6.80|20 C|4M+|3|2 #1",
+                                            "[x] 5/1/24|11:00 AM|2.5|8.00|6.80|20 C|4M+|3|2 #2"}));
+        window->SelNone()->click();
+        QCOMPARE(window->Test_List()->CheckedTags(), QList<qint64>{});
+        window->SelAll()->click();
+        window->Test_List()->SetChecked(2, false);
+        window->Sub_List()->setCurrentIndex(1);
+        window->Begin()->click();
+
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+        QCOMPARE(bob->Tests, (std::vector{undated, stored9, new10}));
+        QCOMPARE(ann->NumTests(), 0);
+        QCOMPARE(Module1::tmpTestList, (std::vector{stored10, stored9}));
+    }
+
+    // With no client current in the main window, no client is chosen and the button does nothing.
+    void importTestsWithoutClient() {
+        Module1::Subjects = {MakeClient("Ann", "Lee")};
+        Module1::tmpTestList = {MakeTest(at(10))};
+        QVERIFY(DriveModal<ImportTests>([] { ImportTests::ShowModal(); },
+                                        [](ImportTests* w) {
+                                            QCOMPARE(w->Sub_List()->currentIndex(), -1);
+                                            w->Begin()->click();
+                                            QVERIFY(w->isVisible());
+                                        }));
+        QCOMPARE(Module1::Subjects[0]->NumTests(), 0);
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // The routine
+
+    void routineMessagesAndCancel() {
+        Module1::Subjects = {MakeClient("Ann", "Lee")};
+        const auto before = Module1::Subjects;
+        const auto handOverClients = std::vector{MakeClient("Old", "Hand")};
+        Module1::tmpSubjectList = handOverClients;
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+
+        dialogs.answer(QString()); // cancelled
+        FileSystem::ImportDAT();
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(dialogs.calls().size(), 1);
+        QVERIFY(!dialogs.calls()[0].save);
+        QCOMPARE(
+            dialogs.calls()[0].filter,
+            FileTypes::DialogFilter("MOLA Data;MOLA Data (UTF8);MOLA Data (v1);MOLA Data (v1 internal)"));
+
+        const QByteArray whole = FileSystem::ReadWholeFile(clientsFile({MakeClient("Cy", "Do")}));
+        dialogs.answer(writeFile(mDir.path() + QStringLiteral("/cut.MOA"), whole.left(whole.size() / 2)));
+        FileSystem::ImportDAT();
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls()[0].text,
+                 QStringLiteral("File error attempting to load file! The file may have been "
+                                "corrupted. Import aborted."));
+        QCOMPARE(boxes.calls()[0].style, 16);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error!"));
+        QCOMPARE(Module1::Subjects, before);
+        QCOMPARE(Module1::tmpSubjectList, handOverClients);
+    }
+
+    // ---------------------------------------------------------------------------------------------
+    // As a user does it: File > Import... in the main window.
+
+    void importThroughMainWindow() {
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = {MakeClient("Ann", "Lee", {MakeTest(at(9))})};
+        FileSystem::SaveDAT();
+        frmSubManager* main = frmSubManager::Instance();
+        main->show();
+        const auto ann = Services::CurrentSubject(); // as loaded from the data file
+        QCOMPARE(ann->FullName(), QStringLiteral("Lee, Ann"));
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+
+        // Two exported clients come back: both rows bold; imported, they are in the list.
+        const QString twoClients = clientsFile({MakeClient("Zed", "Ox"), MakeClient("Bea", "Cole")});
+        dialogs.answer(twoClients);
+        QVERIFY(DriveModal<ImportSubjects>(
+            [main] { main->FileImport()->trigger(); },
+            [](ImportSubjects* w) {
+                QCOMPARE(rows(w), (QStringList{"[x] B Ox, Zed", "[x] B Cole, Bea"}));
+                w->Begin()->click();
+            }));
+        QCOMPARE(Module1::NumSubjects(), 3);
+        QCOMPARE(main->lstSubjects()->count(), 3);
+        QCOMPARE(main->lstSubjects()->itemText(0), QStringLiteral("Cole, Bea"));
+
+        // Tests for the current client: the file's test joins the stored one; the data file holds it.
+        dialogs.answer(testsFile({MakeTest(at(8))}));
+        QVERIFY(DriveModal<ImportTests>([main] { main->FileImport()->trigger(); },
+                                        [](ImportTests* w) {
+                                            QCOMPARE(w->Sub_List()->currentText(),
+                                                     QStringLiteral("Lee, Ann"));
+                                            w->Sub_List()->setCurrentIndex(0);
+                                            w->Sub_List()->setCurrentIndex(1); // Lee, Ann
+                                            w->Begin()->click();
+                                        }));
+        QCOMPARE(ann->NumTests(), 2);
+        QCOMPARE(ann->Tests[0]->TDate, std::optional(at(8)));
+
+        // Cancelled import windows still leave a rewritten data file.
+        FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true);
+        dialogs.answer(clientsFile({MakeClient("New", "One")}));
+        QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
+                                           [](ImportSubjects* w) { w->Cancel()->click(); }));
+        const FileReader::Content saved = FileReader::Read(FileSystem::ReadWholeFile(FileSystem::AppDataFile),
+                                                           FileReader::Format::DataFile);
+        QVERIFY(saved.ok());
+        QCOMPARE(saved.clients.size(), std::size_t(3));
+        QCOMPARE(saved.clients[1]->NumTests(), 2);
+        QVERIFY(boxes.calls().isEmpty());
+    }
+};
+
+VELANTRY_TEST_MAIN(TestImportWindows)
+#include "tst_importwindows.moc"
