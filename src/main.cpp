@@ -7,8 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/WidgetsBackend.h"
 #include "questionnaire/RegisterQuestionnaireWindows.h"
-#include "reports/RegisterReportWindows.h"
 #include "records/FileTypes.h"
+#include "reports/RegisterReportWindows.h"
 
 int main(int argc, char** argv) {
     platform::Clock::ReadZoneRulesOnce();

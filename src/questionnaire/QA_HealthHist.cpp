@@ -259,20 +259,15 @@ void QA_HealthHist::Event_Resized() {
 }
 
 QString QA_HealthHist::FieldText(const QPlainTextEdit* field) {
-    QString text = field->document()->toRawText();
-    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    return text;
+    return field->document()->toRawText();
 }
 
 std::shared_ptr<QnA_Data> QA_HealthHist::GetValues() const {
     auto answers = std::make_shared<QnA_Data>();
     answers->Set_Num(Answers);
-    for (int i = 0; i < Answers; ++i) {
-        const QString text = FieldText(EditField(i + 1));
-        const Shown& shown = mShown[static_cast<std::size_t>(i)];
-        answers->Value[static_cast<std::size_t>(i)] = text == shown.shown ? shown.loaded : text;
-    }
+    for (int i = 0; i < Answers; ++i)
+        answers->Value[static_cast<std::size_t>(i)] =
+            mKept[static_cast<std::size_t>(i)].Stored(FieldText(EditField(i + 1)));
     return answers;
 }
 
@@ -287,10 +282,9 @@ void QA_HealthHist::SetValues(const QnA_Data& answers) {
             const QSignalBlocker blocker(field);
             field->setPlainText(text);
         }
-        Shown& shown = mShown[static_cast<std::size_t>(i)];
-        shown.loaded = text;
-        shown.shown = FieldText(field);
-        if (shown.shown != before)
+        const QString shown = FieldText(field);
+        mKept[static_cast<std::size_t>(i)].Load(text, shown);
+        if (shown != before)
             EditField_TextChange(i + 1);
     }
 }

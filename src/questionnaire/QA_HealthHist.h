@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/KeptText.h"
 #include "records/QnA_Data.h"
 
 #include <QString>
@@ -72,14 +73,10 @@ private:
     void UpdateFocus(QWidget* field);
     // The page position of a control on the canvas as it now stands (its layout top less the scroll).
     int CurrentTop(const QWidget* control) const;
-    // The field's text as the user sees and edits it (non-breaking spaces kept, line breaks as LF).
+    // The field's text as it holds it (non-breaking spaces kept, line breaks as its own separators).
     static QString FieldText(const QPlainTextEdit* field);
 
-    // Per field: the answer SetValues showed and the text the field gave back right after; an unedited
-    // field gives the answer back unchanged (the field turns CR LF and lone CR into LF).
-    struct Shown {
-        QString loaded;
-        QString shown;
-    };
-    std::array<Shown, Answers> mShown;
+    // Per field, the answer SetValues showed: a field the user did not edit gives it back unchanged (the
+    // field would turn CR LF and lone CR into its own line breaks).
+    std::array<KeptText, Answers> mKept;
 };

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -47,6 +46,8 @@ frmQnA::frmQnA(QWidget* parent) : QDialog(parent) {
     setMinimumSize(DesignedWidth, 350);
     setMaximumSize(DesignedWidth, 32000);
     resize(DesignedWidth, DesignedHeight);
+    // Neither button is the default or the cancel button: Return and Escape press none.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
     BuildControls();
     // The page takes its full height and is filled while the window still has its designed size; only
     // then does the window take its opening height, and the page its scroll range.
@@ -201,13 +202,4 @@ void frmQnA::closeEvent(QCloseEvent* event) {
     if (isVisible())
         cmdCancel_Action();
     event->accept();
-}
-
-void frmQnA::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close the window, and Return presses no button.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

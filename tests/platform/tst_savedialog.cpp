@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/WidgetsBackend.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -7,43 +8,31 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <functional>
 
 // The real save dialog, typed into as a user would: a name that must end in ".moa" gets the ending
 // through the dialog, and replacing an existing file of the final name is asked about.
 class TestSaveDialog : public QObject {
     Q_OBJECT
 
-    // Types `typed` into the open save dialog and presses Return; answers a question about replacing
-    // with `replace`, noting its text. Anything still open afterwards is closed.
-    void typeIntoDialog(const QString& typed, bool replace, QString* question) {
-        QTimer::singleShot(0, this, [=, this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+    // Opens the save dialog through `open`, types `typed` into it and presses Return; answers a question
+    // about replacing with `replace`, noting its text. A dialog still open afterwards is closed.
+    static void typeIntoDialog(const std::function<void()>& open, const QString& typed, bool replace,
+                               QString* question) {
+        testenv::DriveModal<QFileDialog>(open, [=](QFileDialog* dialog) {
             QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                dialog->reject();
-                return;
-            }
+            QVERIFY(name);
             // The completer would offer "old.txt.moa" for "old.txt" and take the Return itself.
             name->setCompleter(nullptr);
             name->setFocus();
             name->setText(typed);
-            // Timers tied to the dialog end with it and cannot reach the next dialog.
-            QTimer::singleShot(0, dialog, [=] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            testenv::DriveModal<QMessageBox>(
+                [name] { QTest::keyClick(name, Qt::Key_Return); },
+                [=](QMessageBox* box) {
                     *question = box->text();
                     box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                }
-                QTimer::singleShot(0, dialog, [] {
-                    if (QWidget* left = QApplication::activeModalWidget())
-                        left->close();
                 });
-            });
-            QTest::keyClick(name, Qt::Key_Return);
         });
     }
 
@@ -77,10 +66,14 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QString question;
-        typeIntoDialog(typed, replace, &question);
-        const QString result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                         folder.path(), QStringLiteral("suggested.moa"),
-                                                         QStringLiteral("moa"), {QStringLiteral(".moa")});
+        QString result;
+        typeIntoDialog(
+            [&] {
+                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                   folder.path(), QStringLiteral("suggested.moa"),
+                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
+            },
+            typed, replace, &question);
         QCOMPARE(result, written.isEmpty() ? QString() : folder.filePath(written));
         if (asked.isEmpty())
             QCOMPARE(question, QString());

@@ -177,8 +177,9 @@ private Q_SLOTS:
         QCOMPARE(*answers->Value[0], QStringLiteral("Appendix removed, March 1998"));
     }
 
-    // Answers the user does not edit are stored back exactly as they were, although the fields show
-    // every line break as LF; an edited answer is stored as the field holds it.
+    // Answers the user does not edit are stored back exactly as they were, although the fields hold
+    // every line break their own way; an edited answer is stored as the field holds it, with the line
+    // breaks of the answer as it was loaded.
     void uneditedAnswersSavedByteForByte() {
         auto client = std::make_shared<SubjectData>();
         QnA_Data& answers = *client->QnA_List[0];
@@ -204,7 +205,7 @@ private Q_SLOTS:
 
         QStringList expected = stored;
         expected[6] = QString();
-        expected[9] = QStringLiteral("edited\nlater\u00A0!");
+        expected[9] = QStringLiteral("edited\r\nlater\u00A0!");
         QCOMPARE(answersOf(answers), expected);
     }
 
