@@ -95,6 +95,9 @@ void frmChart::CreateControls() {
     using namespace Toolkit;
     auto* place = new Placement(this, QSize(674, 555));
     place->Put(txtPrint(), this, "txtPrint", 4, 4, 666, 496, AnchorAll);
+    // The page follows the preview's width and its picture fits the narrowest window; a horizontal
+    // scroll bar would only appear for a moment while the first page is laid out.
+    txtPrint()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* frame =
         place->Make<QGroupBox>(this, "Frame1", 4, 498, 665, 53, AnchorLeft | AnchorRight | AnchorBottom);
@@ -167,6 +170,8 @@ void frmChart::TempTimer_Action() {
     SetShowing();
     Module1::InitChartVals();
     ShowResults();
+    if (DrawOverlay.isNull())
+        return; // the program is ending
     ShowBlankPage();
     if (PrepHTML())
         MakeHTML();
@@ -233,7 +238,8 @@ void frmChart::ShowNoLines_Action() {
     if (!FinishedLoading)
         return;
     ShowResults();
-    rebuildPage();
+    if (!DrawOverlay.isNull())
+        rebuildPage();
 }
 
 void frmChart::cmdPrint_Action() {

@@ -1,12 +1,15 @@
 #include "app/Services.h"
 #include "app/frmSubManager.h"
+#include "exchange/ExportSubjects.h"
 #include "exchange/ImportDAT.h"
 #include "exchange/ImportSubjects.h"
 #include "exchange/ImportTests.h"
+#include "exchange/RegisterExportWindows.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
+#include "storage/RecordLayouts.h"
 #include "support/Builders.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
@@ -73,6 +76,19 @@ QStringList comboRows(const QComboBox* box) {
     return out;
 }
 
+// Every client of a data file, each as the data file writes it (fields, answers, tests), in file order.
+QStringList clientsOf(const QString& dataFile) {
+    const FileReader::Content content =
+        FileReader::Read(FileSystem::ReadWholeFile(dataFile), FileReader::Format::DataFile);
+    QStringList out;
+    for (const auto& c : content.clients) {
+        ValueFile::Writer writer;
+        RecordLayouts::WriteSubject(writer, *c);
+        out << QString::fromUtf8(writer.ToUtf8());
+    }
+    return out;
+}
+
 QString writeFile(const QString& path, const QByteArray& bytes) {
     FileSystem::WriteWholeFile(path, bytes, false);
     return path;
@@ -122,6 +138,7 @@ private Q_SLOTS:
     void initTestCase() {
         FileTypes::_Initialize();
         RegisterImportWindows();
+        RegisterExportWindows();
     }
 
     void init() {
@@ -371,6 +388,54 @@ private Q_SLOTS:
         QCOMPARE(saved.clients.size(), std::size_t(3));
         QCOMPARE(saved.clients[1]->NumTests(), 2);
         QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // Every client of a data file exported through "Clients and Tests...", then imported into an empty
+    // data set: the data file written afterwards holds the same clients, client for client.
+    void roundTripThroughExportAndImport() {
+        FileSystem::GetAppDataItems();
+        auto zoe = MakeClient("Zoë", "Ørsted – 山田", {MakeTest(at(9)), MakeTest(std::nullopt, 7.1f)});
+        zoe->Notes = QStringLiteral("line one\r\nline two");
+        zoe->QnA_List[0]->Value[3] = QStringLiteral("answer ✓");
+        zoe->QnA_List[0]->IsSet = true;
+        // Two clients of one name: neither is compared with the other on the way in.
+        Module1::Subjects = {zoe, MakeClient("Ann", "Lee", {MakeTest(at(10))}), MakeClient("Ann", "Lee")};
+        FileSystem::SaveDAT();
+
+        const QString exported = mDir.path() + QStringLiteral("/everyone.moa");
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+        {
+            frmSubManager* main = frmSubManager::Instance();
+            main->show();
+            dialogs.answer(exported);
+            QVERIFY(DriveModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
+                                               [](ExportSubjects* w) {
+                                                   w->SelAll()->click();
+                                                   w->Begin()->click();
+                                               }));
+            delete main;
+        }
+        // The data file as the main window wrote it after the export, its clients in list order.
+        const QString original = mDir.path() + QStringLiteral("/original.moa");
+        QFile::remove(original);
+        QVERIFY(QFile::copy(FileSystem::AppDataFile, original));
+        QCOMPARE(clientsOf(original).size(), 3);
+
+        // An empty data set, then File > Import... of the exported file.
+        QFile::remove(FileSystem::AppDataFile);
+        Module1::ResetState();
+        frmSubManager* main = frmSubManager::Instance();
+        main->show();
+        QCOMPARE(Module1::NumSubjects(), 0);
+        dialogs.answer(exported);
+        QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
+                                           [](ImportSubjects* w) {
+                                               QCOMPARE(w->ImpNumSubjects(), 3);
+                                               w->Begin()->click();
+                                           }));
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(clientsOf(FileSystem::AppDataFile), clientsOf(original));
     }
 };
 
