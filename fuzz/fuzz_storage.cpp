@@ -1,5 +1,6 @@
 // libFuzzer target: every reader of value files (data file, first-generation data file, exchange files
-// of both generations, questionnaire files of both generations) over the same input.
+// of both generations, questionnaire files of both generations) over the same input, and the writers over
+// whatever they read.
 
 #include "StorageReaders.h"
 #include "platform/MessageBox.h"
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    storagereaders::readAll(bytes);
+    // Records that do not come back the same through the writers are a finding.
+    if (!storagereaders::readAll(bytes))
+        __builtin_trap();
     return 0;
 }

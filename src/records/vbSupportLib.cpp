@@ -188,6 +188,10 @@ QDateTime VBStringToDate(const QString& text) {
     const qint64 days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
     const qint64 rest = total - days * 86400;
     const QDate day = date.addDays(days);
+    // A date is kept only as far as the files' date text can hold it: years 1 to 1,000,000 (the text has
+    // no room for a minus sign, and its reader refuses fields beyond a million).
+    if (!day.isValid() || day.year() < 1 || day.year() > 1000000)
+        return QDateTime();
     const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000));
     const QDateTime result(day, time);
     if (result.isValid())

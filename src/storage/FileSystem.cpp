@@ -51,7 +51,7 @@ QString loadFailureMessage(const QString& fileName) {
     throw velantry::ExitProgram(exitCode);
 }
 
-// The size of the last file written: the next one is built in a buffer of that size from the start
+// The size of the last file built: the next one is built in a buffer of that size from the start
 // instead of growing into it. The buffer itself is freed after every write.
 qsizetype lastWriteSize = 0;
 
@@ -61,21 +61,16 @@ ValueFile::Writer startWriting() {
     return writer;
 }
 
-void finishWriting(const QString& target, const ValueFile::Writer& writer) {
+QByteArray finishWriting(ValueFile::Writer& writer) {
     lastWriteSize = writer.ToUtf8().size();
-    WriteWholeFile(target, writer.ToUtf8(), true);
+    return writer.TakeUtf8();
 }
 
 // The data file's sequence (with the kind marker 0 in front of the flags for an all-data exchange file),
 // written whole to `target`, readable by its owner alone. False when it could not be built or written.
 bool writeAllData(const QString& target, bool exchange) {
     try {
-        ValueFile::Writer writer = startWriting();
-        writer.Add(2.0);
-        if (exchange)
-            writer.Add(static_cast<qint64>(0));
-        RecordLayouts::WriteDataSet(writer);
-        finishWriting(target, writer);
+        WriteWholeFile(target, DataSetBytes(exchange), true);
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;
@@ -90,9 +85,7 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
     QString message;
     int number = 0;
     try {
-        ValueFile::Writer writer = startWriting();
-        build(writer);
-        finishWriting(path, writer);
+        WriteWholeFile(path, build(), true);
         return true;
     } catch (const velantry::RuntimeError& e) {
         message = e.message();
@@ -224,30 +217,47 @@ void MakeNewDAT() {
     SaveDAT();
 }
 
+QByteArray DataSetBytes(bool exchange) {
+    ValueFile::Writer writer = startWriting();
+    writer.Add(2.0);
+    if (exchange)
+        writer.Add(static_cast<qint64>(0));
+    RecordLayouts::WriteDataSet(writer);
+    return finishWriting(writer);
+}
+
+QByteArray ClientsFileBytes(const std::vector<std::shared_ptr<SubjectData>>& clients) {
+    ValueFile::Writer writer = startWriting();
+    writer.Add(2.0);
+    writer.Add(static_cast<qint64>(1));
+    writer.Add(static_cast<qint64>(clients.size()));
+    for (const auto& s : clients) {
+        if (!s)
+            throw velantry::RuntimeError(QStringLiteral("The list of clients holds an empty entry."));
+        RecordLayouts::WriteSubject(writer, *s);
+    }
+    return finishWriting(writer);
+}
+
+QByteArray TestsFileBytes(const std::vector<std::shared_ptr<TestData>>& tests) {
+    ValueFile::Writer writer = startWriting();
+    writer.Add(2.0);
+    writer.Add(static_cast<qint64>(2));
+    writer.Add(static_cast<qint64>(tests.size()));
+    for (const auto& t : tests) {
+        if (!t)
+            throw velantry::RuntimeError(QStringLiteral("The list of tests holds an empty entry."));
+        RecordLayouts::WriteTest(writer, *t);
+    }
+    return finishWriting(writer);
+}
+
 bool ExportSubjectDAT(const QString& path) {
-    return writeExchange(path, [](ValueFile::Writer& writer) {
-        writer.Add(2.0);
-        writer.Add(static_cast<qint64>(1));
-        writer.Add(Module1::tmpNumSubjects());
-        for (const auto& s : Module1::tmpSubjectList) {
-            if (!s)
-                throw velantry::RuntimeError(QStringLiteral("The list of clients holds an empty entry."));
-            RecordLayouts::WriteSubject(writer, *s);
-        }
-    });
+    return writeExchange(path, [] { return ClientsFileBytes(Module1::tmpSubjectList); });
 }
 
 bool ExportTestDAT(const QString& path) {
-    return writeExchange(path, [](ValueFile::Writer& writer) {
-        writer.Add(2.0);
-        writer.Add(static_cast<qint64>(2));
-        writer.Add(Module1::tmpNumTests());
-        for (const auto& t : Module1::tmpTestList) {
-            if (!t)
-                throw velantry::RuntimeError(QStringLiteral("The list of tests holds an empty entry."));
-            RecordLayouts::WriteTest(writer, *t);
-        }
-    });
+    return writeExchange(path, [] { return TestsFileBytes(Module1::tmpTestList); });
 }
 
 void WriteWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {

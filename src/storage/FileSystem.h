@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The data file, the exchange files and the value file they are kept in.
 namespace FileSystem {
@@ -50,6 +51,13 @@ void MakeNewDAT();
 // whether the file was written; a caller removes exported records only then.
 bool ExportSubjectDAT(const QString& path);
 bool ExportTestDAT(const QString& path);
+
+// The bytes the writers above write, built in memory: Module1's data set as the data file (`exchange`
+// false) or as an all-data exchange file (kind 0), and exchange files of chosen clients (kind 1) or tests
+// (kind 2). Throw velantry::RuntimeError for a list that holds an empty entry.
+QByteArray DataSetBytes(bool exchange);
+QByteArray ClientsFileBytes(const std::vector<std::shared_ptr<SubjectData>>& clients);
+QByteArray TestsFileBytes(const std::vector<std::shared_ptr<TestData>>& tests);
 
 // The whole content of the file at the path. Throws velantry::RuntimeError with the system's message when
 // it cannot be opened or read.

@@ -28,10 +28,7 @@ FileReader::Content damaged() {
 
 bool writeDataFile(const QString& target) {
     try {
-        ValueFile::OldWriter writer;
-        writer.Add(1.4);
-        RecordLayouts::WriteDataSet(writer);
-        FileSystem::WriteWholeFile(target, writer.Bytes(), true);
+        FileSystem::WriteWholeFile(target, DataSetBytes(), true);
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;
@@ -86,6 +83,13 @@ bool SaveDATOld(const QString& path) {
             writeDataFile(desktop + QLatin1Char('/') + DataFileName))
             return true;
     }
+}
+
+QByteArray DataSetBytes() {
+    ValueFile::OldWriter writer;
+    writer.Add(1.4);
+    RecordLayouts::WriteDataSet(writer);
+    return writer.Bytes();
 }
 
 void MakeNewDAT() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The first-generation files: the data file "SaveData.dat" in the application's folder and the ".mol"
@@ -18,6 +19,8 @@ void LoadDAT();
 // Writes the data set as a first-generation data file of version 1.4; an empty path is DataFilePath().
 // A failed write offers a copy on the Desktop. Returns whether a file was written.
 bool SaveDATOld(const QString& path = QString());
+// The bytes SaveDATOld writes: Module1's data set as a first-generation data file of version 1.4.
+QByteArray DataSetBytes();
 // No clients and the preferences of a new file, written at once with SaveDATOld.
 void MakeNewDAT();
 

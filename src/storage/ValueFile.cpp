@@ -5,6 +5,7 @@
 #include "records/vbSupportLib.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -414,7 +415,8 @@ std::optional<QDateTime> Reader::NextDate() {
             plain = false;
         }
     }
-    if (!plain || field != 5 || digits == 0)
+    // Fields far out of any range take the general reading too, which refuses them.
+    if (!plain || field != 5 || digits == 0 || *std::max_element(fields.begin(), fields.end()) > 1000000)
         return StringToDate(QString::fromLatin1(buffer, n));
     return localDateTime(QDate(fields[0], fields[1], fields[2]), QTime(fields[3], fields[4], fields[5]));
 }

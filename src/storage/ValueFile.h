@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 // The value file: a flat run of values, each the scrambled text of one value followed by a terminator.
 // The data file, the exchange files and the questionnaire files all hold their content this way; the
@@ -154,6 +155,8 @@ public:
     void AddDate(const std::optional<QDateTime>& date);
 
     const QByteArray& ToUtf8() const { return mBytes; }
+    // The bytes built, handed over; the writer is empty afterwards.
+    QByteArray TakeUtf8() { return std::exchange(mBytes, QByteArray()); }
     void Reserve(qsizetype bytes) { mBytes.reserve(bytes); }
 
 private:

@@ -140,6 +140,9 @@ private Q_SLOTS:
         QTest::newRow("year first, 31 February")
             << "2001/2/31 10:00:00" << QDateTime(QDate(2001, 2, 28), QTime(10, 0));
         QTest::newRow("year 0") << "1/2/0x 10:00:00" << QDateTime();
+        // The files' date text holds years 1 to a million; a date beyond them could not be saved.
+        QTest::newRow("year past a million") << "1/2/2000000 10:00:00" << QDateTime();
+        QTest::newRow("hours back before year 1") << "1/1/1x -48:00:00" << QDateTime();
         QTest::newRow("two-digit year 03")
             << "12/31/03 10:00:00" << QDateTime(QDate(2003, 12, 31), QTime(10, 0));
         QTest::newRow("two-digit year 29") << "1/5/29 10:00:00" << QDateTime(QDate(2029, 1, 5), QTime(10, 0));

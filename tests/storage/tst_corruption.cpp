@@ -122,8 +122,10 @@ private Q_SLOTS:
             QVERIFY2(!part.ok() && part.clients.empty(), qPrintable(QString::number(cut)));
         }
         QRandomGenerator random(424242);
-        for (int i = 0; i < 3000; ++i)
-            storagereaders::readAll(mutate(mExchangeBytes, random));
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray damaged = mutate(mExchangeBytes, random);
+            QVERIFY2(storagereaders::readAll(damaged), damaged.toHex().constData());
+        }
     }
 };
 
