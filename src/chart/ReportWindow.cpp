@@ -9,10 +9,10 @@
 #include "records/FileTypes.h"
 #include "records/vbSupportLib.h"
 #include "storage/FileSystem.h"
+#include "toolkit/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -26,6 +26,8 @@ void reportError(const QString& text) {
 } // namespace
 
 ReportWindow::ReportWindow(Values values, QWidget* parent) : QDialog(parent), mValues(std::move(values)) {
+    // No button answers Escape.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Escape});
     auto* preview = new QTextBrowser(this);
     preview->setObjectName(QStringLiteral("txtPrint"));
     // Links in a page are not followed inside the preview.
@@ -160,12 +162,4 @@ void ReportWindow::done(int result) {
             *mValues.showingFlag = false;
     }
     QDialog::done(result);
-}
-
-void ReportWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

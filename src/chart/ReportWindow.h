@@ -99,7 +99,6 @@ protected:
     // Runs once as the window closes, after the remembered options are stored and before the showing
     // flag is cleared.
     virtual void Event_Close() {}
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void loadPreview(const QUrl& url);

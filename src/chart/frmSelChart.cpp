@@ -11,7 +11,6 @@
 #include "toolkit/TestRows.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -33,6 +32,8 @@ frmSelChart::frmSelChart(std::shared_ptr<SubjectData> subject, qint64 selectedTe
     : QDialog(parent), mSubject(std::move(subject)), mSelectedTest(selectedTest) {
     setObjectName(QStringLiteral("frmSelChart"));
     setWindowTitle(QStringLiteral("Select Tests to Chart"));
+    // Return and Enter press no button here; Escape is Cancel (QDialog rejects).
+    Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter});
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setSizeGripEnabled(true);
@@ -186,13 +187,4 @@ void frmSelChart::reject() {
 
 void frmSelChart::cmdHelp_Action() {
     HelpSystem::LaunchHelpFile(QStringLiteral("w_selchart.htm"));
-}
-
-void frmSelChart::keyPressEvent(QKeyEvent* event) {
-    // Return and Enter press no button here; Escape is Cancel (QDialog calls reject()).
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

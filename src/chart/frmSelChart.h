@@ -54,8 +54,6 @@ public:
     void reject() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void CreateControls();
 

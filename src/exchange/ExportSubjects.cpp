@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +47,8 @@ void ExportSubjects::ShowModal() {
 
 ExportSubjects::ExportSubjects(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Export Clients"));
+    // No button answers Return or Escape.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
     // Movable and resizable, a minimise button, no close box and no maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
@@ -179,16 +180,4 @@ void ExportSubjects::Cancel_Action() {
 
 void ExportSubjects::cmdHelp_Action() {
     HelpSystem::LaunchHelpFile(QStringLiteral("w_export_sub.htm"));
-}
-
-void ExportSubjects::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }

@@ -40,7 +40,6 @@ public:
 
 protected:
     // Neither Return nor Escape presses a button of this window.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit ExportSubjects(QWidget* parent);

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -52,6 +51,8 @@ void ExportTests::ShowModal() {
 
 ExportTests::ExportTests(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Export Tests"));
+    // No button answers Return or Escape.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
     // Movable and resizable, close and minimise buttons, no maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
@@ -175,16 +176,4 @@ void ExportTests::Cancel_Action() {
 
 void ExportTests::cmdHelp_Action() {
     HelpSystem::LaunchHelpFile(QStringLiteral("w_export_test.htm"));
-}
-
-void ExportTests::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }

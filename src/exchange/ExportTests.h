@@ -43,7 +43,6 @@ public:
 
 protected:
     // Neither Return nor Escape presses a button of this window; its close box does what "Cancel" does.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit ExportTests(QWidget* parent);

@@ -10,7 +10,6 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,6 +51,8 @@ void ImportSubjects::ShowModal() {
 
 ImportSubjects::ImportSubjects(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Import Clients"));
+    // No button of this window is the cancel button.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Escape});
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
     resize(463, 249);
@@ -303,13 +304,4 @@ void ImportSubjects::cmdHelp_Action() {
 
 void ImportSubjects::reject() {
     Cancel_Action();
-}
-
-void ImportSubjects::keyPressEvent(QKeyEvent* event) {
-    // No button of this window is the default or the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -60,8 +60,6 @@ public:
     void reject() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     explicit ImportSubjects(QWidget* parent);
     void buildControls();

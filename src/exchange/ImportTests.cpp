@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,6 +42,8 @@ void ImportTests::ShowModal() {
 
 ImportTests::ImportTests(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Import Tests"));
+    // No button of this window is the cancel button.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Escape});
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setModal(true);
@@ -192,13 +193,4 @@ void ImportTests::cmdHelp_Action() {
 
 void ImportTests::reject() {
     Cancel_Action();
-}
-
-void ImportTests::keyPressEvent(QKeyEvent* event) {
-    // No button of this window is the default or the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -46,8 +46,6 @@ public:
     void reject() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     explicit ImportTests(QWidget* parent);
     void buildControls();
