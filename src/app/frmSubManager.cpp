@@ -715,7 +715,7 @@ bool frmSubManager::_FileExportAllData_Action() {
                               QStringLiteral(").moa");
     QString path = platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
                                              platform::Paths::Get(platform::Paths::Location::Documents),
-                                             suggested, QStringLiteral("moa"));
+                                             suggested, QStringLiteral("moa"), {QStringLiteral(".moa")});
     if (path.isEmpty())
         return true;
     if (!FileTypes::HasExtension(path, QStringLiteral(".moa")))

@@ -1,5 +1,6 @@
 #include "exchange/ExportRun.h"
 
+#include "chart/ReportFiles.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -39,7 +40,9 @@ QString SuggestedClientsName(const QDateTime& now) {
 }
 
 QString SuggestedTestsName(const QString& fullName, const QDateTime& now) {
-    return fullName + QStringLiteral(" - Tests (") + sqlDate(now) + QStringLiteral(").moa");
+    // A "/" in the client's name would name a folder in the save dialog.
+    return ReportFiles::SuggestedFileName(fullName + QStringLiteral(" - Tests (") + sqlDate(now) +
+                                          QStringLiteral(").moa"));
 }
 
 Result ExportClients(const QList<bool>& checked, bool deleteToo) {

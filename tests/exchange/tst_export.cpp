@@ -157,6 +157,12 @@ private Q_SLOTS:
         QFETCH(QString, written);
         QCOMPARE(ExportRun::ExchangeFileName(chosen), written);
     }
+    // A "/" in a client's name must not turn the suggested name into a folder path.
+    void suggestedTestsNameHasNoFolder() {
+        const QDateTime day(QDate(2024, 3, 5), QTime(9, 0));
+        QCOMPARE(ExportRun::SuggestedTestsName(QStringLiteral("Lee, Ann/Bo"), day),
+                 QStringLiteral("Lee, Ann-Bo - Tests (2024-03-05).moa"));
+    }
 
     // Two of three clients checked (in reverse row order), with and without removal, into a file that
     // can be written and into a folder that does not exist.
