@@ -340,40 +340,28 @@ constexpr qsizetype NumberCapacity = 64;
 
 } // namespace
 
-qint64 Reader::NextInteger() {
+template <typename T> T Reader::nextNumber(T (*convert)(const QString&)) {
     char buffer[NumberCapacity];
     QString text;
     const qsizetype n = nextAscii(buffer, NumberCapacity, text);
     if (n >= 0) {
-        if (const auto value = parseWhole<long long>(buffer, buffer + n))
+        if (const auto value = parseWhole<T>(buffer, buffer + n))
             return *value;
         text = QString::fromLatin1(buffer, n);
     }
-    return ToInteger(text);
+    return convert(text);
+}
+
+qint64 Reader::NextInteger() {
+    return nextNumber<qint64>(&ToInteger);
 }
 
 float Reader::NextSingle() {
-    char buffer[NumberCapacity];
-    QString text;
-    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
-    if (n >= 0) {
-        if (const auto value = parseWhole<float>(buffer, buffer + n))
-            return *value;
-        text = QString::fromLatin1(buffer, n);
-    }
-    return ToSingle(text);
+    return nextNumber<float>(&ToSingle);
 }
 
 double Reader::NextDouble() {
-    char buffer[NumberCapacity];
-    QString text;
-    const qsizetype n = nextAscii(buffer, NumberCapacity, text);
-    if (n >= 0) {
-        if (const auto value = parseWhole<double>(buffer, buffer + n))
-            return *value;
-        text = QString::fromLatin1(buffer, n);
-    }
-    return ToDouble(text);
+    return nextNumber<double>(&ToDouble);
 }
 
 bool Reader::NextBoolean() {

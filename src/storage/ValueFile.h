@@ -73,6 +73,9 @@ private:
     // The next value unscrambled into `out` when it is plain ASCII of at most `capacity` characters;
     // its length, or -1 (then `text` holds the value as Next() gives it).
     qsizetype nextAscii(char* out, qsizetype capacity, QString& text);
+    // The next value as a number: parsed in place when it is a plain ASCII number, otherwise converted
+    // by `convert` exactly as the text readers do.
+    template <typename T> T nextNumber(T (*convert)(const QString&));
 
     QByteArray mBytes;
     qsizetype mPos = 0;
