@@ -2,12 +2,12 @@
 
 #include "pages/ReportText.h"
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QSaveFile>
 
 namespace ReportFiles {
 
@@ -54,21 +54,15 @@ QString TemporaryPath(const QString& fileName) {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+namespace {
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+    return !path.isEmpty() &&
+           platform::WholeFile::Write(path, bytes, platform::WholeFile::Access::KeepExisting).written;
 }
+} // namespace
 
 bool WritePage(const QString& path, const QString& page) {
-    return WriteWhole(path, page.toUtf8());
+    return writeWhole(path, page.toUtf8());
 }
 
 bool WritePng(const QString& path, const QImage& picture) {
@@ -79,7 +73,7 @@ bool WritePng(const QString& path, const QImage& picture) {
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
         return false;
-    return WriteWhole(path, bytes);
+    return writeWhole(path, bytes);
 }
 
 void ArmPrint(QString& page) {

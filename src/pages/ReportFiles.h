@@ -31,12 +31,10 @@ QString MissingTemplateMessage(const QString& fileName);
 // The path of `fileName` in this user's private temporary folder; empty when that folder cannot be had.
 QString TemporaryPath(const QString& fileName);
 
-// Writes the file whole or not at all (a failed write leaves an older file of that name as it was).
-// True only when every byte reached the file.
-bool WriteWhole(const QString& path, const QByteArray& bytes);
-// The page text as UTF-8, nothing added.
+// The page text as UTF-8, nothing added, and the picture as PNG. Each is written whole or not at all: a
+// failed write leaves an older file of that name as it was. True only when every byte reached the file.
+// An existing file keeps its permissions.
 bool WritePage(const QString& path, const QString& page);
-// The picture as PNG.
 bool WritePng(const QString& path, const QImage& picture);
 
 // Print: the first print marker of the page becomes the print call. A page printed before has none

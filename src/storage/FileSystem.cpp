@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 #include "records/Module1.h"
 #include "storage/FileSystemOld.h"
 #include "storage/RecordLayouts.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <new>
 
 namespace FileSystem {
@@ -105,14 +104,15 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
 } // namespace
 
 void RemoveSaveLeftovers(const QString& folder) {
-    // A save writes "SaveData.moa.XXXXXX" (six letters or digits) and renames it over the data file; a
-    // kill between the two leaves the copy behind. Only files of exactly that shape are ours.
-    static const QRegularExpression leftover(QStringLiteral("^SaveData\\.moa\\.[A-Za-z0-9]{6}$"));
+    // A save writes a hidden temporary file named after the data file and the program and renames it
+    // over the data file; a kill between the two leaves it behind. Only names of exactly that shape are
+    // ours: a copy the user made beside the data file ("SaveData.moa.backup") is never touched.
     const QDir dir(folder);
     const QStringList names =
-        dir.entryList({QStringLiteral("SaveData.moa.*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        dir.entryList({platform::WholeFile::TemporaryPrefix(DataFileName) + QLatin1Char('*')},
+                      QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
-        if (leftover.match(name).hasMatch())
+        if (platform::WholeFile::IsTemporaryOf(name, DataFileName))
             QFile::remove(dir.filePath(name));
     }
 }
@@ -261,22 +261,11 @@ bool ExportTestDAT(const QString& path) {
 }
 
 void WriteWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
-    const auto ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
-    if (ownerOnly)
-        file.setPermissions(ownerReadWrite);
-    if (file.write(bytes) != bytes.size()) {
-        const QString message = file.errorString();
-        const int number = static_cast<int>(file.error());
-        file.cancelWriting();
-        throw velantry::RuntimeError(message, number);
-    }
-    if (!file.commit())
-        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
-    if (ownerOnly)
-        QFile::setPermissions(path, ownerReadWrite);
+    using platform::WholeFile::Access;
+    const platform::WholeFile::Result written =
+        platform::WholeFile::Write(path, bytes, ownerOnly ? Access::OwnerOnly : Access::KeepExisting);
+    if (!written)
+        throw velantry::RuntimeError(written.message, written.number);
 }
 
 } // namespace FileSystem

@@ -12,6 +12,7 @@
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "support/Builders.h"
+#include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -85,6 +87,17 @@ QStringList readExchangeFile(const QString& path) {
     return lines;
 }
 
+// Where an export writes: a folder that can be written, one that does not exist, or a full disk (no file
+// may grow while the export's button is pressed).
+enum class Target { Writable, MissingFolder, FullDisk };
+
+void clickOnDisk(QWidget* button, Target where) {
+    std::optional<testenv::FullDisk> disk;
+    if (where == Target::FullDisk)
+        disk.emplace(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 QList<int> checkedRows(QListWidget* list) {
     QList<int> rows;
     for (int r = 0; r < list->count(); ++r)
@@ -94,6 +107,8 @@ QList<int> checkedRows(QListWidget* list) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Target)
 
 class TestExport : public QObject {
     Q_OBJECT
@@ -165,24 +180,27 @@ private Q_SLOTS:
     }
 
     // Two of three clients checked (in reverse row order), with and without removal, into a file that
-    // can be written and into a folder that does not exist.
+    // can be written, into a folder that does not exist and onto a full disk.
     void exportClients_data() {
         QTest::addColumn<bool>("deleteToo");
-        QTest::addColumn<bool>("writable");
+        QTest::addColumn<Target>("where");
         QTest::addColumn<QStringList>("dataSetAfter");
         const QStringList all{"Ann Lee:", "Bob Ray: 6.40@2024-03-01T09:00:00", "Cy Dunn:"};
-        QTest::newRow("removed after the write") << true << true << QStringList{all[1]};
-        QTest::newRow("kept without removal") << false << true << all;
-        QTest::newRow("failed write removes nothing") << true << false << all;
+        QTest::newRow("removed after the write") << true << Target::Writable << QStringList{all[1]};
+        QTest::newRow("kept without removal") << false << Target::Writable << all;
+        QTest::newRow("failed write removes nothing") << true << Target::MissingFolder << all;
+        QTest::newRow("full disk removes nothing") << true << Target::FullDisk << all;
     }
     void exportClients() {
         QFETCH(bool, deleteToo);
-        QFETCH(bool, writable);
+        QFETCH(Target, where);
         QFETCH(QStringList, dataSetAfter);
+        const bool writable = where == Target::Writable;
         frmSubManager* main = openMainWindow(
             {MakeClient("Cy", "Dunn"), MakeClient("Ann", "Lee"),
              MakeClient("Bob", "Ray", {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});
-        const QString path = writable ? target(QStringLiteral("out")) : target(QStringLiteral("missing/out"));
+        const QString path = where == Target::MissingFolder ? target(QStringLiteral("missing/out"))
+                                                            : target(QStringLiteral("out"));
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         dialogs.answer(path);
@@ -197,7 +215,7 @@ private Q_SLOTS:
                                                         list->item(2)->setCheckState(Qt::Checked);
                                                         list->item(0)->setCheckState(Qt::Checked);
                                                         w->ckDeleteToo()->setChecked(deleteToo);
-                                                        QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                                        clickOnDisk(w->Begin(), where);
                                                         QVERIFY(!w->isVisible());
                                                     }));
 
@@ -281,30 +299,32 @@ private Q_SLOTS:
     }
 
     // Three tests, the middle one without a date; the first and the last exported, with and without
-    // removal, and into a folder that does not exist.
+    // removal, into a folder that does not exist and onto a full disk.
     void exportTests_data() {
         QTest::addColumn<bool>("deleteToo");
-        QTest::addColumn<bool>("writable");
+        QTest::addColumn<Target>("where");
         QTest::addColumn<QString>("clientAfter");
         const QString all =
             QStringLiteral("Ann Lee: 5.90@none 6.40@2024-03-01T09:00:00 7.10@2024-03-02T10:15:00");
         QTest::newRow("removed after the write")
-            << true << true << QStringLiteral("Ann Lee: 6.40@2024-03-01T09:00:00");
-        QTest::newRow("kept without removal") << false << true << all;
-        QTest::newRow("failed write removes nothing") << true << false << all;
+            << true << Target::Writable << QStringLiteral("Ann Lee: 6.40@2024-03-01T09:00:00");
+        QTest::newRow("kept without removal") << false << Target::Writable << all;
+        QTest::newRow("failed write removes nothing") << true << Target::MissingFolder << all;
+        QTest::newRow("full disk removes nothing") << true << Target::FullDisk << all;
     }
     void exportTests() {
         QFETCH(bool, deleteToo);
-        QFETCH(bool, writable);
+        QFETCH(Target, where);
         QFETCH(QString, clientAfter);
+        const bool writable = where == Target::Writable;
         frmSubManager* main = openMainWindow(
             {MakeClient("Ann", "Lee",
                         {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f),
                          MakeTest(std::nullopt, 5.9f),
                          MakeTest(QDateTime(QDate(2024, 3, 2), QTime(10, 15)), 7.1f)}),
              MakeClient("Bob", "Ray", {MakeTest(QDateTime(QDate(2024, 1, 1), QTime(8, 0)), 6.0f)})});
-        const QString path =
-            writable ? target(QStringLiteral("tests.MOA")) : target(QStringLiteral("missing/t"));
+        const QString path = where == Target::MissingFolder ? target(QStringLiteral("missing/t"))
+                                                            : target(QStringLiteral("tests.MOA"));
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         dialogs.answer(path);
@@ -323,7 +343,7 @@ private Q_SLOTS:
                 QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("6.40"));
                 list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
                 w->ckDeleteToo()->setChecked(deleteToo);
-                QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                clickOnDisk(w->Begin(), where);
                 QVERIFY(!w->isVisible());
             }));
         QCOMPARE(dialogs.calls().size(), 1);
@@ -336,6 +356,7 @@ private Q_SLOTS:
             QCOMPARE(boxes.calls().size(), 1);
             QVERIFY(
                 boxes.calls().first().text.startsWith(QStringLiteral("File error attempting to save to '")));
+            QVERIFY(!QFileInfo::exists(path));
         }
         const QStringList after{clientAfter, QStringLiteral("Bob Ray: 6.00@2024-01-01T08:00:00")};
         QCOMPARE(describe(Module1::Subjects), after);

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "storage/FileSystem.h"
+#include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 const QString kBody = "<body onselectstart='return false' onload='//<!-- PRINTNOW -->'>";
@@ -160,6 +162,37 @@ private Q_SLOTS:
         window.PrintPage();
         QCOMPARE(boxes.calls().size(), 2);
         QVERIFY(testenv::OpenedUrls().isEmpty());
+        window.close();
+    }
+
+    // On a full disk the temporary page and the saved page keep their former contents: the write is
+    // reported, Print opens no browser on the older page, and Save as HTML returns no file.
+    void fullDiskKeepsOlderPages() {
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("saved.htm"), "<p>saved before</p>"));
+        PageWindow window;
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        const QByteArray older = readAll(temporaryPage());
+        QVERIFY(older.contains("state off"));
+
+        std::optional<testenv::FullDisk> disk(std::in_place, 0);
+        window.box->click();
+        window.PrintPage();
+        dialogs.answer(dir.filePath("saved.htm"));
+        const QString saved = window.SavePage("x.html");
+        disk.reset();
+
+        QCOMPARE(boxes.texts(), (QStringList{"The temporary file 'QZTest.htm' was not able to be saved.",
+                                             "The temporary file 'QZTest.htm' was not able to be saved.",
+                                             "The HTML file was not able to be saved."}));
+        QVERIFY(testenv::OpenedUrls().isEmpty());
+        QCOMPARE(saved, QString());
+        QCOMPARE(readAll(temporaryPage()), older);
+        QCOMPARE(readAll(dir.filePath("saved.htm")), QByteArray("<p>saved before</p>"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved.htm"});
         window.close();
     }
 

@@ -4,12 +4,20 @@
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "storage/FileSystemOld.h"
+#include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace fixtures;
 using platform::Paths::Location;
@@ -446,36 +454,130 @@ private Q_SLOTS:
         QCOMPARE(readAllValues(readFile(dataFile())).size(), 8);
     }
 
-    // A save killed between writing its temporary copy and renaming it leaves "SaveData.moa.XXXXXX" in
-    // the data folder; start-up removes exactly those, in that folder only.
-    void saveLeftoversRemovedAtStart() {
+    // Start-up removes what an interrupted save left in the data folder and nothing a person could have
+    // made: copies of the data file under names of the user's own stay, byte for byte, through a start
+    // and a quit.
+    void userCopiesSurviveStartAndQuit() {
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu/");
-        // A name made as a save makes its temporary file's name.
-        QTemporaryFile made(dataFile() + QStringLiteral(".XXXXXX"));
-        made.setAutoRemove(false);
-        QVERIFY(made.open());
-        const QString temporary = QFileInfo(made.fileName()).fileName();
-        made.close();
-        const QStringList removed{temporary, "SaveData.moa.Ab12Cd"};
-        const QStringList kept{"SaveData.moa",
-                               "SaveData.moa.Ab12C",
-                               "SaveData.moa.Ab12Cde",
-                               "SaveData.moa.Ab-2Cd",
-                               "xSaveData.moa.Ab12Cd",
-                               "SaveData.moq.Ab12Cd",
-                               "notes.txt"};
-        for (const QString& name : removed + kept)
-            QVERIFY(writeFile(folder + name, "x"));
-        QVERIFY(QDir().mkpath(folder + "SaveData.moa.Folder"));
-        QVERIFY(writeFile(appDir() + "/SaveData.moa.Ab12Cd", "x"));
+        Module1::Subjects = {richClient()};
+        QVERIFY(FileSystem::SaveDAT());
+        const QByteArray data = readFile(dataFile());
+        const QStringList copies{"SaveData.moa.backup",
+                                 "SaveData.moa.broken",
+                                 "SaveData.moa.Oldest",
+                                 "SaveData.moa.200101",
+                                 "SaveData.moa.velantry-save-Ab12Cd",
+                                 ".SaveData.moa.velantry-save-Ab12C"};
+        for (int i = 0; i < copies.size(); ++i)
+            QVERIFY(writeFile(folder + copies[i], data + QByteArray::number(i)));
 
-        FileSystem::GetAppDataItems();
-        for (const QString& name : removed)
-            QVERIFY2(!QFileInfo::exists(folder + name), qPrintable(name));
-        for (const QString& name : kept)
-            QVERIFY2(QFileInfo::exists(folder + name), qPrintable(name));
-        QVERIFY(QFileInfo(folder + "SaveData.moa.Folder").isDir());
-        QVERIFY(QFileInfo::exists(appDir() + "/SaveData.moa.Ab12Cd"));
+        const auto startAndQuit = [this] {
+            Module1::ResetState();
+            FileSystem::GetAppDataItems();
+            testenv::MessageBoxRecorder boxes;
+            QCOMPARE(load(boxes), QString());
+            QVERIFY(FileSystem::SaveDAT());
+        };
+        const auto verifyCopies = [&] {
+            for (int i = 0; i < copies.size(); ++i)
+                QCOMPARE(readFile(folder + copies[i]), data + QByteArray::number(i));
+            QStringList expected = copies + QStringList{"SaveData.moa"};
+            expected.sort();
+            QCOMPARE(
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                expected);
+            QCOMPARE(readFile(dataFile()), data);
+        };
+        startAndQuit();
+        verifyCopies();
+        if (QTest::currentTestFailed())
+            return;
+
+        // A save killed halfway through its write leaves its temporary file behind; the next start
+        // removes it, in the data folder only.
+        const pid_t child = fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit limit{10, 10};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            FileSystem::WriteWholeFile(dataFile(), data, true);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QStringList leftovers = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : copies + QStringList{"SaveData.moa"})
+            leftovers.removeOne(name);
+        QCOMPARE(leftovers.size(), 1);
+        QVERIFY(writeFile(appDir() + QLatin1Char('/') + leftovers[0], "not in the data folder"));
+        startAndQuit();
+        verifyCopies();
+        QVERIFY(QFileInfo::exists(appDir() + QLatin1Char('/') + leftovers[0]));
+    }
+
+    // A save onto a full disk: the data file stays as it was, byte for byte, with no temporary file left
+    // beside it; the save-failure message offers the Desktop copy; once there is room, the next save
+    // writes the whole data set. The disk is full by a file size limit, or for real where a small file
+    // system can be mounted. (A small file: the toolkit's own writer lost it in its buffer.)
+    void fullDiskSave_data() {
+        QTest::addColumn<bool>("realFileSystem");
+        QTest::newRow("file size limit") << false;
+        QTest::newRow("small file system") << true;
+    }
+    void fullDiskSave() {
+        QFETCH(bool, realFileSystem);
+        const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
+        const QByteArray mountPoint = QFile::encodeName(folder);
+        if (realFileSystem) {
+            if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+                QSKIP("No small file system can be mounted here.");
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (realFileSystem)
+                ::umount2(mountPoint.constData(), MNT_DETACH);
+        });
+        Module1::Subjects = {richClient(), richClient()};
+        QVERIFY(FileSystem::SaveDAT());
+        const QByteArray former = readFile(dataFile());
+        Module1::Subjects.push_back(richClient());
+        Module1::Subjects.push_back(richClient());
+        const QString filler = folder + QStringLiteral("/filler");
+        if (realFileSystem) {
+            // Every block of the file system taken.
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (file.write(block) > 0) {
+            }
+        }
+
+        testenv::MessageBoxRecorder boxes;
+        boxes.answer(platform::AnswerNo);
+        {
+            std::optional<testenv::FullDisk> disk;
+            if (!realFileSystem)
+                disk.emplace(static_cast<rlim_t>(former.size()));
+            QVERIFY(!FileSystem::SaveDAT());
+        }
+        QCOMPARE(boxes.calls().size(), 1);
+        QVERIFY(boxes.calls().first().text.startsWith(QStringLiteral(
+            "File error attempting to save SaveData.moa file! The saved file may now be corrupted.")));
+        QCOMPARE(boxes.calls().first().style, 20);
+        QCOMPARE(readFile(dataFile()), former);
+        QFile::remove(filler);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"SaveData.moa"});
+
+        // Room again.
+        QVERIFY(FileSystem::SaveDAT());
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(readFile(dataFile()), FileSystem::DataSetBytes(false));
+        Module1::ResetState();
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(Module1::NumSubjects(), 4);
     }
 
     void locateFailure() {

@@ -1,0 +1,183 @@
+#include "platform/WholeFile.h"
+#include "support/FullDisk.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using platform::WholeFile::Access;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class TestWholeFile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    QString path(const QString& name) const { return mDir->filePath(name); }
+
+private Q_SLOTS:
+    void init() { mDir = std::make_unique<QTemporaryDir>(); }
+
+    void replacesWhole() {
+        QVERIFY(writeFile(path("data"), "old and longer than the new text"));
+        const auto written = platform::WholeFile::Write(path("data"), "new", Access::KeepExisting);
+        QVERIFY(written);
+        QCOMPARE(written.number, 0);
+        QCOMPARE(readAll(path("data")), QByteArray("new"));
+        QVERIFY(platform::WholeFile::Write(path("empty"), QByteArray(), Access::KeepExisting));
+        QCOMPARE(QFileInfo(path("empty")).size(), 0);
+        QCOMPARE(namesIn(mDir->path()), (QStringList{"data", "empty"}));
+    }
+
+    // Every way a write can fail leaves the former file byte for byte and no temporary file behind, and
+    // says why.
+    void failureKeepsFormerFile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("number");
+        QTest::newRow("disk full halfway") << "full" << EFBIG;
+        QTest::newRow("disk full at once") << "full at once" << EFBIG;
+        QTest::newRow("folder missing") << "missing folder" << ENOENT;
+        QTest::newRow("rename refused") << "directory" << EISDIR;
+    }
+    void failureKeepsFormerFile() {
+        QFETCH(QString, how);
+        QFETCH(int, number);
+        const QByteArray former("the former file, 40 bytes long.........");
+        QVERIFY(writeFile(path("data"), former));
+        QString target = path("data");
+        if (how == "missing folder")
+            target = path("gone/data");
+        if (how == "directory") {
+            target = path("folder");
+            QVERIFY(QDir().mkpath(path("folder/inside")));
+        }
+        const QStringList before = namesIn(mDir->path());
+        const QByteArray bytes(5000, 'x');
+        platform::WholeFile::Result written;
+        {
+            // A file may grow to 1000 bytes (a write is cut short there), or not at all.
+            std::optional<testenv::FullDisk> disk;
+            if (how.startsWith("full")) {
+                disk.emplace(how == "full at once" ? 0 : 1000);
+                QVERIFY(disk->active());
+            }
+            written = platform::WholeFile::Write(target, bytes, Access::OwnerOnly);
+        }
+        QVERIFY(!written);
+        QCOMPARE(written.number, number);
+        QVERIFY(!written.message.isEmpty());
+        QCOMPARE(readAll(path("data")), former);
+        QCOMPARE(namesIn(mDir->path()), before);
+    }
+
+    void permissions() {
+        const auto umaskWas = ::umask(022);
+        const auto restore = qScopeGuard([umaskWas] { ::umask(umaskWas); });
+        QVERIFY(writeFile(path("shared"), "a"));
+        QVERIFY(QFile::setPermissions(path("shared"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(writeFile(path("group"), "a"));
+        ::chmod(QFile::encodeName(path("group")).constData(), 0640);
+
+        QVERIFY(platform::WholeFile::Write(path("shared"), "b", Access::OwnerOnly));
+        QCOMPARE(modeOf(path("shared")), mode_t(0600));
+        QVERIFY(platform::WholeFile::Write(path("group"), "b", Access::KeepExisting));
+        QCOMPARE(modeOf(path("group")), mode_t(0640));
+        QVERIFY(platform::WholeFile::Write(path("new"), "b", Access::KeepExisting));
+        QCOMPARE(modeOf(path("new")), mode_t(0644));
+        QVERIFY(platform::WholeFile::Write(path("private"), "b", Access::OwnerOnly));
+        QCOMPARE(modeOf(path("private")), mode_t(0600));
+    }
+
+    // A link is followed: the file it points to is replaced, in its own folder, and the link stays.
+    void symbolicLink() {
+        QVERIFY(QDir().mkpath(path("real")));
+        QVERIFY(writeFile(path("real/data"), "old"));
+        QVERIFY(QFile::link(path("real/data"), path("link")));
+        QVERIFY(QFile::link(path("link"), path("link to link")));
+        QVERIFY(platform::WholeFile::Write(path("link to link"), "new", Access::KeepExisting));
+        QVERIFY(QFileInfo(path("link")).isSymLink());
+        QVERIFY(QFileInfo(path("link to link")).isSymLink());
+        QCOMPARE(readAll(path("real/data")), QByteArray("new"));
+        QCOMPARE(namesIn(path("real")), QStringList{"data"});
+
+        // A loop of links is refused, and stays as it was.
+        QVERIFY(QFile::link(path("loop b"), path("loop a")));
+        QVERIFY(QFile::link(path("loop a"), path("loop b")));
+        const auto written = platform::WholeFile::Write(path("loop a"), "new", Access::KeepExisting);
+        QVERIFY(!written);
+        QCOMPARE(written.number, ELOOP);
+        QVERIFY(QFileInfo(path("loop a")).isSymLink());
+        QCOMPARE(namesIn(mDir->path()), (QStringList{"link", "link to link", "loop a", "loop b", "real"}));
+    }
+
+    // The temporary name no person would choose, and only it, counts as a leftover.
+    void temporaryNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("temporary");
+        QTest::newRow("ours") << ".SaveData.moa.velantry-save-Ab12Cd" << true;
+        QTest::newRow("backup") << "SaveData.moa.backup" << false;
+        QTest::newRow("six letters") << "SaveData.moa.Oldest" << false;
+        QTest::newRow("six digits") << "SaveData.moa.200101" << false;
+        QTest::newRow("not hidden") << "SaveData.moa.velantry-save-Ab12Cd" << false;
+        QTest::newRow("five") << ".SaveData.moa.velantry-save-Ab12C" << false;
+        QTest::newRow("seven") << ".SaveData.moa.velantry-save-Ab12Cde" << false;
+        QTest::newRow("other sign") << ".SaveData.moa.velantry-save-Ab-2Cd" << false;
+        QTest::newRow("other file") << ".Other.moa.velantry-save-Ab12Cd" << false;
+    }
+    void temporaryNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, temporary);
+        QCOMPARE(platform::WholeFile::IsTemporaryOf(name, "SaveData.moa"), temporary);
+    }
+
+    // A real full file system, where one can be mounted (as root); skipped elsewhere.
+    void realFullFileSystem() {
+        const QString mountPoint = path("small");
+        QVERIFY(QDir().mkpath(mountPoint));
+        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("No small file system can be mounted here.");
+        const auto unmount =
+            qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+        const QString target = mountPoint + "/data";
+        const QByteArray former(20000, 'o');
+        QVERIFY(platform::WholeFile::Write(target, former, Access::OwnerOnly));
+        const auto written = platform::WholeFile::Write(target, QByteArray(60000, 'n'), Access::OwnerOnly);
+        QVERIFY(!written);
+        QCOMPARE(written.number, ENOSPC);
+        QCOMPARE(readAll(target), former);
+        QCOMPARE(namesIn(mountPoint), QStringList{"data"});
+    }
+};
+
+VELANTRY_TEST_MAIN(TestWholeFile)
+#include "tst_wholefile.moc"
