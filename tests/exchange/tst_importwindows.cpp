@@ -11,6 +11,7 @@
 #include "storage/FileSystem.h"
 #include "storage/RecordLayouts.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
@@ -87,11 +88,6 @@ QStringList clientsOf(const QString& dataFile) {
         out << QString::fromUtf8(writer.ToUtf8());
     }
     return out;
-}
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    FileSystem::WriteWholeFile(path, bytes, false);
-    return path;
 }
 
 } // namespace
@@ -325,7 +321,9 @@ private Q_SLOTS:
             FileTypes::DialogFilter("MOLA Data;MOLA Data (UTF8);MOLA Data (v1);MOLA Data (v1 internal)"));
 
         const QByteArray whole = FileSystem::ReadWholeFile(clientsFile({MakeClient("Cy", "Do")}));
-        dialogs.answer(writeFile(mDir.path() + QStringLiteral("/cut.MOA"), whole.left(whole.size() / 2)));
+        const QString cut = mDir.path() + QStringLiteral("/cut.MOA");
+        QVERIFY(testenv::WriteFile(cut, whole.left(whole.size() / 2)));
+        dialogs.answer(cut);
         FileSystem::ImportDAT();
         QCOMPARE(boxes.calls().size(), 1);
         QCOMPARE(boxes.calls()[0].text,

@@ -1,24 +1,17 @@
 #include "records/Module1.h"
 #include "reports/ClientPrintoutPage.h"
 #include "reports/ContactListPage.h"
+#include "support/Files.h"
 #include "support/HeadlessBrowser.h"
 #include "support/TestEnvironment.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 
 QString shippedTemplate(const QString& name) {
-    QFile file(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-bool writePage(const QString& path, const QString& page) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(page.toUtf8()) >= 0;
+    return QString::fromUtf8(
+        testenv::ReadFile(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name));
 }
 
 // Texts that try to end an element or an attribute, add a tag or a script, or take a marker's place.
@@ -74,10 +67,12 @@ private Q_SLOTS:
         const QString sheetTemplate = shippedTemplate(ClientPrintoutPage::FullTemplateName);
         const QString contactTemplate = shippedTemplate(ContactListPage::TemplateName);
         QVERIFY(!sheetTemplate.isEmpty() && !contactTemplate.isEmpty());
-        QVERIFY(writePage(sheet, ClientPrintoutPage::BuildPage(sheetTemplate, *client, false, now)));
+        QVERIFY(testenv::WriteFile(
+            sheet, ClientPrintoutPage::BuildPage(sheetTemplate, *client, false, now).toUtf8()));
         ContactListPage::Columns columns;
         columns.ShowTestDate = true;
-        QVERIFY(writePage(contacts, ContactListPage::BuildPage(contactTemplate, {client}, columns, now)));
+        QVERIFY(testenv::WriteFile(
+            contacts, ContactListPage::BuildPage(contactTemplate, {client}, columns, now).toUtf8()));
 
         const testenv::PageProbe sheetProbe = testenv::ProbePage(sheet);
         QVERIFY2(sheetProbe.ok, qPrintable(sheetProbe.error));
