@@ -1,7 +1,7 @@
 #include "exchange/ExportRun.h"
 
 #include "app/DataSet.h"
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
