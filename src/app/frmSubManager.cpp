@@ -8,6 +8,8 @@
 #include "app/Services.h"
 #include "app/Velantry.h"
 #include "app/frmAbout.h"
+#include "controls/TestList.h"
+#include "controls/TestRows.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -19,8 +21,6 @@
 #include "storage/FileSystem.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
-#include "toolkit/TestList.h"
-#include "toolkit/TestRows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,7 +128,7 @@ void frmSubManager::CreateControls() {
 
     auto* tests = place->Make<TestList>(frameTests, "lstTests", 13, 84, 546, 181, AnchorAll);
     tests->setFont(Font(QStringLiteral("Arial"), 12));
-    tests->SetColumns(MainTestHeadings(), MainTestColumnWidths());
+    tests->SetColumns(TestRows::MainTestHeadings(), TestRows::MainTestColumnWidths());
     tests->SetCheckable(false);
     tests->SetBackgroundPaint([this](QPainter& g, const QRect& cell, int row, int column) {
         return lstTests_CellBackgroundPaint(g, cell, row, column);
@@ -245,7 +245,7 @@ void frmSubManager::AddMenuHandlers() {
         return findChild<Type*>(QStringLiteral(#Name));                                                      \
     }
 VELANTRY_CONTROL(QGroupBox, FrameTests)
-VELANTRY_CONTROL(Toolkit::TestList, lstTests)
+VELANTRY_CONTROL(TestList, lstTests)
 VELANTRY_CONTROL(QPushButton, cmdNewTest)
 VELANTRY_CONTROL(QPushButton, cmdViewTest)
 VELANTRY_CONTROL(QPushButton, cmdChartTest)
@@ -467,7 +467,7 @@ void frmSubManager::SortTestList(qint64 sel) {
         key = tests[static_cast<std::size_t>(sel - 1)];
     ListOrder::SortTests(tests);
 
-    Toolkit::TestList* list = lstTests();
+    TestList* list = lstTests();
     const QSignalBlocker blocker(list);
     list->clear();
     QList<QTreeWidgetItem*> items;
@@ -520,7 +520,7 @@ void frmSubManager::lstTests_Change() {
 
 bool frmSubManager::lstTests_CellBackgroundPaint(QPainter& g, const QRect& cell, int row,
                                                  int /*column*/) const {
-    return Toolkit::PaintTestRowBackground(g, cell, row, lstTests()->RowCount());
+    return TestRows::PaintTestRowBackground(g, cell, row, lstTests()->RowCount());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -657,7 +657,7 @@ void frmSubManager::cmdDelTest_Action() {
         return;
     subject->Tests.erase(subject->Tests.begin() + index);
 
-    Toolkit::TestList* list = lstTests();
+    TestList* list = lstTests();
     {
         const QSignalBlocker blocker(list);
         delete list->takeTopLevelItem(row);

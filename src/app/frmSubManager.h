@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/TestList.h"
 #include "records/SubjectData.h"
 #include "records/TestData.h"
-#include "toolkit/TestList.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -32,7 +32,7 @@ public:
 
     // Controls.
     QGroupBox* FrameTests() const;
-    Toolkit::TestList* lstTests() const;
+    TestList* lstTests() const;
     QPushButton* cmdNewTest() const;
     QPushButton* cmdViewTest() const;
     QPushButton* cmdChartTest() const;

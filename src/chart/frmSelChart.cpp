@@ -2,13 +2,13 @@
 
 #include "app/HelpSystem.h"
 #include "app/Services.h"
+#include "controls/TestList.h"
+#include "controls/TestRows.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
-#include "toolkit/TestList.h"
-#include "toolkit/TestRows.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -116,7 +116,7 @@ void frmSelChart::CreateControls() {
         return findChild<Type*>(QStringLiteral(#Name));                                                      \
     }
 VELANTRY_CONTROL(QGroupBox, GroupBox1)
-VELANTRY_CONTROL(Toolkit::TestList, Test_List)
+VELANTRY_CONTROL(TestList, Test_List)
 VELANTRY_CONTROL(QPushButton, SelAll)
 VELANTRY_CONTROL(QPushButton, SelNone)
 VELANTRY_CONTROL(QLabel, StaticText1)
@@ -127,7 +127,7 @@ VELANTRY_CONTROL(QPushButton, cmdHelp)
 #undef VELANTRY_CONTROL
 
 void frmSelChart::Test_List_Open() {
-    Toolkit::TestList* list = Test_List();
+    TestList* list = Test_List();
     list->clear();
     const auto& tests = mSubject->Tests;
     QList<QTreeWidgetItem*> rows;
@@ -147,7 +147,7 @@ void frmSelChart::Test_List_Open() {
 }
 
 bool frmSelChart::Test_List_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int) {
-    return Toolkit::PaintTestRowBackground(g, cell, row, Test_List()->RowCount());
+    return TestRows::PaintTestRowBackground(g, cell, row, Test_List()->RowCount());
 }
 
 void frmSelChart::SelAll_Action() {

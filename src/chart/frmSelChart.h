@@ -9,9 +9,7 @@ class QLabel;
 class QPainter;
 class QPushButton;
 class SubjectData;
-namespace Toolkit {
 class TestList;
-}
 
 // "Select Tests to Chart": the current client's tests with a check box each, the main window's selected
 // test checked. The user checks up to seven tests and drags rows into the order the chart layers them
@@ -33,7 +31,7 @@ public:
     bool MovingSelection = false;
 
     QGroupBox* GroupBox1() const;
-    Toolkit::TestList* Test_List() const;
+    TestList* Test_List() const;
     QPushButton* SelAll() const;
     QPushButton* SelNone() const;
     QLabel* StaticText1() const;

@@ -2,12 +2,12 @@
 
 #include "app/HelpSystem.h"
 #include "app/Services.h"
+#include "controls/TestList.h"
 #include "exchange/ExportRun.h"
 #include "records/Module1.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
-#include "toolkit/TestList.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -74,7 +74,7 @@ void ExportTests::buildControls() {
     group->setTitle(QStringLiteral("Tests"));
     group->setFont(tahoma11);
     // The dialogs' nine columns, a check box in the first; no column is centred.
-    auto* list = place->Make<Toolkit::TestList>(group, "Test_List", 21, 33, 563, 180, AnchorAll);
+    auto* list = place->Make<TestList>(group, "Test_List", 21, 33, 563, 180, AnchorAll);
     list->setFont(Font(QStringLiteral("Arial"), 12));
 
     const int leftBottom = AnchorLeft | AnchorBottom;
@@ -115,8 +115,8 @@ void ExportTests::buildControls() {
 QGroupBox* ExportTests::GroupBox1() const {
     return childNamed<QGroupBox>(this, "GroupBox1");
 }
-Toolkit::TestList* ExportTests::Test_List() const {
-    return childNamed<Toolkit::TestList>(this, "Test_List");
+TestList* ExportTests::Test_List() const {
+    return childNamed<TestList>(this, "Test_List");
 }
 QPushButton* ExportTests::SelAll() const {
     return childNamed<QPushButton>(this, "SelAll");
@@ -159,7 +159,7 @@ void ExportTests::Begin_Action() {
     // Without a current client the list is empty and the press ends in the notice.
     const std::shared_ptr<SubjectData> client = currentClient();
     SubjectData noClient;
-    const Toolkit::TestList* list = Test_List();
+    const TestList* list = Test_List();
     QList<ExportRun::TestRow> rows;
     for (int r = 0; r < list->RowCount(); ++r)
         rows.append({list->Tag(r), list->IsChecked(r)});

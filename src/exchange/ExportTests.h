@@ -6,10 +6,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-namespace Toolkit {
 class TestList;
-}
 
 // The "Export Tests" window: the tests of the main window's current client, all checked; the checked
 // ones are written to a tests-only exchange file and, when "Delete exported tests" is checked, removed
@@ -25,7 +22,7 @@ public:
     ~ExportTests() override;
 
     QGroupBox* GroupBox1() const;
-    Toolkit::TestList* Test_List() const;
+    TestList* Test_List() const;
     QPushButton* SelAll() const;
     QPushButton* SelNone() const;
     QCheckBox* ckDeleteToo() const;

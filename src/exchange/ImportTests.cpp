@@ -3,12 +3,12 @@
 #include "app/HelpSystem.h"
 #include "app/ListOrder.h"
 #include "app/Services.h"
+#include "controls/TestList.h"
 #include "exchange/ImportMerge.h"
 #include "records/Module1.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
-#include "toolkit/TestList.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -65,7 +65,7 @@ void ImportTests::buildControls() {
     auto* group1 = place->Make<QGroupBox>(this, "GroupBox1", 15, 15, 578, 204, AnchorAll);
     group1->setTitle(QStringLiteral("Tests"));
     group1->setFont(tahoma(11));
-    auto* list = place->Make<Toolkit::TestList>(group1, "Test_List", 21, 33, 566, 180, AnchorAll);
+    auto* list = place->Make<TestList>(group1, "Test_List", 21, 33, 566, 180, AnchorAll);
     list->setFont(Toolkit::Font(QStringLiteral("Arial"), 12));
 
     auto* group2 = place->Make<QGroupBox>(this, "GroupBox2", 15, 226, 331, 48, bottomStretch);
@@ -115,8 +115,8 @@ void ImportTests::buildControls() {
 QGroupBox* ImportTests::GroupBox1() const {
     return childNamed<QGroupBox>(this, "GroupBox1");
 }
-Toolkit::TestList* ImportTests::Test_List() const {
-    return childNamed<Toolkit::TestList>(this, "Test_List");
+TestList* ImportTests::Test_List() const {
+    return childNamed<TestList>(this, "Test_List");
 }
 QGroupBox* ImportTests::GroupBox2() const {
     return childNamed<QGroupBox>(this, "GroupBox2");

@@ -6,9 +6,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-namespace Toolkit {
 class TestList;
-}
 
 // The "Import Tests" window: lists the tests of a tests-only import file (Module1::tmpTestList), every
 // one checked, and adds the checked ones to the stored client chosen in its pop-up list (the main
@@ -24,7 +22,7 @@ public:
     ~ImportTests() override;
 
     QGroupBox* GroupBox1() const;
-    Toolkit::TestList* Test_List() const;
+    TestList* Test_List() const;
     QGroupBox* GroupBox2() const;
     QComboBox* Sub_List() const;
     QLabel* StaticText1() const;

@@ -1,9 +1,9 @@
 #include "platform/WidgetsBackend.h"
 
 #include "platform/Desktop.h"
+#include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
-#include "toolkit/Dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 int showMessageBox(const MessageBoxCall& call) {
-    QMessageBox box(Toolkit::DialogParent());
+    QMessageBox box(DialogParent());
     box.setTextFormat(Qt::PlainText); // never let a client's text be read as markup
     box.setText(call.text);
     // The window system is never handed an empty title: Qt would put the application's name in its place.
@@ -90,7 +90,7 @@ private:
 };
 
 QString showFileDialog(const FileDialogCall& call) {
-    FileDialog dialog(Toolkit::DialogParent());
+    FileDialog dialog(DialogParent());
     dialog.setNameFilter(call.filter);
     if (!call.startFolder.isEmpty())
         dialog.setDirectory(call.startFolder);

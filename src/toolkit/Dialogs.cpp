@@ -1,25 +1,9 @@
 #include "toolkit/Dialogs.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QList>
-#include <QMainWindow>
-#include <QWidget>
 
 namespace Toolkit {
-
-QWidget* DialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    const auto topLevels = QApplication::topLevelWidgets();
-    for (QWidget* w : topLevels) {
-        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
-            return w;
-    }
-    return nullptr;
-}
 
 namespace {
 class KeySink : public QObject {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DialogParent.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <initializer_list>
@@ -7,7 +9,7 @@
 
 class QWidget;
 
-// Where dialogs open, and the one instance of a dialog kind.
+// The one instance of a dialog kind, and the keys a dialog ignores.
 //
 // A dialog kind with one shared instance, made on first use and shown modally:
 //
@@ -21,13 +23,8 @@ class QWidget;
 //     }
 //
 // The instance ends when it closes (it is made with Qt::WA_DeleteOnClose), so every opening starts from
-// a new window. While it shows, a second ShowSharedModal raises it instead.
+// a new window, over platform::DialogParent(). While it shows, a second ShowSharedModal raises it instead.
 namespace Toolkit {
-
-// The window a dialog, message box or file dialog opens over: the modal dialog on screen, else the
-// active window, else the visible main window (a window manager may not have activated any window
-// yet), else none.
-QWidget* DialogParent();
 
 // Keys that press no button and close nothing in `dialog` (Qt's dialogs press the default button on
 // Return and reject on Escape): the keys still reach the dialog's controls first. For a dialog whose
@@ -45,13 +42,13 @@ template <typename Dialog> Dialog* ExistingInstance() {
     return SharedSlot<Dialog>().data();
 }
 
-// The open instance, or a new one made by `make(DialogParent())`. Closing the instance (accept, reject,
-// done or its close box) deletes it, whether it was shown modally or not.
+// The open instance, or a new one made by `make(platform::DialogParent())`. Closing the instance (accept,
+// reject, done or its close box) deletes it, whether it was shown modally or not.
 template <typename Dialog, typename Make> Dialog* SharedInstance(Make&& make) {
     QPointer<Dialog>& slot = SharedSlot<Dialog>();
     if (Dialog* open = slot.data())
         return open;
-    Dialog* made = std::forward<Make>(make)(DialogParent());
+    Dialog* made = std::forward<Make>(make)(platform::DialogParent());
     made->setAttribute(Qt::WA_DeleteOnClose);
     slot = made;
     return made;

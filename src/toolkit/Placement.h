@@ -17,7 +17,7 @@ class QWidget;
 //
 //     auto* place = new Toolkit::Placement(this, QSize(605, 328));        // the window as designed
 //     auto* group = place->Make<QGroupBox>(this, "GroupBox1", 15, 76, 575, 204, Toolkit::AnchorAll);
-//     auto* list = place->Make<Toolkit::TestList>(group, "Test_List", 21, 94, 563, 180,
+//     auto* list = place->Make<QListWidget>(group, "List", 21, 94, 563, 180,
 //                                                 Toolkit::AnchorAll);     // window coordinates
 //     place->Make<QPushButton>(this, "Cancel", 510, 289, 80, 25,
 //                              Toolkit::AnchorRight | Toolkit::AnchorBottom);

@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "app/Velantry.h"
 #include "app/frmSubManager.h"
+#include "controls/TestRows.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
@@ -13,7 +14,6 @@
 #include "support/Builders.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
-#include "toolkit/TestRows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -343,7 +343,7 @@ private Q_SLOTS:
         auto paintRow = [&image](int row, int count) {
             image.fill(Qt::white);
             QPainter painter(&image);
-            return Toolkit::PaintTestRowBackground(painter, QRect(0, 0, 60, 20), row, count);
+            return TestRows::PaintTestRowBackground(painter, QRect(0, 0, 60, 20), row, count);
         };
         QVERIFY(!paintRow(0, 2));
         QCOMPARE(image.pixelColor(30, 5), QColor(0xEB, 0xFB, 0xFF));

@@ -2,9 +2,10 @@
 #include "chart/ChartFiles.h"
 #include "chart/ChartPage.h"
 #include "chart/RegisterChartWindows.h"
-#include "chart/ReportFiles.h"
 #include "chart/frmChart.h"
 #include "chart/frmSelChart.h"
+#include "controls/TestList.h"
+#include "pages/ReportFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/FileTypes.h"
@@ -15,7 +16,6 @@
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
-#include "toolkit/TestList.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -96,7 +96,7 @@ private Q_SLOTS:
     void selectionHandsOverInRowOrder() {
         QVERIFY(DriveModal<frmSelChart>([] { frmSelChart::ShowModal(); },
                                         [&](frmSelChart* w) {
-                                            Toolkit::TestList* list = w->Test_List();
+                                            TestList* list = w->Test_List();
                                             QCOMPARE(list->RowCount(), 10);
                                             QCOMPARE(list->CheckedTags(), QList<qint64>{3});
                                             QCOMPARE(list->currentItem(), list->topLevelItem(3));

@@ -1,5 +1,6 @@
 #include "app/Services.h"
 #include "app/frmSubManager.h"
+#include "controls/TestList.h"
 #include "exchange/ExportRun.h"
 #include "exchange/ExportSubjects.h"
 #include "exchange/ExportTests.h"
@@ -14,7 +15,6 @@
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
-#include "toolkit/TestList.h"
 
 #include <QAction>
 #include <QApplication>

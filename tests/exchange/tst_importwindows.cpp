@@ -1,5 +1,6 @@
 #include "app/Services.h"
 #include "app/frmSubManager.h"
+#include "controls/TestList.h"
 #include "exchange/ExportSubjects.h"
 #include "exchange/ImportDAT.h"
 #include "exchange/ImportSubjects.h"
@@ -14,7 +15,6 @@
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
-#include "toolkit/TestList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,7 +58,7 @@ QStringList rows(const ImportSubjects* window) {
 
 QStringList rows(const ImportTests* window) {
     QStringList out;
-    const Toolkit::TestList* list = window->Test_List();
+    const TestList* list = window->Test_List();
     for (int r = 0; r < list->RowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < list->columnCount(); ++c)

@@ -13,14 +13,14 @@
 
 class QPainter;
 
-// The program's test list: one row per test with the nine cell texts of Toolkit::TestRowTexts, zebra
-// rows painted by Toolkit::PaintTestRowBackground, and on each row a tag (the test's index in the list
+// The program's test list: one row per test with the nine cell texts of TestRows::TestRowTexts, zebra
+// rows painted by TestRows::PaintTestRowBackground, and on each row a tag (the test's index in the list
 // it was filled from) and, in a checkable list, a check box in the first column.
 //
 // The chart selection, test import and test export windows use it as it is made: nine columns with the
 // dialogs' headings and widths, check boxes on.
 //
-//     auto* list = place->Make<Toolkit::TestList>(group, "Test_List", 21, 94, 563, 180, Toolkit::AnchorAll);
+//     auto* list = place->Make<TestList>(group, "Test_List", 21, 94, 563, 180, Toolkit::AnchorAll);
 //     list->Fill(subject->Tests, /*checked=*/true);        // row i shows Tests[i] with tag i
 //     list->SetRowsMovable(true);                          // the chart selection only: drag to reorder
 //     connect(selAll, &QPushButton::clicked, list, [list] { list->SetAllChecked(true); });
@@ -28,7 +28,6 @@ class QPainter;
 //
 // A window with its own row-background handler passes it to SetBackgroundPaint; the main window sets its
 // own headings and widths with SetColumns and leaves the check boxes off.
-namespace Toolkit {
 
 // Paints a test list's cells: the row background first (by default the shared zebra rows), then the
 // cell's content.
@@ -92,5 +91,3 @@ private:
     TestListDelegate* mDelegate;
     bool mCheckable = true;
 };
-
-} // namespace Toolkit

@@ -1,11 +1,11 @@
-#include "toolkit/TestRows.h"
+#include "controls/TestRows.h"
 
 #include <QColor>
 #include <QLocale>
 #include <QPainter>
 #include <QRect>
 
-namespace Toolkit {
+namespace TestRows {
 
 QStringList MainTestHeadings() {
     return QStringLiteral("Date\tTime\tCarbs\tU. pH\tS. pH\tConductivity\tDebris\tAnionic N.\tCationic N.")
@@ -63,4 +63,4 @@ bool PaintTestRowBackground(QPainter& painter, const QRect& rect, int row, int r
     return false;
 }
 
-} // namespace Toolkit
+} // namespace TestRows

@@ -10,11 +10,11 @@ class QRect;
 
 // What a row of a test list shows and how its background is painted. The main window's list and the
 // checkable lists of the chart selection, test import and test export windows all use it; the widget
-// itself is Toolkit::TestList (toolkit/TestList.h), which uses these for every row.
+// itself is TestList (controls/TestList.h), which uses these for every row.
 //
-//     QStringList cells = Toolkit::TestRowTexts(*test);        // the nine cell texts
-//     Toolkit::PaintTestRowBackground(painter, cell, row, rowCount);
-namespace Toolkit {
+//     QStringList cells = TestRows::TestRowTexts(*test);        // the nine cell texts
+//     TestRows::PaintTestRowBackground(painter, cell, row, rowCount);
+namespace TestRows {
 
 // The main window's nine headings and widths.
 QStringList MainTestHeadings();
@@ -34,4 +34,4 @@ QStringList TestRowTexts(const TestData& test);
 // true is returned for them (the background counts as fully handled); false otherwise.
 bool PaintTestRowBackground(QPainter& painter, const QRect& rect, int row, int rowCount);
 
-} // namespace Toolkit
+} // namespace TestRows

@@ -1,6 +1,6 @@
+#include "controls/TestList.h"
 #include "support/Builders.h"
 #include "support/TestEnvironment.h"
-#include "toolkit/TestList.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -17,7 +17,7 @@ class TestTestList : public QObject {
 private Q_SLOTS:
     // The dialogs' list: nine headings and widths, one row per test with its texts, its tag and its box.
     void fillsFromTests() {
-        Toolkit::TestList list;
+        TestList list;
         QCOMPARE(list.headerItem()->text(3), QStringLiteral("UPH"));
         QCOMPARE(list.headerItem()->text(8), QStringLiteral("Urea A."));
         QCOMPARE(list.columnWidth(0), 93);
@@ -43,7 +43,7 @@ private Q_SLOTS:
     // "None", single boxes, "All"; checked rows are read top row first, and a row that moves takes its
     // tag and its box with it. Rows are dropped between rows, never onto one.
     void checksAndOrder() {
-        Toolkit::TestList list;
+        TestList list;
         list.SetRowsMovable(true);
         QCOMPARE(list.dragDropMode(), QAbstractItemView::InternalMove);
         list.Fill({testenv::MakeTest(at(1, 9)), testenv::MakeTest(at(2, 9)), testenv::MakeTest(at(3, 9))});
@@ -63,7 +63,7 @@ private Q_SLOTS:
 
     // Without check boxes (the main window's list) no row carries one.
     void withoutCheckBoxes() {
-        Toolkit::TestList list;
+        TestList list;
         list.SetCheckable(false);
         list.AddRow(*testenv::MakeTest(at(1, 9)), 7);
         QVERIFY(!list.topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
@@ -74,7 +74,7 @@ private Q_SLOTS:
     // Even rows filled EBFBFF with a DBEFFF bottom line, odd rows only an EEEEEE bottom line, nothing
     // below the last row, as the list really paints itself.
     void paintsZebraRows() {
-        Toolkit::TestList list;
+        TestList list;
         list.resize(600, 200);
         list.Fill({testenv::MakeTest(at(1, 9)), testenv::MakeTest(at(2, 9))});
         list.show();

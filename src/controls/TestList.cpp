@@ -1,12 +1,10 @@
-#include "toolkit/TestList.h"
+#include "controls/TestList.h"
 
-#include "toolkit/TestRows.h"
+#include "controls/TestRows.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <utility>
-
-namespace Toolkit {
 
 TestListDelegate::TestListDelegate(QObject* parent, BackgroundPaint paint)
     : QStyledItemDelegate(parent), mPaint(std::move(paint)) {}
@@ -23,14 +21,14 @@ void TestListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         mPaint(*painter, option.rect, index.row(), index.column());
     } else {
         const int rows = index.model() ? index.model()->rowCount(index.parent()) : 0;
-        PaintTestRowBackground(*painter, option.rect, index.row(), rows);
+        TestRows::PaintTestRowBackground(*painter, option.rect, index.row(), rows);
     }
     painter->restore();
     QStyledItemDelegate::paint(painter, option, index);
 }
 
 TestList::TestList(QWidget* parent) : QTreeWidget(parent), mDelegate(new TestListDelegate(this)) {
-    SetColumns(DialogTestHeadings(), DialogTestColumnWidths());
+    SetColumns(TestRows::DialogTestHeadings(), TestRows::DialogTestColumnWidths());
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setStretchLastSection(false);
@@ -70,7 +68,7 @@ void TestList::SetBackgroundPaint(TestListDelegate::BackgroundPaint paint) {
 }
 
 QTreeWidgetItem* TestList::MakeRow(const TestData& test, qint64 tag, bool checked) const {
-    auto* item = new QTreeWidgetItem(TestRowTexts(test));
+    auto* item = new QTreeWidgetItem(TestRows::TestRowTexts(test));
     // A row is dropped between rows, never onto one (it would become a child row).
     item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
     item->setData(0, Qt::UserRole, tag);
@@ -129,5 +127,3 @@ QList<qint64> TestList::CheckedTags() const {
     }
     return tags;
 }
-
-} // namespace Toolkit
