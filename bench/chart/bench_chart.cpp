@@ -11,7 +11,7 @@
 #include "chart/ChartPage.h"
 #include "chart/ChartPicture.h"
 #include "chart/ChartScales.h"
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/Module1.h"

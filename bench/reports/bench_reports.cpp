@@ -4,7 +4,7 @@
 // the same number of table rows joined from one fixed text, the same bytes written with QFile, the whole
 // page loaded into a bare QTextBrowser, and 10,000 fixed entries joined. Runs offscreen in a temporary
 // home folder.
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/FileTypes.h"

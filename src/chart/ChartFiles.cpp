@@ -1,6 +1,6 @@
 #include "chart/ChartFiles.h"
 
-#include "chart/ReportText.h"
+#include "pages/ReportText.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
 #include "chart/ChartPage.h"
 
 #include "chart/ChartPicture.h"
-#include "chart/ReportFiles.h"
-#include "chart/ReportText.h"
+#include "pages/ReportFiles.h"
+#include "pages/ReportText.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "records/Errors.h"

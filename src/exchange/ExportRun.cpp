@@ -1,6 +1,6 @@
 #include "exchange/ExportRun.h"
 
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"

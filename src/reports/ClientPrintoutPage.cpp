@@ -1,6 +1,6 @@
 #include "reports/ClientPrintoutPage.h"
 
-#include "chart/ReportText.h"
+#include "pages/ReportText.h"
 #include "records/NumberText.h"
 
 #include <QLocale>

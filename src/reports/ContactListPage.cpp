@@ -1,6 +1,6 @@
 #include "reports/ContactListPage.h"
 
-#include "chart/ReportText.h"
+#include "pages/ReportText.h"
 #include "reports/ClientPrintoutPage.h"
 
 #include <QLocale>

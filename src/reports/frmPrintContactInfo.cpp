@@ -1,9 +1,9 @@
 #include "reports/frmPrintContactInfo.h"
 
+#include "pages/PrintWindowLook.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
 #include "reports/ContactOrder.h"
-#include "reports/PrintWindowLook.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Placement.h"
 

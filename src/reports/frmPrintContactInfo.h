@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/ReportWindow.h"
+#include "pages/ReportWindow.h"
 #include "reports/ContactListPage.h"
 
 class QCheckBox;

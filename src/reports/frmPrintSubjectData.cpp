@@ -1,10 +1,10 @@
 #include "reports/frmPrintSubjectData.h"
 
 #include "app/Services.h"
+#include "pages/PrintWindowLook.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
 #include "reports/ClientPrintoutPage.h"
-#include "reports/PrintWindowLook.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Placement.h"
 

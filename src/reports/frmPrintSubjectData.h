@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/ReportWindow.h"
+#include "pages/ReportWindow.h"
 
 class QCheckBox;
 class QGroupBox;

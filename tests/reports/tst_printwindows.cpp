@@ -1,5 +1,5 @@
 #include "app/Services.h"
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"

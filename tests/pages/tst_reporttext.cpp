@@ -1,4 +1,4 @@
-#include "chart/ReportText.h"
+#include "pages/ReportText.h"
 #include "support/TestEnvironment.h"
 
 class TestReportText : public QObject {

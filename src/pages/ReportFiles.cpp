@@ -1,6 +1,6 @@
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 
-#include "chart/ReportText.h"
+#include "pages/ReportText.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
-#include "chart/ReportWindow.h"
+#include "pages/ReportWindow.h"
 
 #include "app/HelpSystem.h"
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"

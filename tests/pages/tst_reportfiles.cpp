@@ -1,4 +1,4 @@
-#include "chart/ReportFiles.h"
+#include "pages/ReportFiles.h"
 #include "platform/Paths.h"
 #include "support/TestEnvironment.h"
 
