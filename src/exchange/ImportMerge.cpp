@@ -1,5 +1,6 @@
 #include "exchange/ImportMerge.h"
 
+#include "app/DataSet.h"
 #include "app/ListOrder.h"
 #include "records/Module1.h"
 
@@ -80,12 +81,11 @@ std::vector<std::shared_ptr<TestData>> CombineTests(const std::vector<std::share
 }
 
 void AppendClient(const std::shared_ptr<SubjectData>& imported) {
-    Module1::Subjects.push_back(imported);
+    DataSet::ImportClient(imported);
 }
 
 void MergeClient(qint64 storedIndex, const std::shared_ptr<SubjectData>& imported) {
-    std::shared_ptr<SubjectData>& slot = Module1::Subjects.at(static_cast<std::size_t>(storedIndex));
-    const std::shared_ptr<SubjectData> former = slot;
+    const std::shared_ptr<SubjectData> former = Module1::Subjects.at(static_cast<std::size_t>(storedIndex));
     Module1::tmpTestList = former->Tests;
 
     const auto& answers = imported->QnA_List[0];
@@ -93,13 +93,14 @@ void MergeClient(qint64 storedIndex, const std::shared_ptr<SubjectData>& importe
         imported->QnA_List[0] = former->QnA_List[0];
     imported->Tests = CombineTests(imported->Tests, former->Tests);
     ListOrder::SortTests(imported->Tests);
-    slot = imported;
+    DataSet::ImportClient(imported, storedIndex);
 }
 
 void MergeTests(SubjectData& client, const std::vector<std::shared_ptr<TestData>>& chosen) {
     Module1::tmpTestList = client.Tests;
-    client.Tests = CombineTests(chosen, Module1::tmpTestList);
-    ListOrder::SortTests(client.Tests);
+    std::vector<std::shared_ptr<TestData>> combined = CombineTests(chosen, Module1::tmpTestList);
+    ListOrder::SortTests(combined);
+    DataSet::ImportTests(client, std::move(combined));
 }
 
 } // namespace ImportMerge
