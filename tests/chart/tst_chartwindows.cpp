@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -218,6 +219,36 @@ private Q_SLOTS:
             QCOMPARE(w->DrawOverlay, before);
         }));
         QVERIFY(!Module1::ShowingPrintC);
+    }
+
+    // A box acts on its change of state however it comes, not only on a click: a state set from outside
+    // (as assistive technology sets it) rebuilds the page, and a click rebuilds it once.
+    void optionBoxesFollowTheirState() {
+        chart({4, 5, 6});
+        Module1::printChartRecommendations = true;
+        mClient->Tests[6]->Comments = "Drink more water";
+        QVERIFY(driveChart([&](frmChart* w) {
+            QTextBrowser* preview = w->txtPrint();
+            QSignalSpy reloads(preview, &QTextBrowser::sourceChanged);
+            w->ShowAllTests()->setChecked(true);
+            QVERIFY(preview->toPlainText().contains("3/5/24"));
+            const qsizetype perChange = reloads.size();
+            QVERIFY(perChange > 0);
+            w->ShowRecommend()->setChecked(false);
+            QVERIFY(!preview->toPlainText().contains("Drink more water"));
+            const QImage before = w->DrawOverlay;
+            w->ShowNoLines()->setChecked(true);
+            QVERIFY(w->DrawOverlay != before);
+
+            reloads.clear();
+            w->ShowExtraInfo()->click();
+            QCOMPARE(reloads.size(), perChange);
+            reloads.clear();
+            QTest::mouseClick(w->ShowNoLines(), Qt::LeftButton);
+            QVERIFY(!w->ShowNoLines()->isChecked());
+            QCOMPARE(w->DrawOverlay, before);
+            QCOMPARE(reloads.size(), perChange);
+        }));
     }
 
     // The four boxes are stored into the print options on every way of closing.
