@@ -348,7 +348,9 @@ private Q_SLOTS:
         const QByteArray whole = writer.ToUtf8();
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
-        dialogs.answer(writeFile(mDir.path() + QStringLiteral("/old.moa"), whole.chopped(3)));
+        const QString old = mDir.path() + QStringLiteral("/old.moa");
+        QVERIFY(testenv::WriteFile(old, whole.chopped(3)));
+        dialogs.answer(old);
         FileSystem::ImportDAT();
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(testenv::ReadFile(dataFile()), expected);
         QCOMPARE(Module1::NumSubjects(), 0);
         QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
-        QCOMPARE(FileReader::Read(readFile(dataFile()), FileReader::Format::DataFile).version, 2.0);
+        QCOMPARE(FileReader::Read(testenv::ReadFile(dataFile()), FileReader::Format::DataFile).version, 2.0);
         QCOMPARE(QFileInfo(dataFile()).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(QFileInfo(FileSystem::AppDataFolder).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(FileSystem::BlankHtmFile, platform::Paths::Get(Location::Contents) + "/blank.htm");
@@ -223,14 +223,14 @@ private Q_SLOTS:
         QCOMPARE(failed.dateNotice, vbSupportLib::DateNotice::Complications);
         QVERIFY(boxes.calls().isEmpty());
 
-        QVERIFY(writeFile(dataFile(), cut));
+        QVERIFY(testenv::WriteFile(dataFile(), cut));
         QCOMPARE(load(boxes), EndOfText);
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
         QVERIFY(boxes.calls()[0].text.startsWith(
             QStringLiteral("There were complications while parsing a date.")));
 
-        QVERIFY(writeFile(dataFile(), whole));
+        QVERIFY(testenv::WriteFile(dataFile(), whole));
         QCOMPARE(load(boxes), QString());
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(Module1::Subjects.at(0)->Tests.at(0)->TDate,
