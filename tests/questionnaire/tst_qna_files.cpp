@@ -91,12 +91,18 @@ class TestQnAFiles : public QObject {
         return texts;
     }
 
-    // Chooses the file in the open dialog and loads it; returns the messages shown.
+    // Chooses the file in the open dialog, reads it and applies the read as the questionnaire window
+    // does; returns the messages shown. The read by itself shows nothing and stores nothing.
     QStringList load(const QString& path) {
         testenv::FileDialogScript dialog;
         testenv::MessageBoxRecorder boxes;
         dialog.answer(path);
-        QnA_Files::QA_OpenDAT();
+        const QStringList before = answersOf(*mAnswers);
+        const bool wasSet = mAnswers->IsSet;
+        const QnA_Files::Content read = QnA_Files::QA_OpenDAT(*Module1::tmpSubject);
+        if (!boxes.calls().isEmpty() || answersOf(*mAnswers) != before || mAnswers->IsSet != wasSet)
+            return {QStringLiteral("the read showed or stored something")};
+        QnA_Files::Apply(read, *Module1::tmpSubject);
         for (const auto& call : boxes.calls()) {
             if (call.style != 16 || call.title != QStringLiteral("Error!"))
                 return {QStringLiteral("unexpected box style or title")};
@@ -138,7 +144,8 @@ private Q_SLOTS:
     }
 
     // The version is read as a number and must be the generation's own exactly. Any other version shows
-    // the message naming the file and the number, and the load is abandoned; the program goes on.
+    // the message naming the file and the number and saying that the load was abandoned; the program goes
+    // on.
     void versions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("version"); // stored form
@@ -163,7 +170,7 @@ private Q_SLOTS:
             QCOMPARE(answersOf(*mAnswers), old ? firstGenerationAnswers() : currentAnswers());
         } else {
             QCOMPARE(messages, QStringList{name + " file version of " + refused +
-                                           " does not match any known versions! Exiting."});
+                                           " does not match any known versions! Load abandoned."});
             QCOMPARE(answersOf(*mAnswers), kept());
             QVERIFY(mAnswers->IsSet);
         }
@@ -236,7 +243,7 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         QnA_Files::QnAFile = QStringLiteral("before.mqa");
         dialog.answer(QString());
-        QnA_Files::QA_OpenDAT();
+        QnA_Files::Apply(QnA_Files::QA_OpenDAT(*Module1::tmpSubject), *Module1::tmpSubject);
         QCOMPARE(boxes.calls().size(), 0);
         QCOMPARE(answersOf(*mAnswers), kept());
         QCOMPARE(QnA_Files::QnAFile, QStringLiteral("before.mqa"));

@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 #include "records/Errors.h"
 #include "records/Module1.h"
+#include "records/vbSupportLib.h"
 #include "storage/FileSystem.h"
 #include "storage/FileSystemOld.h"
 #include "support/Hooks.h"
@@ -68,7 +69,6 @@ private Q_SLOTS:
         platform::Paths::SetOverride(Location::ApplicationDir, appDir());
         platform::Paths::SetOverride(Location::Desktop, desktop());
         FileSystem::AppDataFile.clear();
-        FileSystem::FileVersion = 0;
         FileSystem::GetAppDataItems();
     }
     void cleanup() {
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(dataFile()), expected);
         QCOMPARE(Module1::NumSubjects(), 0);
         QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
-        QCOMPARE(FileSystem::FileVersion, 2.0);
+        QCOMPARE(FileReader::Read(readFile(dataFile()), FileReader::Format::DataFile).version, 2.0);
         QCOMPARE(QFileInfo(dataFile()).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(QFileInfo(FileSystem::AppDataFolder).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(FileSystem::BlankHtmFile, platform::Paths::Get(Location::Contents) + "/blank.htm");
@@ -203,6 +203,37 @@ private Q_SLOTS:
         auto before = Module1::Subjects[0];
         QCOMPARE(load(boxes), QString());
         QCOMPARE(Module1::Subjects[0]->CheckMatch(*before), 3);
+    }
+
+    // A test date of an older file that needs the fallback parse: the reader shows nothing and hands the
+    // notice back with its result, also when the file fails after the date. The load shows it before its
+    // own message, and a run shows it once.
+    void oldDateNoticeAfterTheRead() {
+        vbSupportLib::dateErrorShown = false;
+        const QByteArray whole = valuesFile(QStringList{"1.31"} + QStringList(6, "False") + QStringList{"1"} +
+                                            currentClient("Ann", "Lee", "2003/12/31 09:30:00"));
+        const QByteArray cut = whole.chopped(3);
+        testenv::MessageBoxRecorder boxes;
+        const auto read = FileReader::Read(whole, FileReader::Format::DataFile);
+        QVERIFY(read.ok());
+        QCOMPARE(read.dateNotice, vbSupportLib::DateNotice::Complications);
+        const auto failed = FileReader::Read(cut, FileReader::Format::DataFile);
+        QCOMPARE(failed.failure, FileReader::Failure::EndOfData);
+        QCOMPARE(failed.dateNotice, vbSupportLib::DateNotice::Complications);
+        QVERIFY(boxes.calls().isEmpty());
+
+        QVERIFY(writeFile(dataFile(), cut));
+        QCOMPARE(load(boxes), EndOfText);
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
+        QVERIFY(boxes.calls()[0].text.startsWith(
+            QStringLiteral("There were complications while parsing a date.")));
+
+        QVERIFY(writeFile(dataFile(), whole));
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(Module1::Subjects.at(0)->Tests.at(0)->TDate,
+                 std::optional(QDateTime(QDate(2003, 12, 31), QTime(9, 30))));
     }
 
     void oldSkinTones_data() {
