@@ -2,8 +2,8 @@
 
 // Drives every reader of value files over one input, the way the program's loads and imports call
 // them: FileReader::Read in each of its formats (data files and exchange files of both generations), and
-// the questionnaire files of both generations. A damaged input must end in a typed failure (FileReader)
-// or a velantry::RuntimeError (questionnaires), and in nothing else. Whatever reads is written again by
+// QnA_Files::Read for the questionnaire files of both generations. A damaged input must end in a typed
+// failure, and in nothing else. Whatever reads is written again by
 // the program's writers and read back: the second read must give what the first one did, byte for byte
 // once written, so the writers are driven by the same inputs.
 // Used by the fuzz target and by the corruption sweep of the tests.
@@ -11,9 +11,9 @@
 // A new reader of files is fuzzed by calling it from readAll below; the fuzz build compiles every
 // source of velantry_core, wherever the reader lives.
 
-#include "records/Errors.h"
+#include "questionnaire/QnA_Files.h"
 #include "records/Module1.h"
-#include "records/QnA_Data.h"
+#include "records/SubjectData.h"
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "storage/FileSystemOld.h"
@@ -28,20 +28,21 @@ inline constexpr FileReader::Format AllFormats[] = {
     FileReader::Format::DataFile, FileReader::Format::ExchangeFile, FileReader::Format::OldDataFile,
     FileReader::Format::OldExchangeFile, FileReader::Format::OldDataFileImport};
 
-// A questionnaire file: version, block count, blocks of a slot index (only 0 holds answers) and the
-// answers of a client's set.
-template <typename Reader> void readQuestionnaire(Reader reader, double accepted) {
-    if (ValueFile::ToDouble(reader.Next()) != accepted)
-        return;
-    const qint64 blocks = ValueFile::ReadCount(reader, 11);
-    QnA_Data answers;
-    answers.Set_Num(10);
-    for (qint64 k = 0; k < blocks; ++k) {
-        if (ValueFile::ToInteger(reader.Next()) != 0)
-            throw velantry::OutOfBoundsError(QStringLiteral("no answer set in that slot"));
-        for (auto& value : answers.Value)
-            value = reader.Next();
+// A questionnaire file read for a new client, and the answers it holds stored into that client as the
+// questionnaire window stores them: a whole read gives each slot it names as many answers as the slot's
+// set holds.
+inline bool readsQuestionnaire(const QByteArray& bytes, bool firstGeneration) {
+    SubjectData client;
+    const QnA_Files::Content content = QnA_Files::Read(bytes, firstGeneration, client);
+    if (!content.ok())
+        return true;
+    for (std::size_t slot = 0; slot < content.answers.size(); ++slot) {
+        if (content.answers[slot] &&
+            (!client.QnA_List[slot] ||
+             static_cast<qint64>(content.answers[slot]->size()) != client.QnA_List[slot]->NumVals()))
+            return false;
     }
+    return true;
 }
 
 // Writes `content` with `write`, reads the bytes back as `format` and writes that again: true when the
@@ -79,20 +80,15 @@ inline bool roundTrips(const FileReader::Content& content) {
                       [](const FileReader::Content& c) { return dataFileBytes(c, true); });
 }
 
-// Runs every reader over the input; anything but a RuntimeError escapes to the caller. Returns false when
-// records read from the input do not come back the same through the writers.
+// Runs every reader over the input; any exception escapes to the caller. Returns false when records read
+// from the input do not come back the same through the writers, or a questionnaire read gives a slot
+// answers it cannot hold.
 inline bool readAll(const QByteArray& bytes) {
     bool same = true;
     for (const FileReader::Format format : AllFormats)
         same = roundTrips(FileReader::Read(bytes, format)) && same;
-    auto guarded = [](auto&& f) {
-        try {
-            f();
-        } catch (const velantry::RuntimeError&) {
-        }
-    };
-    guarded([&] { readQuestionnaire(ValueFile::Reader::FromUtf8(bytes), 2.0); });
-    guarded([&] { readQuestionnaire(ValueFile::OldReader(bytes), 1.0); });
+    same = readsQuestionnaire(bytes, false) && same;
+    same = readsQuestionnaire(bytes, true) && same;
     return same;
 }
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Messages of the old date parser would otherwise go to stderr on every input.
-    platform::SetMessageBoxHandler(
-        [](const platform::MessageBoxCall& call) { return platform::DefaultAnswer(call.style); });
+    // The readers show nothing: what they have to tell the user travels with their result. A message box
+    // during a read is a finding.
+    platform::SetMessageBoxHandler([](const platform::MessageBoxCall&) -> int { __builtin_trap(); });
     return 0;
 }
 

@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12, when it is missing. Run as root.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools chromium
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools chromium poppler-utils
           libgl-dev fonts-dejavu-core fonts-liberation locales xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

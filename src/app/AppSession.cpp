@@ -1,11 +1,11 @@
 #include "app/AppSession.h"
 
+#include "app/DataSet.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
-#include "storage/FileSystem.h"
 
 #include <QRandomGenerator>
 
@@ -16,12 +16,8 @@ namespace {
 bool savedAtClose = false;
 } // namespace
 
-bool SaveDataFile() {
-    return FileSystem::SaveDAT(QString());
-}
-
 void SaveDataFileAtClose() {
-    savedAtClose = SaveDataFile();
+    savedAtClose = DataSet::Save();
 }
 
 QString InstanceLockPath() {
@@ -65,7 +61,7 @@ void AppSession::Event_Close() {
         return;
     IE_Print::Restore();
     if (Module1::Save_On_Exit && !savedAtClose)
-        SaveDataFile();
+        DataSet::Save();
     if (mMutex)
         mMutex->Release();
 }

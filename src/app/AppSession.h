@@ -11,11 +11,8 @@ class SingleInstance;
 
 namespace app {
 
-// Rewrites the data file (FileSystem::SaveDAT with no path; nothing while Module1::Save_On_Exit is
-// clear). Every save the shell makes goes through here. Returns whether the file was written.
-bool SaveDataFile();
-// The main window's save as it closes. When it succeeds, the application's close skips its own save:
-// nothing can change the data set between the two, so it would write the same bytes again.
+// The main window's save as it closes (DataSet::Save). When it succeeds, the application's close skips
+// its own save: nothing can change the data set between the two, so it would write the same bytes again.
 void SaveDataFileAtClose();
 
 // Path of the single-instance lock file: inside the program's folder in the user's data folder.

@@ -66,20 +66,6 @@ void URLButton::SetJustification(int value) {
     setAlignment(horizontal | Qt::AlignVCenter);
 }
 
-void URLButton::SetTextFont(const QString& name) {
-    QFont f = font();
-    f.setFamily(name);
-    setFont(f);
-    Resize();
-}
-
-void URLButton::SetTextSize(int size) {
-    QFont f = font();
-    f.setPointSizeF(static_cast<double>(static_cast<float>(size)));
-    setFont(f);
-    Resize();
-}
-
 void URLButton::SetCaption(const QString& text) {
     setText(text);
     Resize();

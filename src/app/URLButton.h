@@ -32,8 +32,6 @@ public:
     void Resize();
     // 0 left, 1 centred, 2 right; neither moves nor resizes the button.
     void SetJustification(int value);
-    void SetTextFont(const QString& name);
-    void SetTextSize(int size);
     void SetCaption(const QString& text);
     void MouseUp(int x, int y);
 

@@ -1,6 +1,7 @@
 #include "app/frmSubManager.h"
 
 #include "app/AppSession.h"
+#include "app/DataSet.h"
 #include "app/HelpSystem.h"
 #include "app/ListOrder.h"
 #include "app/MenuBar1.h"
@@ -529,12 +530,9 @@ bool frmSubManager::lstTests_CellBackgroundPaint(QPainter& g, const QRect& cell,
 void frmSubManager::cmdAddSubject_Action() {
     Module1::tmpSubject = std::make_shared<SubjectData>();
     Services::Call(Services::ShowClientForm);
-    const std::shared_ptr<SubjectData> added = Module1::tmpSubject;
-    if (!added || added->LName.isEmpty())
-        return;
-    Module1::Subjects.push_back(added);
-    SortSubjectList(Module1::NumSubjects());
-    app::SaveDataFile();
+    const qint64 added = DataSet::AddClient(Module1::tmpSubject);
+    if (added >= 0)
+        SortSubjectList(added + 1);
 }
 
 void frmSubManager::cmdPrintData_Action() {
@@ -548,10 +546,7 @@ void frmSubManager::cmdEditSubject_Action() {
         return;
     Module1::tmpSubject = CurrentSubject();
     Services::Call(Services::ShowClientForm);
-    if (Module1::tmpSubject)
-        Module1::Subjects[static_cast<std::size_t>(row)] = Module1::tmpSubject;
-    SortSubjectList(row + 1);
-    app::SaveDataFile();
+    SortSubjectList(DataSet::ReplaceClient(row, Module1::tmpSubject) + 1);
 }
 
 void frmSubManager::cmdDelSubject_Action() {
@@ -566,7 +561,7 @@ void frmSubManager::cmdDelSubject_Action() {
                          QStringLiteral("Caution"));
     if (answer != platform::AnswerYes)
         return;
-    Module1::Subjects.erase(Module1::Subjects.begin() + row);
+    DataSet::DeleteClient(row);
     if (Module1::NumSubjects() == 0) {
         SortSubjectList(0);
         Update_lstSubjects(0);
@@ -576,7 +571,6 @@ void frmSubManager::cmdDelSubject_Action() {
         SortSubjectList(row);
         Update_lstSubjects(0);
     }
-    app::SaveDataFile();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -592,13 +586,9 @@ void frmSubManager::cmdNewTest_Action() {
     test->Debris = 1;
     Module1::tmpTest = test;
     Services::Call(Services::ShowTestForm);
-    const std::shared_ptr<TestData> saved = Module1::tmpTest;
-    // A record still untouched is the new record of a cancelled form.
-    if (saved && !saved->IsUntouchedNew()) {
-        subject->Tests.push_back(saved);
-        SortTestList(subject->NumTests());
-    }
-    app::SaveDataFile();
+    const qint64 added = DataSet::AddTest(*subject, Module1::tmpTest);
+    if (added >= 0)
+        SortTestList(added + 1);
     if (Module1::ChartNow)
         Run_ChartTest();
 }
@@ -615,13 +605,10 @@ void frmSubManager::cmdViewTest_Action() {
     SetTest(Module1::tmpTest, *subject->Tests[static_cast<std::size_t>(index)]);
     Services::Call(Services::ShowTestForm);
     // The edited copy is stored back in every case, as a record of its own.
-    if (Module1::tmpTest) {
-        std::shared_ptr<TestData> stored;
+    std::shared_ptr<TestData> stored;
+    if (Module1::tmpTest)
         SetTest(stored, *Module1::tmpTest);
-        subject->Tests[static_cast<std::size_t>(index)] = stored;
-    }
-    SortTestList(row + 1);
-    app::SaveDataFile();
+    SortTestList(DataSet::ReplaceTest(*subject, index, stored) + 1);
     if (Module1::ChartNow)
         Run_ChartTest();
 }
@@ -655,7 +642,7 @@ void frmSubManager::cmdDelTest_Action() {
     const qint64 index = FindTestIndex(row);
     if (index < 0 || index >= subject->NumTests())
         return;
-    subject->Tests.erase(subject->Tests.begin() + index);
+    DataSet::DeleteTest(*subject, index);
 
     TestList* list = lstTests();
     {
@@ -682,7 +669,6 @@ void frmSubManager::cmdDelTest_Action() {
         }
         lstTests_Change();
     }
-    app::SaveDataFile();
 }
 
 void frmSubManager::SetTest(std::shared_ptr<TestData>& dst, const TestData& src) {
@@ -724,33 +710,34 @@ bool frmSubManager::_FileExportAllData_Action() {
     return false;
 }
 
-void frmSubManager::refreshAfterDataChange() {
-    SortSubjectList(lstSubjects()->currentIndex() + 1);
+void frmSubManager::refreshAfterClientExchange() {
+    // The client now at the selected row's former position stays current (the first when none is).
+    SortSubjectList(DataSet::FinishClientExchange(lstSubjects()->currentIndex()) + 1);
     if (Module1::NumSubjects() >= 1)
         SortTestList(0);
     Update_lstSubjects(0);
-    app::SaveDataFile();
 }
 
 bool frmSubManager::_FileExportSubjects_Action() {
     Services::Call(Services::ShowExportSubjects);
-    refreshAfterDataChange();
+    refreshAfterClientExchange();
     return false;
 }
 
 bool frmSubManager::_FileExportTests_Action() {
-    if (!CurrentSubject())
+    const std::shared_ptr<SubjectData> subject = CurrentSubject();
+    if (!subject)
         return false;
     Services::Call(Services::ShowExportTests);
+    DataSet::FinishTestExport(*subject);
     SortTestList(0);
     Update_lstSubjects(0);
-    app::SaveDataFile();
     return false;
 }
 
 bool frmSubManager::_FileImport_Action() {
     Services::Call(Services::ImportDAT);
-    refreshAfterDataChange();
+    refreshAfterClientExchange();
     return false;
 }
 

@@ -118,7 +118,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void sortBy(bool lastName);
-    void refreshAfterDataChange();
+    void refreshAfterClientExchange();
 
     // The client for which the test list was last set up, and its row text at that time.
     std::weak_ptr<SubjectData> mLastSubject;

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextBrowser>
 
 namespace {
@@ -84,10 +85,17 @@ frmChart::frmChart(std::shared_ptr<SubjectData> subject, std::vector<std::shared
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    RememberOption(ShowExtraInfo(), &Module1::printChartExtraInfo);
-    RememberOption(ShowRecommend(), &Module1::printChartRecommendations);
-    RememberOption(ShowAllTests(), &Module1::printChartListAllTests);
-    RememberOption(ShowNoLines(), &Module1::printChartNoLines);
+    {
+        // Setting the boxes from the print options is no change of the user's.
+        const QSignalBlocker extra(ShowExtraInfo());
+        const QSignalBlocker recommend(ShowRecommend());
+        const QSignalBlocker all(ShowAllTests());
+        const QSignalBlocker noLines(ShowNoLines());
+        RememberOption(ShowExtraInfo(), &Module1::printChartExtraInfo);
+        RememberOption(ShowRecommend(), &Module1::printChartRecommendations);
+        RememberOption(ShowAllTests(), &Module1::printChartListAllTests);
+        RememberOption(ShowNoLines(), &Module1::printChartNoLines);
+    }
     FinishedLoading = false;
 }
 
@@ -133,10 +141,12 @@ void frmChart::CreateControls() {
 
     connect(print, &QPushButton::clicked, this, &frmChart::cmdPrint_Action);
     connect(save, &QPushButton::clicked, this, &frmChart::cmdSaveHTML_Action);
-    connect(extra, &QCheckBox::clicked, this, &frmChart::ShowExtraInfo_Action);
-    connect(recommend, &QCheckBox::clicked, this, &frmChart::ShowRecommend_Action);
-    connect(all, &QCheckBox::clicked, this, &frmChart::ShowAllTests_Action);
-    connect(noLines, &QCheckBox::clicked, this, &frmChart::ShowNoLines_Action);
+    // The boxes act on every change of their state, however it comes (a click, Space, assistive
+    // technology or code), once per change; the window's own setting of them at opening is blocked.
+    connect(extra, &QCheckBox::toggled, this, &frmChart::ShowExtraInfo_Action);
+    connect(recommend, &QCheckBox::toggled, this, &frmChart::ShowRecommend_Action);
+    connect(all, &QCheckBox::toggled, this, &frmChart::ShowAllTests_Action);
+    connect(noLines, &QCheckBox::toggled, this, &frmChart::ShowNoLines_Action);
     connect(close, &QPushButton::clicked, this, &frmChart::cmdClose_Action);
     connect(help, &QPushButton::clicked, this, &frmChart::cmdHelp_Action);
 

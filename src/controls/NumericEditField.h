@@ -4,9 +4,10 @@
 
 #include <QString>
 
-// Text fields for an unsigned decimal number. Both let only digits, one full stop and control keys
-// through at the keyboard, and both reduce their text to its digits and its first full stop, moving
-// the caret to make up for the removed characters. They differ in who starts the cleaning:
+// Text fields for an unsigned decimal number. Both let only digits, one decimal point and control keys
+// through at the keyboard, and both reduce their text to its digits and its first decimal point, moving
+// the caret to make up for the removed characters. A comma, typed or pasted, is a decimal point and is
+// cleaned into a full stop. They differ in who starts the cleaning:
 //
 // - NumericEditFieldB is cleaned by the window that holds it: the window's handler of textChanged()
 //   calls ScanText() before it reads the text.
@@ -21,7 +22,7 @@ class NumericEditFieldB : public TextField {
 public:
     explicit NumericEditFieldB(QWidget* parent = nullptr);
 
-    // Cleans the text to digits and the first full stop and corrects the caret.
+    // Cleans the text to digits and the first decimal point and corrects the caret.
     void ScanText();
 
 protected:
@@ -30,7 +31,7 @@ protected:
     virtual void LostFocus();
     // The key when it may pass, else an empty text.
     virtual QString AcceptNumericOnly(const QString& key, NumericEditFieldB* field);
-    // The digits of s and its first full stop, in order.
+    // The digits of s and its first decimal point (as a full stop), in order.
     virtual QString RemoveNonNumeric(const QString& s);
 
     bool event(QEvent* e) override;
@@ -45,7 +46,7 @@ public:
 
     // The key when it may pass, else an empty text.
     virtual QString AcceptNumericOnly(const QString& key, NumericEditField* field);
-    // The digits of s and its first full stop, in order.
+    // The digits of s and its first decimal point (as a full stop), in order.
     virtual QString RemoveNonNumeric(const QString& s);
 
 protected:

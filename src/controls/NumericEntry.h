@@ -5,14 +5,18 @@
 // The key filter and the cleaning of the numeric entry fields, free of any window.
 namespace NumericEntry {
 
+// A comma is the decimal point wherever these functions speak of one: typed, it passes as a full stop
+// would, and the cleaning turns it into a full stop.
+//
 // Whether a key (its one-character text) may pass into a field holding `text` with `selected` selected:
-// control characters (below 32) and the digits 0 to 9 pass; a full stop passes when the text holds none
-// yet or the selection holds the one there is; everything else is refused.
+// control characters (below 32) and the digits 0 to 9 pass; a decimal point passes when the text holds
+// none yet or the selection holds the one there is; everything else is refused.
 bool AcceptsKey(const QString& key, const QString& text, const QString& selected);
-// The digits 0 to 9 of s and its first full stop, in order.
+// The digits 0 to 9 of s and its first decimal point (written as a full stop), in order.
 QString RemoveNonNumeric(const QString& s);
 // Where the caret goes after `text` was cleaned to `cleaned` with the caret at `caret`: it stays when the
-// text before it is unchanged, otherwise it moves left by the number of characters removed.
+// text before it is unchanged (a comma become a point counts as unchanged), otherwise it moves left by
+// the number of characters removed.
 int CaretAfterClean(const QString& text, const QString& cleaned, int caret);
 
 } // namespace NumericEntry

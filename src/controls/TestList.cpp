@@ -2,8 +2,12 @@
 
 #include "controls/TestRows.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <utility>
 
 TestListDelegate::TestListDelegate(QObject* parent, BackgroundPaint paint)
@@ -68,7 +72,7 @@ void TestList::SetBackgroundPaint(TestListDelegate::BackgroundPaint paint) {
 }
 
 QTreeWidgetItem* TestList::MakeRow(const TestData& test, qint64 tag, bool checked) const {
-    auto* item = new QTreeWidgetItem(TestRows::TestRowTexts(test));
+    auto* item = new QTreeWidgetItem(TestRows::TestRowTexts(test, DateFormat()));
     // A row is dropped between rows, never onto one (it would become a child row).
     item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
     item->setData(0, Qt::UserRole, tag);
@@ -92,6 +96,42 @@ void TestList::Fill(const std::vector<std::shared_ptr<TestData>>& tests, bool ch
             rows.append(MakeRow(*tests[i], static_cast<qint64>(i), checked));
     }
     addTopLevelItems(rows);
+}
+
+bool TestList::FitsDateColumn(const QString& text) const {
+    QFont bold = font();
+    bold.setBold(true);
+    for (const QFont& face : {font(), bold}) {
+        // The cell laid out as the item delegate lays it out; the style elides text wider than the text
+        // rectangle less its margins.
+        QStyleOptionViewItem option;
+        option.initFrom(this);
+        option.font = face;
+        option.fontMetrics = QFontMetrics(face);
+        option.rect = QRect(0, 0, columnWidth(0), option.fontMetrics.height() + 4);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        if (mCheckable)
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.text = text;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const QRect textRect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        if (option.fontMetrics.horizontalAdvance(text) > textRect.width() - 2 * margin)
+            return false;
+    }
+    return true;
+}
+
+QString TestList::DateFormat() const {
+    const QLocale locale;
+    const QString localeKey = locale.name() + locale.dateFormat(QLocale::ShortFormat);
+    DateFormatCache& cache = mDateFormat;
+    if (cache.format.isEmpty() || cache.locale != localeKey || cache.font != font() ||
+        cache.width != columnWidth(0) || cache.checkable != mCheckable) {
+        cache = {localeKey, font(), columnWidth(0), mCheckable,
+                 TestRows::DateFormat(locale, [this](const QString& text) { return FitsDateColumn(text); })};
+    }
+    return cache.format;
 }
 
 void TestList::SetTag(int row, qint64 tag) {

@@ -2,7 +2,9 @@
 
 #include "records/TestData.h"
 
+#include <QFont>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -13,7 +15,8 @@
 
 class QPainter;
 
-// The program's test list: one row per test with the nine cell texts of TestRows::TestRowTexts, zebra
+// The program's test list: one row per test with the nine cell texts of TestRows::TestRowTexts (the date
+// in the locale's short form, or in a numeric one where that does not fit the date column), zebra
 // rows painted by TestRows::PaintTestRowBackground, and on each row a tag (the test's index in the list
 // it was filled from) and, in a checkable list, a check box in the first column.
 //
@@ -88,6 +91,21 @@ public:
     QList<qint64> CheckedTags() const;
 
 private:
+    // Whether `text` shows whole in the date column, in the list's font and in its bold form (the main
+    // window sets its newest test in bold).
+    bool FitsDateColumn(const QString& text) const;
+    // The date column's format for the rows made now; worked out again when the locale, the font, the
+    // column's width or the check boxes have changed since the last row.
+    QString DateFormat() const;
+
     TestListDelegate* mDelegate;
     bool mCheckable = true;
+    struct DateFormatCache {
+        QString locale;
+        QFont font;
+        int width = -1;
+        bool checkable = false;
+        QString format;
+    };
+    mutable DateFormatCache mDateFormat;
 };

@@ -1,9 +1,12 @@
 #include "controls/TestRows.h"
 
 #include <QColor>
+#include <QDate>
+#include <QList>
 #include <QLocale>
 #include <QPainter>
 #include <QRect>
+#include <algorithm>
 
 namespace TestRows {
 
@@ -25,12 +28,30 @@ QVector<int> DialogTestColumnWidths() {
     return {93, 65, 53, 47, 47, 80, 53, 55, 55};
 }
 
-QStringList TestRowTexts(const TestData& test) {
+QString DateFormat(const QLocale& locale, const std::function<bool(const QString&)>& fits) {
+    // The widest dates a format writes: two-digit days, every month name and every day name.
+    QList<QDate> widest;
+    for (int month = 1; month <= 12; ++month)
+        widest.append(QDate(2028, month, 28));
+    for (int day = 22; day <= 27; ++day)
+        widest.append(QDate(2028, 12, day));
+    const auto allFit = [&](const QString& format) {
+        return std::all_of(widest.cbegin(), widest.cend(),
+                           [&](const QDate& date) { return fits(locale.toString(date, format)); });
+    };
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (allFit(shortFormat))
+        return shortFormat;
+    return QStringLiteral("yyyy-MM-dd");
+}
+
+QStringList TestRowTexts(const TestData& test, const QString& dateFormat) {
     const QLocale locale;
     QString date;
     QString time;
     if (test.TDate) {
-        date = locale.toString(test.TDate->date(), QLocale::ShortFormat);
+        date = dateFormat.isEmpty() ? locale.toString(test.TDate->date(), QLocale::ShortFormat)
+                                    : locale.toString(test.TDate->date(), dateFormat);
         time = locale.toString(test.TDate->time(), QLocale::ShortFormat);
     }
     return {date,

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
+class QLocale;
 class QPainter;
 class QRect;
 
@@ -12,7 +14,8 @@ class QRect;
 // checkable lists of the chart selection, test import and test export windows all use it; the widget
 // itself is TestList (controls/TestList.h), which uses these for every row.
 //
-//     QStringList cells = TestRows::TestRowTexts(*test);        // the nine cell texts
+//     QString format = TestRows::DateFormat(QLocale(), fitsDateColumn);
+//     QStringList cells = TestRows::TestRowTexts(*test, format);   // the nine cell texts
 //     TestRows::PaintTestRowBackground(painter, cell, row, rowCount);
 namespace TestRows {
 
@@ -24,10 +27,15 @@ QVector<int> MainTestColumnWidths();
 QStringList DialogTestHeadings();
 QVector<int> DialogTestColumnWidths();
 
+// The format of a list's date column: the locale's short date format when every date written in it
+// fits (`fits` says whether a text shows whole in the column), else the numeric "yyyy-MM-dd", which is
+// narrower than a short format with a month name (the C locale writes "15 Nov 2026").
+QString DateFormat(const QLocale& locale, const std::function<bool(const QString&)>& fits);
+
 // The nine cell texts of a test: date, time, carbs, urine pH, saliva pH, conductivity, debris, urea N,
-// urea A. Date and time are the user's locale's short forms; a test without a date has empty date and
-// time cells.
-QStringList TestRowTexts(const TestData& test);
+// urea A. The date is written in `dateFormat` (empty: the locale's short format), the time in the
+// locale's short format; a test without a date has empty date and time cells.
+QStringList TestRowTexts(const TestData& test, const QString& dateFormat = {});
 
 // Paints the background of one cell of row `row` in `rect`: even rows are filled with EBFBFF and
 // underlined in DBEFFF, odd rows only underlined in EEEEEE. Rows at or past rowCount get nothing, and

@@ -1,5 +1,6 @@
 #include "exchange/ExportRun.h"
 
+#include "app/DataSet.h"
 #include "pages/ReportFiles.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -46,16 +47,11 @@ QString SuggestedTestsName(const QString& fullName, const QDateTime& now) {
 }
 
 Result ExportClients(const QList<bool>& checked, bool deleteToo) {
-    auto& subjects = Module1::Subjects;
+    const auto& subjects = Module1::Subjects;
     Module1::tmpSubjectList.clear();
-    std::vector<std::shared_ptr<SubjectData>> kept;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
-        const bool isChecked =
-            i < static_cast<std::size_t>(checked.size()) && checked[static_cast<qsizetype>(i)];
-        if (isChecked)
+        if (i < static_cast<std::size_t>(checked.size()) && checked[static_cast<qsizetype>(i)])
             Module1::tmpSubjectList.push_back(subjects[i]);
-        else if (deleteToo)
-            kept.push_back(subjects[i]);
     }
     if (Module1::tmpNumSubjects() < 1) {
         Module1::TMB = platform::MsgBox(QStringLiteral("You must choose at least one client to continue."),
@@ -69,7 +65,7 @@ Result ExportClients(const QList<bool>& checked, bool deleteToo) {
     if (!FileSystem::ExportSubjectDAT(path))
         return Result::WriteFailed;
     if (deleteToo)
-        subjects = std::move(kept);
+        DataSet::RemoveExported(Module1::tmpSubjectList);
     return Result::Written;
 }
 
@@ -80,15 +76,11 @@ Result ExportTests(SubjectData& client, const QList<TestRow>& rows, bool deleteT
         return client.Tests[static_cast<std::size_t>(tag)];
     };
     Module1::tmpTestList.clear();
-    std::vector<std::shared_ptr<TestData>> kept;
     for (const TestRow& row : rows) {
-        std::shared_ptr<TestData> test = testOf(row.tag);
-        if (!test)
+        if (!row.checked)
             continue;
-        if (row.checked)
+        if (std::shared_ptr<TestData> test = testOf(row.tag))
             Module1::tmpTestList.push_back(std::move(test));
-        else if (deleteToo)
-            kept.push_back(std::move(test));
     }
     if (Module1::tmpNumTests() < 1) {
         Module1::TMB = platform::MsgBox(QStringLiteral("You must choose at least one test to continue."),
@@ -102,7 +94,7 @@ Result ExportTests(SubjectData& client, const QList<TestRow>& rows, bool deleteT
     if (!FileSystem::ExportTestDAT(path))
         return Result::WriteFailed;
     if (deleteToo)
-        client.Tests = std::move(kept);
+        DataSet::RemoveExported(client, Module1::tmpTestList);
     return Result::Written;
 }
 

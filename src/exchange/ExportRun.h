@@ -28,8 +28,8 @@ enum class Result {
 };
 
 // Exports the clients of Module1::Subjects whose rows are checked (row i is client i), in data-set
-// order, through Module1::tmpSubjectList. With `deleteToo` the data set keeps only the unchecked
-// clients, in their order, once the file has been written whole.
+// order, through Module1::tmpSubjectList. With `deleteToo` the exported clients leave the data set
+// (DataSet::RemoveExported) once the file has been written whole; the others keep their order.
 Result ExportClients(const QList<bool>& checked, bool deleteToo);
 
 // One row of the test list: the index of its test in the client's Tests and its check box.
@@ -39,8 +39,8 @@ struct TestRow {
 };
 
 // Exports the checked tests of `client`, in list order and each found through its row's tag, through
-// Module1::tmpTestList. With `deleteToo` the client keeps only the unchecked tests, in list order, once
-// the file has been written whole.
+// Module1::tmpTestList. With `deleteToo` the exported tests leave the client (DataSet::RemoveExported)
+// once the file has been written whole; the others keep their order.
 Result ExportTests(SubjectData& client, const QList<TestRow>& rows, bool deleteToo);
 
 } // namespace ExportRun

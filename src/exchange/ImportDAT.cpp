@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
+#include "records/vbSupportLib.h"
 
 namespace FileSystem {
 
@@ -17,6 +18,7 @@ void ImportDAT() {
     if (path.isEmpty())
         return;
     ImportFile::Result result = ImportFile::Read(path, Module1::NumSubjects() >= 1);
+    vbSupportLib::ShowDateNotice(result.dateNotice);
     switch (result.step) {
     case ImportFile::Step::Nothing:
         return;

@@ -4,7 +4,6 @@
 #include "records/Errors.h"
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
-#include "storage/FileSystemOld.h"
 
 namespace ImportFile {
 
@@ -25,22 +24,8 @@ Result fileError() {
                    platform::IconStop, QStringLiteral("Error!"));
 }
 
-} // namespace
-
-Result Read(const QString& path, bool haveClients) {
-    QByteArray bytes;
-    try {
-        bytes = FileSystem::ReadWholeFile(path);
-    } catch (const velantry::RuntimeError&) {
-        return fileError();
-    }
-
-    const FileReader::Format format = FileReader::ImportFormat(path);
-    FileReader::Content content = FileReader::Read(bytes, format);
-    if (format == FileReader::Format::ExchangeFile)
-        FileSystem::FileVersion = content.version;
-    else
-        FileSystemOld::FileVersion = content.version;
+// What the import does with a file's content.
+Result stepFor(FileReader::Content& content, bool haveClients) {
     if (content.failure == FileReader::Failure::UnknownVersion)
         return message(QStringLiteral("File version of ") + content.VersionText() +
                            QStringLiteral(" does not match any known versions! Import aborted."),
@@ -62,6 +47,22 @@ Result Read(const QString& path, bool haveClients) {
         r.step = Step::Tests;
         r.tests = std::move(content.tests);
     }
+    return r;
+}
+
+} // namespace
+
+Result Read(const QString& path, bool haveClients) {
+    QByteArray bytes;
+    try {
+        bytes = FileSystem::ReadWholeFile(path);
+    } catch (const velantry::RuntimeError&) {
+        return fileError();
+    }
+
+    FileReader::Content content = FileReader::Read(bytes, FileReader::ImportFormat(path));
+    Result r = stepFor(content, haveClients);
+    r.dateNotice = content.dateNotice;
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "records/SubjectData.h"
 #include "records/TestData.h"
+#include "records/vbSupportLib.h"
 
 #include <QString>
 #include <memory>
@@ -19,6 +20,9 @@ enum class Step {
 };
 
 struct Result {
+    // What an old test date of the file has to tell the user; shown (vbSupportLib::ShowDateNotice)
+    // before the step, whatever the step is.
+    vbSupportLib::DateNotice dateNotice = vbSupportLib::DateNotice::None;
     Step step = Step::Nothing;
     QString text;
     int style = 0;

@@ -16,18 +16,21 @@ namespace ImportMerge {
 // One imported client as the client import window lists it.
 struct Candidate {
     std::shared_ptr<SubjectData> client;
-    // The match level against the stored client below: 0 new, 1 same name but other personal data,
-    // 2 same personal data but other tests.
+    // The match level against the stored client below: 0 new, 1 same name but other personal data or
+    // other questionnaire answers, 2 same personal data and answers but other tests.
     qint64 level = 0;
     // Index in the stored list of the client it matched; -1 for a new client.
     qint64 storedIndex = -1;
 };
 
-// Classifies each imported client against the stored clients of the same first and last name. Of
-// several such stored clients, the one with the highest match level decides (the first of them when
-// several share it); a client identical to any of them is left out. Imported clients are not compared
-// with each other. The result keeps the imported order. Stored clients are looked up by name, so the
-// work grows with the number of clients, not with their product.
+// Classifies each imported client against the stored clients of the same first and last name, by
+// SubjectData::CheckMatch with the questionnaire answers counted among the personal data: imported
+// answers that the stored client does not hold make level 1; an imported client without answers is
+// compared without them, since a merge keeps the stored ones. Of several such stored clients, the one
+// with the highest match level decides (the first of them when several share it); a client identical to
+// any of them is left out. Imported clients are not compared with each other. The result keeps the
+// imported order. Stored clients are looked up by name, so the work grows with the number of clients,
+// not with their product.
 std::vector<Candidate> Classify(const std::vector<std::shared_ptr<SubjectData>>& imported,
                                 const std::vector<std::shared_ptr<SubjectData>>& stored);
 
@@ -40,6 +43,9 @@ bool SameDateTime(const std::optional<QDateTime>& a, const std::optional<QDateTi
 // stay. The records themselves are kept, never copied.
 std::vector<std::shared_ptr<TestData>> CombineTests(const std::vector<std::shared_ptr<TestData>>& newTests,
                                                     const std::vector<std::shared_ptr<TestData>>& former);
+
+// The three below change the data set through DataSet::ImportClient and DataSet::ImportTests; the main
+// window writes the data file once the import is over.
 
 // Appends an imported client to the data set (Module1::Subjects) as it is.
 void AppendClient(const std::shared_ptr<SubjectData>& imported);

@@ -2,26 +2,19 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
+#include "records/Errors.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
+#include "storage/ValueFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
 #include <new>
-#include <optional>
-#include <vector>
 
 namespace QnA_Files {
 
 namespace {
-
-// The answers a file holds for each slot of QnA_List, gathered before anything is stored. A later block
-// for the same slot replaces an earlier one, as storing them one after the other would. Nothing here is
-// sized by a number from the file: a slot's answers grow value by value as they are read.
-using StagedAnswers =
-    std::array<std::optional<std::vector<QString>>, std::tuple_size_v<decltype(SubjectData::QnA_List)>>;
 
 // The fewest values a block can hold: its index and the answers of the smallest answer set.
 qint64 fewestValuesPerBlock(const SubjectData& subject) {
@@ -33,11 +26,18 @@ qint64 fewestValuesPerBlock(const SubjectData& subject) {
     return 1 + std::max<qint64>(fewest, 0);
 }
 
+// The version, then the blocks into `content.answers`. A later block for the same slot replaces an
+// earlier one, as storing them one after the other would. Nothing here is sized by a number from the
+// file: a slot's answers grow value by value as they are read.
 template <typename R>
-StagedAnswers readBlocks(R& reader, double acceptedVersion, const SubjectData& subject) {
-    const double version = ValueFile::ToDouble(reader.Next());
-    if (version != acceptedVersion)
-        throw VersionError(version);
+void readBlocks(R& reader, double acceptedVersion, const SubjectData& subject, Content& content) {
+    content.version = ValueFile::ToDouble(reader.Next());
+    if (content.version != acceptedVersion) {
+        content.failure = Failure::UnknownVersion;
+        content.detail =
+            QStringLiteral("Unknown questionnaire file version ") + ValueFile::TextOf(content.version);
+        return;
+    }
 
     // A count of 0 or less holds no block; one that is no whole number, or more than the rest of the
     // file can hold, makes the file a damaged one.
@@ -46,7 +46,6 @@ StagedAnswers readBlocks(R& reader, double acceptedVersion, const SubjectData& s
     if (!blocks || *blocks > reader.Remaining() / fewestValuesPerBlock(subject))
         ValueFile::BadCount(countText);
 
-    StagedAnswers staged;
     for (qint64 block = 0; block < *blocks; ++block) {
         const QString indexText = reader.Next();
         const std::optional<qint64> index = ValueFile::ParseCount(indexText);
@@ -58,83 +57,96 @@ StagedAnswers readBlocks(R& reader, double acceptedVersion, const SubjectData& s
         std::vector<QString> answers;
         for (qint64 i = 0; i < target.NumVals(); ++i)
             answers.push_back(reader.Next());
-        staged[static_cast<std::size_t>(*index)] = std::move(answers);
-    }
-    return staged;
-}
-
-void store(const StagedAnswers& staged, SubjectData& subject) {
-    for (std::size_t slot = 0; slot < staged.size(); ++slot) {
-        if (!staged[slot])
-            continue;
-        QnA_Data& target = *subject.QnA_List[slot];
-        for (std::size_t i = 0; i < staged[slot]->size(); ++i) {
-            target.Value[i] = (*staged[slot])[i];
-            target.IsSet = true;
-        }
+        content.answers[static_cast<std::size_t>(*index)] = std::move(answers);
     }
 }
 
-void showVersionMessage(double version) {
-    Module1::TMB =
-        platform::MsgBox(QnAFile + QStringLiteral(" file version of ") + ValueFile::TextOf(version) +
-                             QStringLiteral(" does not match any known versions! Exiting."),
-                         platform::IconStop, QStringLiteral("Error!"));
+Content damaged(const QString& detail) {
+    Content content;
+    content.failure = Failure::Damaged;
+    content.detail = detail;
+    return content;
 }
 
-void showLoadError() {
-    Module1::TMB = platform::MsgBox(QStringLiteral("File error attempting to load ") + QnAFile +
-                                        QStringLiteral(" file! The file may have been corrupted. The program "
-                                                       "will attempt to continue, but may have problems."),
-                                    platform::IconStop, QStringLiteral("Error!"));
-}
-
-// Reads the file at the path into Module1::tmpSubject and reports a failure. The client's answers change
-// only when the whole file was read.
-void load(const QString& path, bool firstGeneration) {
+// The file at the path read whole, then read as a questionnaire file.
+Content readFile(const QString& path, bool firstGeneration, const SubjectData& subject) {
+    QByteArray bytes;
     try {
-        if (!Module1::tmpSubject)
-            throw velantry::RuntimeError(QStringLiteral("No client to load the answers into."));
-        ReadAnswers(FileSystem::ReadWholeFile(path), firstGeneration, *Module1::tmpSubject);
-    } catch (const VersionError& e) {
-        showVersionMessage(e.version());
-    } catch (const velantry::RuntimeError&) {
-        showLoadError();
+        bytes = FileSystem::ReadWholeFile(path);
+    } catch (const velantry::RuntimeError& e) {
+        return damaged(e.message());
     } catch (const std::bad_alloc&) {
-        showLoadError();
+        return damaged(QStringLiteral("Out of memory."));
     }
+    return Read(bytes, firstGeneration, subject);
 }
 
 } // namespace
 
-void ReadAnswers(const QByteArray& bytes, bool firstGeneration, SubjectData& subject) {
-    StagedAnswers staged;
-    if (firstGeneration) {
-        QnAReadOld = ValueFile::OldReader(bytes);
-        staged = readBlocks(QnAReadOld, 1.0, subject);
-    } else {
-        QnARead = ValueFile::Reader::FromUtf8(bytes);
-        staged = readBlocks(QnARead, 2.0, subject);
+Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& subject) {
+    Content content;
+    try {
+        if (firstGeneration) {
+            ValueFile::OldReader reader(bytes);
+            readBlocks(reader, 1.0, subject, content);
+        } else {
+            ValueFile::Reader reader = ValueFile::Reader::FromUtf8(bytes);
+            readBlocks(reader, 2.0, subject, content);
+        }
+    } catch (const velantry::RuntimeError& e) {
+        return damaged(e.message());
+    } catch (const std::bad_alloc&) {
+        return damaged(QStringLiteral("Out of memory."));
     }
-    store(staged, subject);
+    if (!content.ok())
+        content.answers = {};
+    return content;
 }
 
-void QA_OpenDAT() {
+Content QA_OpenDAT(const SubjectData& subject) {
     FileTypes::_Initialize();
     const QString path =
         platform::GetOpenFileName(FileTypes::DialogFilter(FileTypes::OrvelQnABoth()->DisplayName));
     if (path.isEmpty())
-        return;
+        return {};
     QnAFile = QFileInfo(path).fileName();
-    if (FileTypes::TypeOfFile(path) == FileTypes::OrvelQnA()->DisplayName) {
-        QA_OpenDATOld(path);
-        return;
-    }
-    load(path, false);
+    if (FileTypes::TypeOfFile(path) == FileTypes::OrvelQnA()->DisplayName)
+        return QA_OpenDATOld(path, subject);
+    return readFile(path, false, subject);
 }
 
-void QA_OpenDATOld(const QString& path) {
-    load(path, true);
+Content QA_OpenDATOld(const QString& path, const SubjectData& subject) {
+    return readFile(path, true, subject);
+}
+
+void Apply(const Content& content, SubjectData& subject) {
+    switch (content.failure) {
+    case Failure::None:
+        for (std::size_t slot = 0; slot < content.answers.size(); ++slot) {
+            if (!content.answers[slot] || !subject.QnA_List[slot])
+                continue;
+            QnA_Data& target = *subject.QnA_List[slot];
+            const std::vector<QString>& values = *content.answers[slot];
+            for (std::size_t i = 0; i < values.size() && i < target.Value.size(); ++i) {
+                target.Value[i] = values[i];
+                target.IsSet = true;
+            }
+        }
+        return;
+    case Failure::UnknownVersion:
+        Module1::TMB = platform::MsgBox(
+            QnAFile + QStringLiteral(" file version of ") + ValueFile::TextOf(content.version) +
+                QStringLiteral(" does not match any known versions! Load abandoned."),
+            platform::IconStop, QStringLiteral("Error!"));
+        return;
+    case Failure::Damaged:
+        Module1::TMB =
+            platform::MsgBox(QStringLiteral("File error attempting to load ") + QnAFile +
+                                 QStringLiteral(" file! The file may have been corrupted. The program "
+                                                "will attempt to continue, but may have problems."),
+                             platform::IconStop, QStringLiteral("Error!"));
+        return;
+    }
 }
 
 } // namespace QnA_Files

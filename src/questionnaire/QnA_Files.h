@@ -1,50 +1,68 @@
 #pragma once
 
-#include "records/Errors.h"
 #include "records/SubjectData.h"
-#include "storage/ValueFile.h"
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <optional>
+#include <tuple>
+#include <vector>
 
-// Questionnaire files: the answers a client filled in elsewhere, read into the answer sets of the client
-// being edited (Module1::tmpSubject). The program reads them and never writes them. Two generations:
-// ".mqa" files are UTF-8 value files of version 2; ".moq" files are first-generation value files
-// (Windows-1252 bytes, terminator byte 0x96) of version 1. After the version come a block count and the
-// blocks, each a slot index of the client's QnA_List followed by as many answers as that slot's set holds.
+// Questionnaire files: the answers a client filled in elsewhere, read for the client being edited. The
+// program reads them and never writes them. Two generations: ".mqa" files are UTF-8 value files of
+// version 2; ".moq" files are first-generation value files (Windows-1252 bytes, terminator byte 0x96) of
+// version 1. After the version come a block count and the blocks, each a slot index of the client's
+// QnA_List followed by as many answers as that slot's set holds.
+//
+// Reading and storing are apart: the reader gives back what the whole file holds, or why it could not
+// be read, and touches nothing else; the questionnaire window then applies the result to its client.
 namespace QnA_Files {
 
 // The name of the questionnaire file last chosen, with its extension and without its folder. Both
 // messages name it.
 inline QString QnAFile;
-// The unread rest of the questionnaire file last read, current and first generation.
-inline ValueFile::Reader QnARead;
-inline ValueFile::OldReader QnAReadOld;
 
-// The file's version is not the one its generation holds.
-class VersionError : public velantry::RuntimeError {
-public:
-    explicit VersionError(double version)
-        : RuntimeError(QStringLiteral("Unknown questionnaire file version ") + ValueFile::TextOf(version)),
-          mVersion(version) {}
-    double version() const { return mVersion; }
-
-private:
-    double mVersion;
+enum class Failure {
+    None,
+    // The file's version is not the one its generation holds; `version` holds the number read.
+    UnknownVersion,
+    // The file could not be opened or read whole: missing values, a count that is no whole number or more
+    // than the rest of the file holds, a block naming no answer set.
+    Damaged,
 };
 
-// Asks for a questionnaire file and reads it into Module1::tmpSubject. A cancelled dialog changes nothing.
-// A file of another version, or one that cannot be read whole (missing values, a block naming no answer
-// set), is reported in a message box and leaves the client's answers exactly as they were; the program
-// goes on either way.
-void QA_OpenDAT();
-// Reads the file at the path, chosen as a first-generation file, with the same messages.
-void QA_OpenDATOld(const QString& path);
+// What a questionnaire file holds for a client, read whole before anything is stored.
+struct Content {
+    Failure failure = Failure::None;
+    // The file's version, once read (0 before).
+    double version = 0;
+    // What was wrong, in plain words (for a log or a test; the messages are ShowFailure's).
+    QString detail;
+    // By slot of QnA_List: the answers of the file's last block for that slot, or none when no block
+    // names it. Empty on a failure.
+    std::array<std::optional<std::vector<QString>>, std::tuple_size_v<decltype(SubjectData::QnA_List)>>
+        answers;
 
-// Reads a whole questionnaire file of either generation and only then stores its answers in `subject`:
-// the answer sets stay the same objects, each gets the values its blocks hold, and IsSet becomes true
-// for every set that received a value. Throws VersionError, or velantry::RuntimeError for a damaged file;
-// `subject` is then unchanged.
-void ReadAnswers(const QByteArray& bytes, bool firstGeneration, SubjectData& subject);
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Reads a questionnaire file of either generation against the answer sets `subject` holds (a block
+// takes as many answers as its slot's set holds; a block for a slot without a set makes the file a
+// damaged one). Nothing is stored, nothing global is read or changed and nothing is shown.
+Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& subject);
+
+// Asks for a questionnaire file, sets QnAFile to its name and reads it for `subject`: a ".moq" file as a
+// first-generation file, any other as a current one. A cancelled dialog reads nothing (no failure, no
+// answers) and leaves QnAFile as it was; a file that cannot be opened or read is a damaged one.
+Content QA_OpenDAT(const SubjectData& subject);
+// Reads the file at the path as a first-generation file.
+Content QA_OpenDATOld(const QString& path, const SubjectData& subject);
+
+// Applies a read to the client: a whole read stores its answers (the answer sets stay the same objects,
+// each gets the values its blocks hold, and IsSet becomes true for every set that received a value); a
+// failed one shows its message, naming QnAFile, and leaves the answers exactly as they were. The answer
+// to the message goes to Module1::TMB; the program goes on either way.
+void Apply(const Content& content, SubjectData& subject);
 
 } // namespace QnA_Files

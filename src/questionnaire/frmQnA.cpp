@@ -147,9 +147,11 @@ void frmQnA::QA_HealthHist1_Open() {
 }
 
 void frmQnA::cmdLoad_Action() {
-    QnA_Files::QA_OpenDAT();
-    // Whatever the reader did, the page shows what the record holds now.
-    QA_HealthHist1()->SetValues(*Module1::tmpSubject->QnA_List[0]);
+    SubjectData& client = *Module1::tmpSubject;
+    // The file is read whole first; only then do its answers reach the record, or its failure the user.
+    QnA_Files::Apply(QnA_Files::QA_OpenDAT(client), client);
+    // Whatever the load did, the page shows what the record holds now.
+    QA_HealthHist1()->SetValues(*client.QnA_List[0]);
 }
 
 void frmQnA::cmdSave_Action() {

@@ -9,9 +9,9 @@ class QTabWidget;
 // "Questionnaires": the modal window in which the health-and-lifestyle questionnaire of the client in
 // Module1::tmpSubject is filled in, loaded from a questionnaire file and kept with the client. It works on
 // the record's answer set in place: "Save and Exit" copies the page's answers into it, "Load Data from
-// File..." reads a file straight into it. The width is fixed; the height can change, and the page scrolls.
-// There is no close box; closing through the window manager acts as "Cancel", and Return and Escape press
-// no button.
+// File..." reads a file whole and stores its answers in it at once. The width is fixed; the height can
+// change, and the page scrolls. There is no close box; closing through the window manager acts as
+// "Cancel", and Return and Escape press no button.
 class frmQnA : public QDialog {
     Q_OBJECT
 

@@ -107,11 +107,6 @@ qint64 wholeNumber(const QString& text) {
     return std::fabs(number) < 1e9 ? static_cast<qint64>(number) : 0;
 }
 
-void noticeOnce(const QString& text, const QString& title) {
-    if (!dateErrorShown)
-        Module1::TMB = platform::MsgBox(text, platform::IconExclamation, title);
-}
-
 } // namespace
 
 QString Space(qint64 count) {
@@ -122,7 +117,25 @@ QDateTime Now() {
     return platform::Clock::Now();
 }
 
-QDateTime VBStringToDate(const QString& text) {
+void ShowDateNotice(DateNotice notice) {
+    if (notice == DateNotice::None || dateErrorShown)
+        return;
+    dateErrorShown = true;
+    if (notice == DateNotice::Complications)
+        Module1::TMB = platform::MsgBox(
+            QStringLiteral("There were complications while parsing a date. You might need to correct some "
+                           "test dates. This problem has been fixed and will not happen again with your "
+                           "current data."),
+            platform::IconExclamation, QStringLiteral("Warning"));
+    else
+        Module1::TMB = platform::MsgBox(
+            QStringLiteral("Error encountered while parsing a date. You will need to correct your test "
+                           "dates. This problem has been fixed and will not happen again with your current "
+                           "data."),
+            platform::IconExclamation, QStringLiteral("Error"));
+}
+
+QDateTime VBStringToDate(const QString& text, DateNotice& notice) {
     const QStringList fields = text.split(QLatin1Char(' '));
     const QString datePart = fields.value(0);
 
@@ -133,12 +146,9 @@ QDateTime VBStringToDate(const QString& text) {
             dateFields = datePart.split(QLatin1Char('/'));
         else if (datePart.contains(QLatin1Char('-')))
             dateFields = datePart.split(QLatin1Char('-'));
+        if (notice == DateNotice::None)
+            notice = dateFields.size() == 3 ? DateNotice::Complications : DateNotice::Error;
         if (dateFields.size() == 3) {
-            noticeOnce(
-                QStringLiteral("There were complications while parsing a date. You might need to correct "
-                               "some test dates. This problem has been fixed and will not happen again "
-                               "with your current data."),
-                QStringLiteral("Warning"));
             const double first = NumberText::LeadingNumber(dateFields[0]);
             qint64 year = 0, month = 0, day = 0;
             if (first > 31) {
@@ -155,14 +165,7 @@ QDateTime VBStringToDate(const QString& text) {
                 year = wholeNumber(dateFields[2]);
             }
             date = clampedDate(year, month, day);
-        } else {
-            noticeOnce(
-                QStringLiteral("Error encountered while parsing a date. You will need to correct your "
-                               "test dates. This problem has been fixed and will not happen again with "
-                               "your current data."),
-                QStringLiteral("Error"));
         }
-        dateErrorShown = true;
     }
 
     if (fields.size() < 2)

@@ -9,7 +9,6 @@
 #include "toolkit/Placement.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -39,6 +38,8 @@ frmEmailList::frmEmailList(QWidget* parent) : QDialog(parent) {
     setMinimumSize(330, 150);
     setMaximumSize(32000, 32000);
     buildControls();
+    // Return presses "Close", the default button; no button answers Escape.
+    Toolkit::IgnoreKeys(this, {Qt::Key_Escape});
     txtEmails_Open();
 }
 
@@ -133,19 +134,4 @@ void frmEmailList::Close_Action() {
 
 void frmEmailList::cmdHelp_Action() {
     HelpSystem::LaunchHelpFile(QStringLiteral("w_mailinglist.htm"));
-}
-
-void frmEmailList::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // "Close" is the default button.
-        Close_Action();
-        return;
-    case Qt::Key_Escape:
-        // No button answers Escape.
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }

@@ -34,9 +34,6 @@ public:
     void cmdHelp_Action();
     void txtEmails_Open();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     explicit frmEmailList(QWidget* parent);
     static frmEmailList* Make(QWidget* parent);

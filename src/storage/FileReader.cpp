@@ -52,23 +52,28 @@ template <typename R> Preferences readPreferences(R& reader, double version) {
 }
 
 // The client count and the clients in the layout of the version.
-template <typename R> std::vector<std::shared_ptr<SubjectData>> readClients(R& reader, double version) {
+template <typename R>
+std::vector<std::shared_ptr<SubjectData>> readClients(R& reader, double version,
+                                                      vbSupportLib::DateNotice& notice) {
     using namespace RecordLayouts;
     if (version == 1.0)
-        return ReadClients1_0(reader);
+        return ReadClients1_0(reader, notice);
     std::vector<std::shared_ptr<SubjectData>> clients;
     const qint64 count = ReadSubjectCount(reader, version);
     for (qint64 i = 0; i < count; ++i)
-        clients.push_back(version == 1.1 ? ReadSubject1_1(reader) : ReadSubject(reader, version));
+        clients.push_back(version == 1.1 ? ReadSubject1_1(reader, notice)
+                                         : ReadSubject(reader, version, notice));
     return clients;
 }
 
-template <typename R> std::vector<std::shared_ptr<TestData>> readTests(R& reader, double version) {
+template <typename R>
+std::vector<std::shared_ptr<TestData>> readTests(R& reader, double version,
+                                                 vbSupportLib::DateNotice& notice) {
     using namespace RecordLayouts;
     std::vector<std::shared_ptr<TestData>> tests;
     const qint64 count = ReadTestCount(reader, version);
     for (qint64 i = 0; i < count; ++i)
-        tests.push_back(version == 1.1 ? ReadTest1_1(reader) : ReadTest(reader, version));
+        tests.push_back(version == 1.1 ? ReadTest1_1(reader, notice) : ReadTest(reader, version, notice));
     return tests;
 }
 
@@ -83,13 +88,13 @@ template <typename R> void readBody(R& reader, Format format, Content& content) 
     switch (*content.kind) {
     case AllData:
         content.preferences = readPreferences(reader, content.version);
-        content.clients = readClients(reader, content.version);
+        content.clients = readClients(reader, content.version, content.dateNotice);
         break;
     case Clients:
-        content.clients = readClients(reader, content.version);
+        content.clients = readClients(reader, content.version, content.dateNotice);
         break;
     case Tests:
-        content.tests = readTests(reader, content.version);
+        content.tests = readTests(reader, content.version, content.dateNotice);
         break;
     default: // no kind this program knows: nothing more is read
         break;

@@ -2,6 +2,7 @@
 
 #include "records/SubjectData.h"
 #include "records/TestData.h"
+#include "records/vbSupportLib.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,10 +11,11 @@
 #include <vector>
 
 // Reads the whole content of a data file or an exchange file, of either generation and any version,
-// into values: the preferences and the clients it holds, or the tests, or a typed failure. Nothing
-// global is read or changed, and nothing is shown: the caller decides what to do with the result (the
-// data-file load puts it into Module1, the import into the hand-over lists, the fuzz target throws it
-// away). A count read from the file never sizes anything; it is checked against what is left to read.
+// into values: the preferences and the clients it holds, or the tests, or a typed failure, and the notice
+// an old test date leaves for the user. Nothing global is read or changed, and nothing is shown: the
+// caller decides what to do with the result (the data-file load puts it into Module1, the import into the
+// hand-over lists, the fuzz target throws it away) and shows the notice. A count read from the file never
+// sizes anything; it is checked against what is left to read.
 namespace FileReader {
 
 // Where the bytes come from. It decides the encoding (current files are UTF-8 with the terminator
@@ -90,6 +92,10 @@ struct Content {
     std::vector<std::shared_ptr<SubjectData>> clients;
     // Kind Tests: the tests in file order.
     std::vector<std::shared_ptr<TestData>> tests;
+    // What the first old test date that needed the fallback parse has to tell the user (files older
+    // than version 1.4); kept on a failure too, since the date was read before it. The caller shows it
+    // with vbSupportLib::ShowDateNotice before anything else it shows for the file.
+    vbSupportLib::DateNotice dateNotice = vbSupportLib::DateNotice::None;
 
     bool ok() const { return failure == Failure::None; }
     // The version as the messages show it ("1.5", "3", "0").
@@ -97,7 +103,7 @@ struct Content {
 };
 
 // Reads `bytes` as a file of `format`. On a failure the records are empty and the preferences are those
-// of a new data set; `version` and `kind` hold what had been read.
+// of a new data set; `version`, `kind` and `dateNotice` hold what had been read.
 Content Read(const QByteArray& bytes, Format format);
 
 } // namespace FileReader

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 #include "records/Module1.h"
+#include "records/vbSupportLib.h"
 #include "storage/FileSystemOld.h"
 #include "storage/RecordLayouts.h"
 
@@ -136,6 +137,7 @@ void GetAppDataItems() {
 }
 
 void TakeDataFile(FileReader::Content&& content, const QString& fileName, int exitCode) {
+    vbSupportLib::ShowDateNotice(content.dateNotice);
     switch (content.failure) {
     case FileReader::Failure::None:
         break;
@@ -183,7 +185,6 @@ void LoadDAT() {
         endProgram(loadFailureMessage(DataFileName));
     }
     FileReader::Content content = FileReader::Read(bytes, FileReader::Format::DataFile);
-    FileVersion = content.version;
     bytes = QByteArray();
     TakeDataFile(std::move(content), DataFileName, 1);
 }

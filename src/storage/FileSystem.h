@@ -19,8 +19,6 @@ namespace FileSystem {
 inline QString AppDataFolder;
 inline QString AppDataFile;
 inline QString BlankHtmFile;
-// Version of the file being read (set by LoadDAT and by the import).
-inline double FileVersion = 0;
 
 // The address that the failure messages name.
 inline const QString SupportEmail = QStringLiteral("support@velantry.example");
@@ -35,9 +33,10 @@ void RemoveSaveLeftovers(const QString& folder);
 // Loads the data file into Module1 (or the first-generation file, or a new data set written at once).
 // On failure: message, Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched.
 void LoadDAT();
-// Puts a data file's content into Module1: the preferences and the clients. When the content
-// is a failure, shows the message for it naming `fileName` ("SaveData.moa" or "SaveData.dat"), clears
-// Module1::Save_On_Exit and throws velantry::ExitProgram with `exitCode`; Module1 stays as it was.
+// Puts a data file's content into Module1: the preferences and the clients. First shows the content's
+// date notice, if any (vbSupportLib::ShowDateNotice). When the content is a failure, shows the message
+// for it naming `fileName` ("SaveData.moa" or "SaveData.dat"), clears Module1::Save_On_Exit and throws
+// velantry::ExitProgram with `exitCode`; Module1 stays as it was.
 void TakeDataFile(FileReader::Content&& content, const QString& fileName, int exitCode);
 // Empty path: rewrites the data file (only while Module1::Save_On_Exit is set). A path: writes an
 // all-data exchange file there. A failed write offers a Desktop copy. Returns whether the file (or,

@@ -58,7 +58,6 @@ void LoadDAT() {
     }
     // The first-generation load ends the program with exit code 0 after its message.
     FileReader::Content content = FileReader::Read(bytes, FileReader::Format::OldDataFile);
-    FileVersion = content.version;
     bytes = QByteArray();
     FileSystem::TakeDataFile(std::move(content), DataFileName, 0);
 }

@@ -8,9 +8,6 @@
 // scrambling, record layouts and date text as the current files.
 namespace FileSystemOld {
 
-// The version of the first-generation file read last (the start-up load; the import sets it too).
-inline double FileVersion = 0;
-
 // "SaveData.dat" in the folder that holds the application.
 QString DataFilePath();
 // Loads "SaveData.dat" into Module1 (writing a fresh one first when it is gone). On failure: message,

@@ -1,16 +1,17 @@
 #pragma once
 
 // The record layouts of clients and tests, written once for both value encodings: the current files
-// (ValueFile::Reader / Writer) and the first-generation files (ValueFile::OldReader / OldWriter). Used by
-// FileSystem.cpp and FileSystemOld.cpp only.
+// (ValueFile::Reader / Writer) and the first-generation files (ValueFile::OldReader / OldWriter). The
+// readers touch no global: what a test date of an older layout has to tell the user is left in the
+// `notice` they are given (see vbSupportLib::VBStringToDate). Used by the storage files only.
 
 #include "records/Errors.h"
 #include "records/Module1.h"
 #include "records/SubjectData.h"
 #include "records/TestData.h"
+#include "records/vbSupportLib.h"
 #include "storage/ValueFile.h"
 
-#include <QVariant>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,12 +47,13 @@ inline qint64 ConvertOldSkinTone(const QString& text) {
     return static_cast<qint64>(value);
 }
 
-// A value that older layouts hold but no record keeps: taken off and left in the scratch value.
+// A value that older layouts hold but no record keeps: taken off and dropped.
 template <typename R> void Drop(R& reader) {
-    Module1::tmpVar = QVariant(reader.Next());
+    reader.Next();
 }
 
-template <typename R> std::shared_ptr<TestData> ReadTest(R& reader, double version) {
+template <typename R>
+std::shared_ptr<TestData> ReadTest(R& reader, double version, vbSupportLib::DateNotice& notice) {
     using namespace ValueFile;
     auto t = std::make_shared<TestData>();
     t->Sugars = reader.NextSingle();
@@ -62,7 +64,7 @@ template <typename R> std::shared_ptr<TestData> ReadTest(R& reader, double versi
     t->Debris = reader.NextInteger();
     t->UreasN = reader.NextSingle();
     t->UreasA = reader.NextSingle();
-    t->TDate = version >= 1.4 ? reader.NextDate() : OldStringToDate(reader.Next());
+    t->TDate = version >= 1.4 ? reader.NextDate() : OldStringToDate(reader.Next(), notice);
     t->BMIValue = reader.NextSingle();
     t->Comments = reader.Next();
     t->BPS = reader.NextSingle();
@@ -108,7 +110,8 @@ void ReadClientTests(R& reader, SubjectData& s, qint64 minValues, ReadOne readTe
         s.Tests.push_back(readTest());
 }
 
-template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double version) {
+template <typename R>
+std::shared_ptr<SubjectData> ReadSubject(R& reader, double version, vbSupportLib::DateNotice& notice) {
     auto s = std::make_shared<SubjectData>();
     ReadClientFields(reader, *s, [](const QString& text) { return ValueFile::ToInteger(text); });
 
@@ -126,13 +129,14 @@ template <typename R> std::shared_ptr<SubjectData> ReadSubject(R& reader, double
         }
     }
 
-    ReadClientTests(reader, *s, TestMinValues, [&] { return ReadTest(reader, version); });
+    ReadClientTests(reader, *s, TestMinValues, [&] { return ReadTest(reader, version, notice); });
     return s;
 }
 
 // A test of version 1.1 (version 1.0 when `v1_1` is false): values 4, 7 and 11 (and 15) are dropped, the
 // date is always in the old form.
-template <typename R> std::shared_ptr<TestData> ReadOldTest(R& reader, bool v1_1) {
+template <typename R>
+std::shared_ptr<TestData> ReadOldTest(R& reader, bool v1_1, vbSupportLib::DateNotice& notice) {
     using namespace ValueFile;
     auto t = std::make_shared<TestData>();
     t->Sugars = reader.NextSingle();
@@ -146,7 +150,7 @@ template <typename R> std::shared_ptr<TestData> ReadOldTest(R& reader, bool v1_1
     t->UreasN = reader.NextSingle();
     t->UreasA = reader.NextSingle();
     Drop(reader);
-    t->TDate = OldStringToDate(reader.Next());
+    t->TDate = OldStringToDate(reader.Next(), notice);
     t->BMIValue = reader.NextSingle();
     t->Comments = reader.Next();
     if (v1_1) {
@@ -158,19 +162,21 @@ template <typename R> std::shared_ptr<TestData> ReadOldTest(R& reader, bool v1_1
     return t;
 }
 
-template <typename R> std::shared_ptr<TestData> ReadTest1_1(R& reader) {
-    return ReadOldTest(reader, true);
+template <typename R> std::shared_ptr<TestData> ReadTest1_1(R& reader, vbSupportLib::DateNotice& notice) {
+    return ReadOldTest(reader, true, notice);
 }
 
-template <typename R> std::shared_ptr<SubjectData> ReadSubject1_1(R& reader) {
+template <typename R>
+std::shared_ptr<SubjectData> ReadSubject1_1(R& reader, vbSupportLib::DateNotice& notice) {
     auto s = std::make_shared<SubjectData>();
     ReadClientFields(reader, *s, ConvertOldSkinTone);
-    ReadClientTests(reader, *s, Test1_1MinValues, [&] { return ReadTest1_1(reader); });
+    ReadClientTests(reader, *s, Test1_1MinValues, [&] { return ReadTest1_1(reader, notice); });
     return s;
 }
 
 // Everything after the version of a version 1.0 data file: the client count and the clients.
-template <typename R> std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R& reader) {
+template <typename R>
+std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R& reader, vbSupportLib::DateNotice& notice) {
     using namespace ValueFile;
     const qint64 count = ValueFile::ReadCount(reader, Subject1_0MinValues);
     std::vector<std::shared_ptr<SubjectData>> clients;
@@ -186,7 +192,7 @@ template <typename R> std::vector<std::shared_ptr<SubjectData>> ReadClients1_0(R
         s->WeightPounds = reader.NextSingle();
         s->BMIResult = reader.NextSingle();
         s->Notes = reader.Next();
-        ReadClientTests(reader, *s, Test1_0MinValues, [&] { return ReadOldTest(reader, false); });
+        ReadClientTests(reader, *s, Test1_0MinValues, [&] { return ReadOldTest(reader, false, notice); });
         clients.push_back(std::move(s));
     }
     return clients;

@@ -623,11 +623,11 @@ std::optional<QDateTime> StringToDate(const QString& text) {
     return localDateTime(QDate(fields[0], fields[1], fields[2]), QTime(fields[3], fields[4], fields[5]));
 }
 
-std::optional<QDateTime> OldStringToDate(const QString& text) {
+std::optional<QDateTime> OldStringToDate(const QString& text, vbSupportLib::DateNotice& notice) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
     const QDateTime date = vbSupportLib::VBStringToDate(
-        text.contains(QLatin1Char(' ')) ? text : text + QStringLiteral(" 00:00:00"));
+        text.contains(QLatin1Char(' ')) ? text : text + QStringLiteral(" 00:00:00"), notice);
     if (date.isValid())
         return date;
     return std::nullopt;

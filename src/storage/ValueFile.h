@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/vbSupportLib.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -194,9 +196,9 @@ QString DateToString(const std::optional<QDateTime>& date);
 // taken as that long after midnight.
 std::optional<QDateTime> StringToDate(const QString& text);
 // The test date of files older than version 1.4: the empty text is no date, a text without its time part
-// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it. A skipped time is taken as
-// StringToDate takes it.
-std::optional<QDateTime> OldStringToDate(const QString& text);
+// means midnight of that day; otherwise vbSupportLib::VBStringToDate reads it, setting `notice` as it
+// does. A skipped time is taken as StringToDate takes it.
+std::optional<QDateTime> OldStringToDate(const QString& text, vbSupportLib::DateNotice& notice);
 
 [[noreturn]] void BadCount(const QString& text);
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The fonts of the windows' layout tables.
+// The fonts of the windows' layout tables. The chart picture, drawn into an image rather than on a
+// window, has its own pixel-font rule with its own fallbacks: ChartFont (chart/ChartCanvas.h).
 //
 //     label->setFont(Toolkit::Font(QStringLiteral("Tahoma"), 11));
 //     button->setFont(Toolkit::Font(QStringLiteral("Tahoma"), 11, true));

@@ -383,9 +383,22 @@ private Q_SLOTS:
         QTest::newRow("plus") << "+"
                               << ""
                               << "" << false;
+        // A comma is the decimal point, under the same one-point rule.
         QTest::newRow("comma") << ","
                                << "1"
-                               << "" << false;
+                               << "" << true;
+        QTest::newRow("comma after point") << ","
+                                           << "2.5"
+                                           << "" << false;
+        QTest::newRow("point after comma") << "."
+                                           << "2,"
+                                           << "" << false;
+        QTest::newRow("comma over selected point") << ","
+                                                   << "2.5"
+                                                   << ".5" << true;
+        QTest::newRow("comma over selection without point") << ","
+                                                            << "2.5"
+                                                            << "2" << false;
         QTest::newRow("space") << " "
                                << "1"
                                << "" << false;
@@ -418,7 +431,11 @@ private Q_SLOTS:
         QTest::newRow("prefix unchanged") << "1.5.5" << 2 << "1.55" << 2;
         QTest::newRow("removed before and after") << "a.1.5" << 2 << ".15" << 0;
         QTest::newRow("nothing numeric") << "abc" << 3 << "" << 0;
-        QTest::newRow("signs and commas") << "-1,2.5.6" << 8 << "12.56" << 5;
+        QTest::newRow("signs and commas") << "-1,2.5.6" << 8 << "1.256" << 5;
+        QTest::newRow("decimal comma") << "6,4" << 2 << "6.4" << 2;
+        QTest::newRow("comma pasted before point") << "1,5.5" << 2 << "1.55" << 2;
+        QTest::newRow("comma after point dropped") << "12.5,0" << 6 << "12.50" << 5;
+        QTest::newRow("thousands and decimal") << "1,234.5" << 7 << "1.2345" << 6;
         QTest::newRow("clean text unchanged") << "12.5" << 2 << "12.5" << 2;
         QTest::newRow("point first stays") << ".5.5" << 4 << ".55" << 3;
         QTest::newRow("full-width digits removed") << QStringLiteral("1\uFF122") << 3 << "12" << 2;

@@ -49,8 +49,17 @@ private Q_SLOTS:
                                 << "12.5" << 4;
         QTest::newRow("minus refused") << "" << 0 << 0 << "-"
                                        << "" << 0;
-        QTest::newRow("signs letters spaces refused") << "1" << 1 << 0 << "+,e x"
+        QTest::newRow("signs letters spaces refused") << "1" << 1 << 0 << "+e x"
                                                       << "1" << 1;
+        // A typed comma is the decimal point: it is shown as one and counts as one.
+        QTest::newRow("decimal comma") << "" << 0 << 0 << "6,4"
+                                       << "6.4" << 3;
+        QTest::newRow("comma after point refused") << "2.5" << 3 << 0 << ","
+                                                   << "2.5" << 3;
+        QTest::newRow("point after comma refused") << "1" << 1 << 0 << ",.5"
+                                                   << "1.5" << 3;
+        QTest::newRow("comma over whole selection") << "2.5" << 0 << 3 << ","
+                                                    << "." << 1;
         QTest::newRow("lone point then 5") << "" << 0 << 0 << ". 5"
                                            << ".5" << 2;
         QTest::newRow("second point refused") << "2.5" << 3 << 0 << "."
@@ -112,7 +121,13 @@ private Q_SLOTS:
         QTest::newRow("into empty") << "" << 0 << "a1.2.3"
                                     << "1.23" << 4;
         QTest::newRow("signs and commas") << "" << 0 << "-1,2.5.6"
-                                          << "12.56" << 5;
+                                          << "1.256" << 5;
+        QTest::newRow("decimal comma") << "" << 0 << "12,5"
+                                       << "12.5" << 4;
+        QTest::newRow("comma after point") << "2.5" << 3 << ",7"
+                                           << "2.57" << 4;
+        QTest::newRow("comma before point") << "5.5" << 0 << "1,"
+                                            << "1.55" << 2;
         QTest::newRow("x between digits") << "12" << 1 << "x"
                                           << "12" << 1;
         QTest::newRow("point before point") << "5.5" << 0 << "1."
@@ -140,6 +155,26 @@ private Q_SLOTS:
             QCOMPARE(field->text(), result);
             QCOMPARE(field->cursorPosition(), caretAfter);
         }
+    }
+
+    // The comma is the decimal point whatever the program's locale says, typed or pasted.
+    void commaIsThePointInEveryLocale() {
+        const QLocale saved;
+        for (const char* name : {"C", "en_US", "de_DE", "fr_FR"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            Fields f;
+            QLineEdit* const fields[] = {f.b.control, f.self.control};
+            for (QLineEdit* field : fields) {
+                field->clear();
+                Run(field, QStringLiteral("6,4"));
+                QCOMPARE(field->text(), QStringLiteral("6.4"));
+                field->clear();
+                QApplication::clipboard()->setText(QStringLiteral("12,5"));
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(field->text(), QStringLiteral("12.5"));
+            }
+        }
+        QLocale::setDefault(saved);
     }
 
     // The program's own text: a NumericEditField keeps it as written, a NumericEditFieldB is cleaned by

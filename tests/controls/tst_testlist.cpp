@@ -1,9 +1,13 @@
 #include "controls/TestList.h"
+#include "controls/TestRows.h"
 #include "support/Builders.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/Fonts.h"
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLocale>
+#include <QScopeGuard>
 
 namespace {
 QDateTime at(int day, int hour) {
@@ -89,6 +93,71 @@ private Q_SLOTS:
         const QColor base = list.palette().color(QPalette::Base);
         QCOMPARE(QColor(shot.pixel(x, row1.center().y())), base);
         QCOMPARE(QColor(shot.pixel(x, row1.bottom() + 5)), base);
+    }
+
+    // The date column keeps its width in every locale: a date shows whole, in the locale's short form
+    // where that fits (en_US, de_DE) and in the numeric one where it does not (the C locale's
+    // "15 Nov 2026" would be cut to "15 Nov 2…"). Each row's date cell is painted as it is in a column
+    // wide enough for its text: no ellipsis. The main window's list has no check boxes and its top row
+    // in bold.
+    void datesFitTheirColumn_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<QString>("expected");
+        for (bool mainWindow : {false, true}) {
+            const char* list = mainWindow ? "main window" : "dialogs";
+            QTest::addRow("C, %s", list) << "C" << mainWindow << "2026-11-15";
+            QTest::addRow("en_US, %s", list) << "en_US" << mainWindow << "11/15/26";
+            QTest::addRow("de_DE, %s", list) << "de_DE" << mainWindow << "15.11.26";
+        }
+    }
+    void datesFitTheirColumn() {
+        QFETCH(QString, locale);
+        QFETCH(bool, mainWindow);
+        QFETCH(QString, expected);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        // The widest month names and day names of the year.
+        const std::vector<std::shared_ptr<TestData>> tests = {
+            testenv::MakeTest(QDateTime(QDate(2026, 11, 15), QTime(9, 30))),
+            testenv::MakeTest(QDateTime(QDate(2026, 5, 27), QTime(23, 59))),
+            testenv::MakeTest(QDateTime(QDate(2026, 9, 30), QTime(12, 0))),
+            testenv::MakeTest(QDateTime(QDate(2026, 12, 23), QTime(0, 0)))};
+        const auto makeList = [&](TestList& list) {
+            list.resize(563, 180);
+            list.setFont(Toolkit::Font(QStringLiteral("Arial"), 12));
+            if (mainWindow) {
+                list.SetColumns(TestRows::MainTestHeadings(), TestRows::MainTestColumnWidths());
+                list.SetCheckable(false);
+            }
+            list.Fill(tests);
+            if (mainWindow) {
+                QFont bold = list.font();
+                bold.setBold(true);
+                for (int c = 0; c < list.columnCount(); ++c)
+                    list.topLevelItem(0)->setFont(c, bold);
+            }
+        };
+        TestList list;
+        makeList(list);
+        QCOMPARE(list.topLevelItem(0)->text(0), expected);
+        if (locale != QLatin1String("C")) {
+            QCOMPARE(list.topLevelItem(0)->text(0),
+                     QLocale().toString(QDate(2026, 11, 15), QLocale::ShortFormat));
+        }
+        TestList wide;
+        makeList(wide);
+        wide.setColumnWidth(0, 300);
+        for (int r = 0; r < list.RowCount(); ++r)
+            wide.topLevelItem(r)->setText(0, list.topLevelItem(r)->text(0));
+        const QImage shot = list.viewport()->grab().toImage();
+        const QImage wideShot = wide.viewport()->grab().toImage();
+        for (int r = 0; r < list.RowCount(); ++r) {
+            const QRect rect = list.visualItemRect(list.topLevelItem(r));
+            const QRect cell(0, rect.top(), list.columnWidth(0), rect.height());
+            QVERIFY2(shot.copy(cell) == wideShot.copy(cell), qPrintable(list.topLevelItem(r)->text(0)));
+        }
     }
 };
 

@@ -65,6 +65,15 @@ std::shared_ptr<SubjectData> withTest(std::shared_ptr<SubjectData> s, float uph)
     return s;
 }
 
+// The client with the answers given by position; the others stay never given.
+std::shared_ptr<SubjectData> withAnswers(std::shared_ptr<SubjectData> s,
+                                         std::initializer_list<std::pair<int, const char*>> answers) {
+    for (const auto& [i, text] : answers)
+        s->QnA_List[0]->Value[static_cast<std::size_t>(i)] = QString::fromUtf8(text);
+    s->QnA_List[0]->IsSet = true;
+    return s;
+}
+
 // The same client as a fresh record: same names, fields and (copied) tests.
 std::shared_ptr<SubjectData> copyOf(const SubjectData& s) {
     auto c = std::make_shared<SubjectData>(s);
@@ -119,12 +128,34 @@ private Q_SLOTS:
             << QStringList{"0:1:0"};
         QTest::newRow("the same new client twice: both listed")
             << std::vector{zed} << std::vector{copyOf(*ann), copyOf(*ann)} << QStringList{"0:0:-1", "1:0:-1"};
-        QTest::newRow("answers alone do not make a difference") << std::vector{ann} << [&] {
-            auto c = copyOf(*ann);
-            c->QnA_List[0]->Value[0] = QStringLiteral("yes");
-            c->QnA_List[0]->IsSet = true;
-            return std::vector{c};
-        }() << QStringList{};
+
+        // Questionnaire answers count as personal data, except that an import without answers keeps the
+        // stored ones and so differs in nothing. A never-given answer is the empty text files store.
+        const auto annAnswered = withAnswers(copyOf(*ann), {{0, "yes"}, {3, "daily"}});
+        QTest::newRow("answers where the stored client has none: name match")
+            << std::vector{ann} << std::vector{withAnswers(copyOf(*ann), {{0, "yes"}})}
+            << QStringList{"0:1:0"};
+        QTest::newRow("other answers: name match")
+            << std::vector{annAnswered} << std::vector{withAnswers(copyOf(*ann), {{0, "yes"}, {3, "weekly"}})}
+            << QStringList{"0:1:0"};
+        QTest::newRow("other answers and other tests: name match")
+            << std::vector{annAnswered}
+            << std::vector{withTest(withAnswers(copyOf(*ann), {{0, "no"}, {3, "daily"}}), 7.0f)}
+            << QStringList{"0:1:0"};
+        QTest::newRow("the same answers, never-given read back empty: left out") << std::vector{annAnswered}
+                                                                                 <<
+            [&] {
+                auto c = copyOf(*annAnswered);
+                for (auto& value : c->QnA_List[0]->Value)
+                    value = value.value_or(QString(""));
+                return std::vector{c};
+            }() << QStringList{};
+        QTest::newRow("no answers imported, stored ones kept: left out")
+            << std::vector{annAnswered} << std::vector{copyOf(*ann)} << QStringList{};
+        QTest::newRow("no answers imported, other tests: test match")
+            << std::vector{annAnswered} << std::vector{withTest(copyOf(*ann), 7.0f)} << QStringList{"0:2:0"};
+        QTest::newRow("of two stored, the one with the same answers decides")
+            << std::vector{ann, annAnswered} << std::vector{copyOf(*annAnswered)} << QStringList{};
     }
     void classify() {
         QFETCH(std::vector<std::shared_ptr<SubjectData>>, stored);

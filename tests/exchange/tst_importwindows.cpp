@@ -8,10 +8,12 @@
 #include "exchange/RegisterExportWindows.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
+#include "records/vbSupportLib.h"
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "storage/RecordLayouts.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
@@ -87,11 +89,6 @@ QStringList clientsOf(const QString& dataFile) {
         out << QString::fromUtf8(writer.ToUtf8());
     }
     return out;
-}
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    FileSystem::WriteWholeFile(path, bytes, false);
-    return path;
 }
 
 } // namespace
@@ -325,7 +322,9 @@ private Q_SLOTS:
             FileTypes::DialogFilter("MOLA Data;MOLA Data (UTF8);MOLA Data (v1);MOLA Data (v1 internal)"));
 
         const QByteArray whole = FileSystem::ReadWholeFile(clientsFile({MakeClient("Cy", "Do")}));
-        dialogs.answer(writeFile(mDir.path() + QStringLiteral("/cut.MOA"), whole.left(whole.size() / 2)));
+        const QString cut = mDir.path() + QStringLiteral("/cut.MOA");
+        QVERIFY(testenv::WriteFile(cut, whole.left(whole.size() / 2)));
+        dialogs.answer(cut);
         FileSystem::ImportDAT();
         QCOMPARE(boxes.calls().size(), 1);
         QCOMPARE(boxes.calls()[0].text,
@@ -335,6 +334,30 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error!"));
         QCOMPARE(Module1::Subjects, before);
         QCOMPARE(Module1::tmpSubjectList, handOverClients);
+    }
+
+    // A test date of an older file that needs the fallback parse: its notice comes once the file has
+    // been read, before what the import says about the file.
+    void oldDateNoticeBeforeTheImportMessage() {
+        vbSupportLib::dateErrorShown = false;
+        Module1::Subjects = {MakeClient("Ann", "Lee")};
+        ValueFile::Writer writer;
+        for (const char* value : {"1.31", "2", "1", "2.5", "6.4", "6.8", "14", "True", "1", "3", "2",
+                                  "2003/12/31 09:30:00", "24.2", "Comment", "120", "80", "70", "98.6"})
+            writer.Add(QString::fromUtf8(value));
+        const QByteArray whole = writer.ToUtf8();
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        const QString old = mDir.path() + QStringLiteral("/old.moa");
+        QVERIFY(testenv::WriteFile(old, whole.chopped(3)));
+        dialogs.answer(old);
+        FileSystem::ImportDAT();
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
+        QCOMPARE(boxes.calls()[1].text,
+                 QStringLiteral("File error attempting to load file! The file may have been "
+                                "corrupted. Import aborted."));
+        QCOMPARE(Module1::Subjects[0]->NumTests(), 0);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -388,6 +411,52 @@ private Q_SLOTS:
         QCOMPARE(saved.clients.size(), std::size_t(3));
         QCOMPARE(saved.clients[1]->NumTests(), 2);
         QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // Zoë is stored in two copies of the program; in one of them her questionnaire was filled in and she
+    // was exported. Imported into the other, she differs: the replace question, and on Yes her answers
+    // reach the data file. Imported once more without answers, she matches and her answers stay.
+    void importedAnswersReachTheStoredClient() {
+        FileSystem::GetAppDataItems();
+        const auto zoe = [] { return MakeClient("Zoë", "Ørsted", {MakeTest(at(9))}); };
+        Module1::Subjects = {zoe()};
+        FileSystem::SaveDAT();
+        frmSubManager* main = frmSubManager::Instance();
+        main->show();
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+        const auto storedAnswer = [] {
+            const FileReader::Content saved = FileReader::Read(
+                FileSystem::ReadWholeFile(FileSystem::AppDataFile), FileReader::Format::DataFile);
+            const auto& answers = saved.clients.at(0)->QnA_List[0];
+            return answers->IsSet ? answers->Value[3].value_or(QStringLiteral("<null>"))
+                                  : QStringLiteral("<none>");
+        };
+
+        auto answered = zoe();
+        answered->QnA_List[0]->Value[3] = QStringLiteral("answer ✓");
+        answered->QnA_List[0]->IsSet = true;
+        dialogs.answer(clientsFile({answered}));
+        boxes.answer(platform::AnswerYes);
+        QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
+                                           [](ImportSubjects* w) {
+                                               QCOMPARE(rows(w), QStringList{"[ ] U Ørsted, Zoë #0"});
+                                               w->SelAll()->click();
+                                               w->Begin()->click();
+                                           }));
+        QCOMPARE(boxes.texts(),
+                 QStringList{"Are you sure you want to replace the stored client data for 'Ørsted, Zoë' with "
+                             "the imported data? If you choose Yes, imported tests will be combined with "
+                             "original ones. If an original test and an imported one share the same date and "
+                             "time, the original will be overwritten."});
+        QCOMPARE(storedAnswer(), QStringLiteral("answer ✓"));
+
+        dialogs.answer(clientsFile({zoe()}));
+        main->FileImport()->trigger();
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(boxes.texts()[1], QStringLiteral("All data in import queue matches data you already have. "
+                                                  "Import has therefore been cancelled."));
+        QCOMPARE(storedAnswer(), QStringLiteral("answer ✓"));
     }
 
     // Every client of a data file exported through "Clients and Tests...", then imported into an empty

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "storage/FileSystem.h"
+#include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
@@ -68,15 +69,6 @@ public:
 private:
     QString mTemplate;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 } // namespace
 
 class TestReportWindow : public QObject {
@@ -88,8 +80,8 @@ class TestReportWindow : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(QDir(mContents.path()).mkpath("Resources"));
-        QVERIFY(writeFile(mContents.filePath("Resources/Test Page.htm"), kTemplate.toUtf8()));
-        QVERIFY(writeFile(mContents.filePath("blank.htm"), "<html><body></body></html>"));
+        QVERIFY(testenv::WriteFile(mContents.filePath("Resources/Test Page.htm"), kTemplate.toUtf8()));
+        QVERIFY(testenv::WriteFile(mContents.filePath("blank.htm"), "<html><body></body></html>"));
         platform::Paths::SetOverride(platform::Paths::Location::Contents, mContents.path());
         FileSystem::BlankHtmFile = mContents.filePath("blank.htm");
     }
@@ -114,11 +106,11 @@ private Q_SLOTS:
 
         window.box->click();
         QVERIFY(window.txtPrint()->toPlainText().contains("state on"));
-        QVERIFY(readAll(temporaryPage()).contains("state on"));
+        QVERIFY(testenv::ReadFile(temporaryPage()).contains("state on"));
 
         window.PrintPage();
         QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(temporaryPage())});
-        QVERIFY(readAll(temporaryPage()).contains("onload='window.print();'"));
+        QVERIFY(testenv::ReadFile(temporaryPage()).contains("onload='window.print();'"));
 
         const QString documents = testenv::HomeFolder() + "/home/Documents";
         dialogs.answer(documents + "/saved page");
@@ -130,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(call.defaultSuffix, QString("htm"));
         QCOMPARE(call.startFolder, platform::Paths::Get(platform::Paths::Location::Documents));
         QVERIFY(call.filter.contains("*.htm"));
-        const QByteArray saved = readAll(documents + "/saved page.htm");
+        const QByteArray saved = testenv::ReadFile(documents + "/saved page.htm");
         QVERIFY(saved.contains("<body><p>state on</p>"));
         QVERIFY(!saved.contains("window.print();"));
         QVERIFY(window.HTMLString.contains("window.print();"));
@@ -145,7 +137,7 @@ private Q_SLOTS:
     // Print opens nothing, so an older page left there is never shown or printed.
     void failedTemporaryWrite() {
         testenv::MessageBoxRecorder boxes;
-        QVERIFY(writeFile(temporaryPage(), "<p>another client's page</p>"));
+        QVERIFY(testenv::WriteFile(temporaryPage(), "<p>another client's page</p>"));
         PageWindow window;
         window.show();
         QTRY_VERIFY(window.FinishedLoading);
@@ -171,11 +163,11 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("saved.htm"), "<p>saved before</p>"));
+        QVERIFY(testenv::WriteFile(dir.filePath("saved.htm"), "<p>saved before</p>"));
         PageWindow window;
         window.show();
         QTRY_VERIFY(window.FinishedLoading);
-        const QByteArray older = readAll(temporaryPage());
+        const QByteArray older = testenv::ReadFile(temporaryPage());
         QVERIFY(older.contains("state off"));
 
         std::optional<testenv::FullDisk> disk(std::in_place, 0);
@@ -190,8 +182,8 @@ private Q_SLOTS:
                                              "The HTML file was not able to be saved."}));
         QVERIFY(testenv::OpenedUrls().isEmpty());
         QCOMPARE(saved, QString());
-        QCOMPARE(readAll(temporaryPage()), older);
-        QCOMPARE(readAll(dir.filePath("saved.htm")), QByteArray("<p>saved before</p>"));
+        QCOMPARE(testenv::ReadFile(temporaryPage()), older);
+        QCOMPARE(testenv::ReadFile(dir.filePath("saved.htm")), QByteArray("<p>saved before</p>"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved.htm"});
         window.close();
     }
@@ -257,19 +249,19 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("notes.txt.htm"), "mine"));
+        QVERIFY(testenv::WriteFile(dir.filePath("notes.txt.htm"), "mine"));
         PageWindow window;
         dialogs.answer(dir.filePath("notes.txt"));
         boxes.answer(platform::AnswerNo);
         QCOMPARE(window.SavePage("x.html"), QString());
         QCOMPARE(boxes.calls().size(), 1);
-        QCOMPARE(readAll(dir.filePath("notes.txt.htm")), QByteArray("mine"));
+        QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt.htm")), QByteArray("mine"));
         QVERIFY(!QFile::exists(dir.filePath("notes.txt")));
 
         dialogs.answer(dir.filePath("notes.txt"));
         boxes.answer(platform::AnswerYes);
         QCOMPARE(window.SavePage("x.html"), dir.filePath("notes.txt.htm"));
-        QVERIFY(readAll(dir.filePath("notes.txt.htm")).contains("state off"));
+        QVERIFY(testenv::ReadFile(dir.filePath("notes.txt.htm")).contains("state off"));
 
         // Cancelled: nothing written, nothing asked.
         boxes.clear();

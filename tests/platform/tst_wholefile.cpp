@@ -1,4 +1,5 @@
 #include "platform/WholeFile.h"
+#include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/TestEnvironment.h"
 
@@ -15,16 +16,6 @@
 using platform::WholeFile::Access;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 mode_t modeOf(const QString& path) {
     struct stat info {};
@@ -48,11 +39,11 @@ private Q_SLOTS:
     void init() { mDir = std::make_unique<QTemporaryDir>(); }
 
     void replacesWhole() {
-        QVERIFY(writeFile(path("data"), "old and longer than the new text"));
+        QVERIFY(testenv::WriteFile(path("data"), "old and longer than the new text"));
         const auto written = platform::WholeFile::Write(path("data"), "new", Access::KeepExisting);
         QVERIFY(written);
         QCOMPARE(written.number, 0);
-        QCOMPARE(readAll(path("data")), QByteArray("new"));
+        QCOMPARE(testenv::ReadFile(path("data")), QByteArray("new"));
         QVERIFY(platform::WholeFile::Write(path("empty"), QByteArray(), Access::KeepExisting));
         QCOMPARE(QFileInfo(path("empty")).size(), 0);
         QCOMPARE(namesIn(mDir->path()), (QStringList{"data", "empty"}));
@@ -72,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(int, number);
         const QByteArray former("the former file, 40 bytes long.........");
-        QVERIFY(writeFile(path("data"), former));
+        QVERIFY(testenv::WriteFile(path("data"), former));
         QString target = path("data");
         if (how == "missing folder")
             target = path("gone/data");
@@ -95,17 +86,17 @@ private Q_SLOTS:
         QVERIFY(!written);
         QCOMPARE(written.number, number);
         QVERIFY(!written.message.isEmpty());
-        QCOMPARE(readAll(path("data")), former);
+        QCOMPARE(testenv::ReadFile(path("data")), former);
         QCOMPARE(namesIn(mDir->path()), before);
     }
 
     void permissions() {
         const auto umaskWas = ::umask(022);
         const auto restore = qScopeGuard([umaskWas] { ::umask(umaskWas); });
-        QVERIFY(writeFile(path("shared"), "a"));
+        QVERIFY(testenv::WriteFile(path("shared"), "a"));
         QVERIFY(QFile::setPermissions(path("shared"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QVERIFY(writeFile(path("group"), "a"));
+        QVERIFY(testenv::WriteFile(path("group"), "a"));
         ::chmod(QFile::encodeName(path("group")).constData(), 0640);
 
         QVERIFY(platform::WholeFile::Write(path("shared"), "b", Access::OwnerOnly));
@@ -121,13 +112,13 @@ private Q_SLOTS:
     // A link is followed: the file it points to is replaced, in its own folder, and the link stays.
     void symbolicLink() {
         QVERIFY(QDir().mkpath(path("real")));
-        QVERIFY(writeFile(path("real/data"), "old"));
+        QVERIFY(testenv::WriteFile(path("real/data"), "old"));
         QVERIFY(QFile::link(path("real/data"), path("link")));
         QVERIFY(QFile::link(path("link"), path("link to link")));
         QVERIFY(platform::WholeFile::Write(path("link to link"), "new", Access::KeepExisting));
         QVERIFY(QFileInfo(path("link")).isSymLink());
         QVERIFY(QFileInfo(path("link to link")).isSymLink());
-        QCOMPARE(readAll(path("real/data")), QByteArray("new"));
+        QCOMPARE(testenv::ReadFile(path("real/data")), QByteArray("new"));
         QCOMPARE(namesIn(path("real")), QStringList{"data"});
 
         // A loop of links is refused, and stays as it was.
@@ -174,7 +165,7 @@ private Q_SLOTS:
         const auto written = platform::WholeFile::Write(target, QByteArray(60000, 'n'), Access::OwnerOnly);
         QVERIFY(!written);
         QCOMPARE(written.number, ENOSPC);
-        QCOMPARE(readAll(target), former);
+        QCOMPARE(testenv::ReadFile(target), former);
         QCOMPARE(namesIn(mountPoint), QStringList{"data"});
     }
 };

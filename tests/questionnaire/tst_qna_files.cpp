@@ -1,9 +1,9 @@
 #include "questionnaire/QnA_Files.h"
 #include "records/Module1.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
 #include <QFile>
 
 // The questionnaire file reader over bytes worked out by hand (shift 5: each value reversed, every code
@@ -55,11 +55,10 @@ QStringList answersOf(const QnA_Data& set) {
     return texts;
 }
 
-QString writeFile(const QString& name, const QByteArray& bytes) {
+// A questionnaire file of that name in the test's folder, holding `bytes`: its path.
+QString questionnaireFile(const QString& name, const QByteArray& bytes) {
     const QString path = testenv::HomeFolder() + QStringLiteral("/files/") + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!testenv::WriteFile(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -91,12 +90,18 @@ class TestQnAFiles : public QObject {
         return texts;
     }
 
-    // Chooses the file in the open dialog and loads it; returns the messages shown.
+    // Chooses the file in the open dialog, reads it and applies the read as the questionnaire window
+    // does; returns the messages shown. The read by itself shows nothing and stores nothing.
     QStringList load(const QString& path) {
         testenv::FileDialogScript dialog;
         testenv::MessageBoxRecorder boxes;
         dialog.answer(path);
-        QnA_Files::QA_OpenDAT();
+        const QStringList before = answersOf(*mAnswers);
+        const bool wasSet = mAnswers->IsSet;
+        const QnA_Files::Content read = QnA_Files::QA_OpenDAT(*Module1::tmpSubject);
+        if (!boxes.calls().isEmpty() || answersOf(*mAnswers) != before || mAnswers->IsSet != wasSet)
+            return {QStringLiteral("the read showed or stored something")};
+        QnA_Files::Apply(read, *Module1::tmpSubject);
         for (const auto& call : boxes.calls()) {
             if (call.style != 16 || call.title != QStringLiteral("Error!"))
                 return {QStringLiteral("unexpected box style or title")};
@@ -128,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, answers);
         mAnswers->IsSet = false;
-        QCOMPARE(load(writeFile(name, bytes)), QStringList());
+        QCOMPARE(load(questionnaireFile(name, bytes)), QStringList());
         QCOMPARE(Module1::tmpSubject->QnA_List[0], mAnswers); // the same object, filled in place
         QCOMPARE(answersOf(*mAnswers), answers);
         QVERIFY(mAnswers->IsSet);
@@ -138,7 +143,8 @@ private Q_SLOTS:
     }
 
     // The version is read as a number and must be the generation's own exactly. Any other version shows
-    // the message naming the file and the number, and the load is abandoned; the program goes on.
+    // the message naming the file and the number and saying that the load was abandoned; the program goes
+    // on.
     void versions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("version"); // stored form
@@ -157,13 +163,13 @@ private Q_SLOTS:
         QFETCH(QString, refused);
         const bool old = name.endsWith(QStringLiteral(".moq"));
         const QByteArray rest = old ? firstGenerationFile().mid(2) : currentFile().mid(3);
-        const QStringList messages = load(writeFile(name, version + rest));
+        const QStringList messages = load(questionnaireFile(name, version + rest));
         if (refused.isEmpty()) {
             QCOMPARE(messages, QStringList());
             QCOMPARE(answersOf(*mAnswers), old ? firstGenerationAnswers() : currentAnswers());
         } else {
             QCOMPARE(messages, QStringList{name + " file version of " + refused +
-                                           " does not match any known versions! Exiting."});
+                                           " does not match any known versions! Load abandoned."});
             QCOMPARE(answersOf(*mAnswers), kept());
             QVERIFY(mAnswers->IsSet);
         }
@@ -199,7 +205,7 @@ private Q_SLOTS:
     void damagedFilesChangeNothing() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QString path = writeFile(name, bytes);
+        QString path = questionnaireFile(name, bytes);
         if (name == QStringLiteral("missing.mqa"))
             QFile::remove(path);
         QCOMPARE(load(path), QStringList{"File error attempting to load " + name + kLoadError});
@@ -216,7 +222,7 @@ private Q_SLOTS:
     void blockCountsWithoutBlocks() {
         QFETCH(QByteArray, count);
         mAnswers->IsSet = false;
-        QCOMPARE(load(writeFile("none.mqa", "7" + T + count + currentFile().mid(6))), QStringList());
+        QCOMPARE(load(questionnaireFile("none.mqa", "7" + T + count + currentFile().mid(6))), QStringList());
         QCOMPARE(answersOf(*mAnswers), kept());
         QVERIFY(!mAnswers->IsSet);
     }
@@ -227,7 +233,7 @@ private Q_SLOTS:
         QByteArray other = "5" + T;
         for (int i = 0; i < 10; ++i)
             other += "}" + T; // "x"
-        QCOMPARE(load(writeFile("twice.mqa", "7" + T + "7" + T + block + other)), QStringList());
+        QCOMPARE(load(questionnaireFile("twice.mqa", "7" + T + "7" + T + block + other)), QStringList());
         QCOMPARE(answersOf(*mAnswers), QStringList(10, QStringLiteral("x")));
     }
 
@@ -236,7 +242,7 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         QnA_Files::QnAFile = QStringLiteral("before.mqa");
         dialog.answer(QString());
-        QnA_Files::QA_OpenDAT();
+        QnA_Files::Apply(QnA_Files::QA_OpenDAT(*Module1::tmpSubject), *Module1::tmpSubject);
         QCOMPARE(boxes.calls().size(), 0);
         QCOMPARE(answersOf(*mAnswers), kept());
         QCOMPARE(QnA_Files::QnAFile, QStringLiteral("before.mqa"));

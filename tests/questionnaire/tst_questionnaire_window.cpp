@@ -177,6 +177,45 @@ private Q_SLOTS:
         QCOMPARE(*answers->Value[0], QStringLiteral("Appendix removed, March 1998"));
     }
 
+    // A file that cannot be taken: its message once the read has ended, and the record and the page keep
+    // the answers they had.
+    void failedLoadKeepsTheAnswers() {
+        auto client = std::make_shared<SubjectData>();
+        client->QnA_List[0]->Value[0] = QStringLiteral("stored");
+        client->QnA_List[0]->IsSet = true;
+        open(client);
+        testenv::FileDialogScript dialog;
+        testenv::MessageBoxRecorder boxes;
+        QFile fixture(testenv::SourceFolder() + QStringLiteral("/tests/questionnaire/fixtures/health.mqa"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray whole = fixture.readAll();
+        const QString folder = testenv::HomeFolder();
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            QString message;
+        } cases[] = {
+            {"v3.mqa", "8\xC2\x96" + whole.mid(whole.indexOf("\xC2\x96") + 2),
+             QStringLiteral("v3.mqa file version of 3 does not match any known versions! Load abandoned.")},
+            {"cut.mqa", whole.chopped(3),
+             QStringLiteral(
+                 "File error attempting to load cut.mqa file! The file may have been corrupted. The "
+                 "program will attempt to continue, but may have problems.")},
+        };
+        for (const auto& c : cases) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size());
+            file.close();
+            dialog.answer(path);
+            mWindow->cmdLoad()->click();
+            QCOMPARE(boxes.texts().last(), c.message);
+            QCOMPARE(answersOf(*client->QnA_List[0]).first(), QStringLiteral("stored"));
+            QCOMPARE(field(1)->toPlainText(), QStringLiteral("stored"));
+        }
+        QCOMPARE(boxes.calls().size(), 2);
+    }
+
     // Answers the user does not edit are stored back exactly as they were, although the fields hold
     // every line break their own way; an edited answer is stored as the field holds it, with the line
     // breaks of the answer as it was loaded.
@@ -278,10 +317,13 @@ private Q_SLOTS:
         QCOMPARE(scroll()->minimum(), 0);
         QCOMPARE(scroll()->value(), 0);
         QCOMPARE(field(1)->y() + 1, 169);
-        // Buttons keep their distance to the bottom edge; the width never changes.
-        QCOMPARE(mWindow->cmdSave()->y(), mWindow->height() - 31);
-        QCOMPARE(mWindow->cmdHelp()->y(), mWindow->height() - 29);
-        QCOMPARE(mWindow->width(), frmQnA::DesignedWidth);
+        // Buttons keep their distance to the bottom edge; the width never changes. (The events processed
+        // above could have deleted the window: check it once, then read it through a plain pointer.)
+        const frmQnA* const window = mWindow;
+        QVERIFY(window);
+        QCOMPARE(window->cmdSave()->y(), window->height() - 31);
+        QCOMPARE(window->cmdHelp()->y(), window->height() - 29);
+        QCOMPARE(window->width(), frmQnA::DesignedWidth);
     }
 
     void helpOpensItsPage() {

@@ -83,7 +83,7 @@ private Q_SLOTS:
     void olderDateTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
-        QTest::addColumn<QString>("box"); // title of the notice, empty for none
+        QTest::addColumn<QString>("box"); // title of the notice's box, empty for none
         // The system's parse (en_US short form with a four-digit year) needs no notice.
         QTest::newRow("system form PM")
             << "12/31/2003 9:30:00 PM" << QDateTime(QDate(2003, 12, 31), QTime(21, 30)) << "";
@@ -116,8 +116,13 @@ private Q_SLOTS:
         QFETCH(QDateTime, expected);
         QFETCH(QString, box);
         testenv::MessageBoxRecorder boxes;
-        QCOMPARE(vbSupportLib::VBStringToDate(text), expected);
+        vbSupportLib::DateNotice notice = vbSupportLib::DateNotice::None;
+        QCOMPARE(vbSupportLib::VBStringToDate(text, notice), expected);
+        // The parse shows nothing; its notice shows the box when the caller asks for it.
+        QVERIFY(boxes.calls().isEmpty());
+        vbSupportLib::ShowDateNotice(notice);
         if (box.isEmpty()) {
+            QCOMPARE(notice, vbSupportLib::DateNotice::None);
             QVERIFY(boxes.calls().isEmpty());
         } else {
             QCOMPARE(boxes.calls().size(), 1);
@@ -156,28 +161,48 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         for (const QDate day : {QDate(2026, 5, 20), QDate(2031, 11, 2)}) {
             platform::Clock::SetFixedNow(QDateTime(day, QTime(8, 0)));
-            const QDateTime read = vbSupportLib::VBStringToDate(text);
+            vbSupportLib::DateNotice notice = vbSupportLib::DateNotice::None;
+            const QDateTime read = vbSupportLib::VBStringToDate(text, notice);
             QCOMPARE(read.isValid(), expected.isValid());
             if (expected.isValid())
                 QCOMPARE(read, expected);
         }
     }
 
+    // A read keeps the notice of the first text that needed the fallback; a run shows one box at most,
+    // whichever read it comes from.
     void noticeOncePerRun() {
+        using vbSupportLib::DateNotice;
         testenv::MessageBoxRecorder boxes;
-        vbSupportLib::VBStringToDate(QStringLiteral("2003/12/31 09:30:00"));
-        vbSupportLib::VBStringToDate(QStringLiteral("31.12.2003 10:00:00"));
-        vbSupportLib::VBStringToDate(QStringLiteral("2004/01/02 09:30:00"));
+        DateNotice notice = DateNotice::None;
+        vbSupportLib::VBStringToDate(QStringLiteral("2003/12/31 09:30:00"), notice);
+        vbSupportLib::VBStringToDate(QStringLiteral("31.12.2003 10:00:00"), notice);
+        QCOMPARE(notice, DateNotice::Complications);
+        DateNotice later = DateNotice::None;
+        vbSupportLib::VBStringToDate(QStringLiteral("31.12.2003 10:00:00"), later);
+        QCOMPARE(later, DateNotice::Error);
+        QVERIFY(boxes.calls().isEmpty());
+        QVERIFY(!vbSupportLib::dateErrorShown);
+
+        vbSupportLib::ShowDateNotice(notice);
+        vbSupportLib::ShowDateNotice(later);
         QCOMPARE(boxes.calls().size(), 1);
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
         QVERIFY(vbSupportLib::dateErrorShown);
     }
 
+    // A text without a time part fails, after the notice of its date part has been kept.
     void missingTimePartFails() {
-        testenv::MessageBoxRecorder boxes;
-        QVERIFY_THROWS_EXCEPTION(velantry::OutOfBoundsError,
-                                 vbSupportLib::VBStringToDate(QStringLiteral("1/5/2004")));
-        QVERIFY_THROWS_EXCEPTION(velantry::OutOfBoundsError, vbSupportLib::VBStringToDate(QString()));
+        using vbSupportLib::DateNotice;
+        const std::pair<QString, DateNotice> cases[] = {
+            {QStringLiteral("1/5/2004"), DateNotice::None},
+            {QStringLiteral("2003/12/31"), DateNotice::Complications},
+            {QString(), DateNotice::Error}};
+        for (const auto& [text, expected] : cases) {
+            DateNotice notice = DateNotice::None;
+            QVERIFY_THROWS_EXCEPTION(velantry::OutOfBoundsError, vbSupportLib::VBStringToDate(text, notice));
+            QCOMPARE(notice, expected);
+        }
     }
 
     void fileTypes() {

@@ -1,24 +1,26 @@
+#include "chart/ChartPage.h"
 #include "records/Module1.h"
 #include "reports/ClientPrintoutPage.h"
 #include "reports/ContactListPage.h"
+#include "support/Files.h"
 #include "support/HeadlessBrowser.h"
 #include "support/TestEnvironment.h"
 
-#include <QFile>
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 
 QString shippedTemplate(const QString& name) {
-    QFile file(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-bool writePage(const QString& path, const QString& page) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(page.toUtf8()) >= 0;
+    return QString::fromUtf8(
+        testenv::ReadFile(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name));
 }
 
 // Texts that try to end an element or an attribute, add a tag or a script, or take a marker's place.
@@ -55,6 +57,145 @@ std::shared_ptr<SubjectData> hostileClient() {
     return s;
 }
 
+// `length` characters of `pattern` over and over, after `prefix`: a word without a place to break.
+QString longWord(const QString& prefix, const QString& pattern, qsizetype length) {
+    QString word = prefix;
+    while (word.size() < length)
+        word += pattern;
+    word.truncate(length);
+    return word;
+}
+
+// Long words, each of its own make so that one is never taken for another.
+const QString kLongNotes =
+    longWord(QStringLiteral("https://example.org/notes/"), QStringLiteral("abcdefghij0123456789"), 220);
+const QString kLongOccupation = longWord(QString(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 3000);
+const QString kLongEmail =
+    longWord(QStringLiteral("mail"), QStringLiteral("abcdefghij"), 200) + QStringLiteral("@example.org");
+const QString kLongAddress = longWord(QString(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 600);
+const QString kLongComments =
+    longWord(QStringLiteral("https://example.org/comments/"), QStringLiteral("abcdefghij0123456789"), 220);
+const QString kLongTemperature = longWord(QString(), QStringLiteral("0123456789"), 400);
+const QString kLongLastName = longWord(QString(), QStringLiteral("zyxwvutsrqponmlkjihgfedcba"), 400);
+
+// How many characters of `word` were printed in one piece, from where its beginning was printed.
+qsizetype printedLength(const QString& text, const QString& word) {
+    const qsizetype at = text.indexOf(word.left(40));
+    if (at < 0)
+        return 0;
+    qsizetype length = 0;
+    while (length < word.size() && at + length < text.size() && text[at + length] == word[length])
+        ++length;
+    return length;
+}
+
+std::shared_ptr<TestData> test(int day) {
+    auto t = std::make_shared<TestData>();
+    t->TDate = QDateTime(QDate(2026, 11, day), QTime(9, 30));
+    t->Sugars = 3.5f;
+    t->UPH = 6.4f;
+    t->SPH = 6.8f;
+    t->SaltsIn = 350.0f;
+    t->Debris = 1;
+    t->UreasN = 2.0f;
+    t->UreasA = 1.5f;
+    t->BMIValue = 22.6f;
+    t->BPS = 120.0f;
+    t->BPD = 80.0f;
+    t->BPM = 72.0f;
+    t->Temperature = QStringLiteral("98.6 F");
+    t->Comments = QStringLiteral("Drink more water.");
+    return t;
+}
+
+std::shared_ptr<SubjectData> plainClient() {
+    auto s = std::make_shared<SubjectData>();
+    s->FName = QStringLiteral("Ann");
+    s->LName = QStringLiteral("Lee");
+    s->Gender = 2;
+    s->Age = 44;
+    s->Marital = 2;
+    s->SkinTone = 2;
+    s->Occupation = QStringLiteral("Teacher");
+    s->Religion = QStringLiteral("None");
+    s->HeightFeet = 5;
+    s->HeightInches = 6;
+    s->WeightPounds = 140;
+    s->BMIResult = 22.6f;
+    s->Email = QStringLiteral("ann@example.org");
+    s->Address1 = QStringLiteral("1 Elm St");
+    s->AddressCity = QStringLiteral("Springfield");
+    s->AddressState = QStringLiteral("IL");
+    s->AddressZip = QStringLiteral("62701");
+    s->Phone1 = QStringLiteral("555-1234");
+    s->Phone2 = QStringLiteral("555-9876");
+    s->Notes = QStringLiteral("Prefers mornings.");
+    for (int day = 14; day <= 15; ++day)
+        s->Tests.push_back(test(day));
+    return s;
+}
+
+const QDateTime kPrinted(QDate(2026, 11, 16), QTime(10, 0));
+
+// Each kind of page, built by the program from its shipped template.
+enum class Page { ClientSheet, ClientTests, ContactList, Chart };
+
+QString buildPage(Page page, const SubjectData& client) {
+    switch (page) {
+    case Page::ClientSheet:
+        return ClientPrintoutPage::BuildPage(shippedTemplate(ClientPrintoutPage::FullTemplateName), client,
+                                             false, kPrinted);
+    case Page::ClientTests:
+        return ClientPrintoutPage::BuildPage(shippedTemplate(ClientPrintoutPage::TestsOnlyTemplateName),
+                                             client, true, kPrinted);
+    case Page::ContactList: {
+        ContactListPage::Columns columns;
+        columns.ShowTestDate = true;
+        auto shared = std::make_shared<SubjectData>(client);
+        return ContactListPage::BuildPage(shippedTemplate(ContactListPage::TemplateName), {shared}, columns,
+                                          kPrinted);
+    }
+    case Page::Chart: {
+        const ChartPageOptions all{true, true, true};
+        return ChartPage::BuildChartPage(
+            shippedTemplate(QStringLiteral("Velantry Chart Printout.htm")),
+            shippedTemplate(QStringLiteral("Velantry Chart Printout Single Tests.htm")), client, client.Tests,
+            all, 1);
+    }
+    }
+    return QString();
+}
+
+// Where the text of a table cell lies across the laid-out page (nested tables included): its left and
+// right edge, or nothing for an empty cell.
+std::optional<std::pair<qreal, qreal>> textSpan(const QTextDocument& document, const QTextTableCell& cell) {
+    std::optional<std::pair<qreal, qreal>> span;
+    for (QTextBlock block = document.findBlock(cell.firstPosition());
+         block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || block.text().trimmed().isEmpty())
+            continue;
+        // A block's lines lie relative to its cell; the document layout knows where the cell is.
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QRectF line = layout->lineAt(i).naturalTextRect().translated(origin);
+            if (!span)
+                span = std::make_pair(line.left(), line.right());
+            span->first = std::min(span->first, line.left());
+            span->second = std::max(span->second, line.right());
+        }
+    }
+    return span;
+}
+
+void collectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.append(table);
+        collectTables(child, tables);
+    }
+}
+
 } // namespace
 
 class TestPagesInBrowser : public QObject {
@@ -74,10 +215,12 @@ private Q_SLOTS:
         const QString sheetTemplate = shippedTemplate(ClientPrintoutPage::FullTemplateName);
         const QString contactTemplate = shippedTemplate(ContactListPage::TemplateName);
         QVERIFY(!sheetTemplate.isEmpty() && !contactTemplate.isEmpty());
-        QVERIFY(writePage(sheet, ClientPrintoutPage::BuildPage(sheetTemplate, *client, false, now)));
+        QVERIFY(testenv::WriteFile(
+            sheet, ClientPrintoutPage::BuildPage(sheetTemplate, *client, false, now).toUtf8()));
         ContactListPage::Columns columns;
         columns.ShowTestDate = true;
-        QVERIFY(writePage(contacts, ContactListPage::BuildPage(contactTemplate, {client}, columns, now)));
+        QVERIFY(testenv::WriteFile(
+            contacts, ContactListPage::BuildPage(contactTemplate, {client}, columns, now).toUtf8()));
 
         const testenv::PageProbe sheetProbe = testenv::ProbePage(sheet);
         QVERIFY2(sheetProbe.ok, qPrintable(sheetProbe.error));
@@ -96,6 +239,100 @@ private Q_SLOTS:
         for (const QString& typed : {kFirst + QLatin1Char(' ') + kLast, kEmail, kStreet, kPhone,
                                      QStringLiteral("<City>, &amp; '\""), QStringLiteral("1/3/24")})
             QVERIFY2(contactProbe.text.contains(typed), qPrintable(typed));
+    }
+
+    // A word too long for its line (a web address, a text without blanks) is printed whole on every kind of
+    // page: it wraps where it must instead of running off the paper.
+    void longWordsPrintWhole_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("client sheet")
+            << int(Page::ClientSheet) << QStringList{kLongNotes, kLongOccupation, kLongEmail, kLongAddress};
+        QTest::newRow("client tests") << int(Page::ClientTests) << QStringList{kLongLastName};
+        QTest::newRow("contact list") << int(Page::ContactList) << QStringList{kLongAddress, kLongEmail};
+        QTest::newRow("chart") << int(Page::Chart) << QStringList{kLongComments, kLongTemperature};
+    }
+    void longWordsPrintWhole() {
+        QFETCH(int, page);
+        QFETCH(QStringList, words);
+        const auto client = plainClient();
+        client->Notes = kLongNotes;
+        client->Occupation = kLongOccupation;
+        client->Email = kLongEmail;
+        client->Address1 = kLongAddress;
+        client->Tests.back()->Comments = kLongComments;
+        client->Tests.back()->Temperature = kLongTemperature;
+        // The tests-only page shows little more than the name.
+        if (Page(page) == Page::ClientTests)
+            client->LName = kLongLastName;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        QVERIFY(testenv::WriteFile(path, buildPage(Page(page), *client).toUtf8()));
+
+        const testenv::PrintedPage printed = testenv::PrintPage(path);
+        QVERIFY2(printed.ok, qPrintable(printed.error));
+        QString text = printed.text;
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& word : words) {
+            const qsizetype length = printedLength(text, word);
+            QVERIFY2(length == word.size(), qPrintable(QStringLiteral("%1...: %2 of %3 characters printed")
+                                                           .arg(word.left(30))
+                                                           .arg(length)
+                                                           .arg(word.size())));
+        }
+    }
+
+    // The program's own preview (Qt's rich text) keeps the cells of a row apart as a browser does: between
+    // the texts of neighbouring cells there is room, so that "15 Nov 2026" and "09:30:00" never read as
+    // one.
+    void previewKeepsCellsApart_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("client sheet") << int(Page::ClientSheet);
+        QTest::newRow("client tests") << int(Page::ClientTests);
+        QTest::newRow("contact list") << int(Page::ContactList);
+        QTest::newRow("chart") << int(Page::Chart);
+    }
+    void previewKeepsCellsApart() {
+        QFETCH(int, page);
+        const auto client = plainClient();
+        QTextDocument document;
+        document.setHtml(buildPage(Page(page), *client));
+        // The width of the print windows' preview.
+        document.setTextWidth(740);
+        document.documentLayout()->documentSize();
+
+        QList<QTextTable*> tables;
+        collectTables(document.rootFrame(), tables);
+        QVERIFY(!tables.isEmpty());
+        int pairs = 0;
+        for (QTextTable* table : tables) {
+            for (int row = 0; row < table->rows(); ++row) {
+                std::optional<std::pair<qreal, qreal>> left;
+                QString leftText;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue; // covered by a spanning cell
+                    const auto span = textSpan(document, cell);
+                    if (!span)
+                        continue;
+                    QTextCursor cursor(&document);
+                    cursor.setPosition(cell.firstPosition());
+                    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                    const QString text = cursor.selectedText();
+                    if (left) {
+                        ++pairs;
+                        QVERIFY2(span->first - left->second >= 6.0,
+                                 qPrintable(QStringLiteral("\"%1\" and \"%2\" are %3 px apart")
+                                                .arg(leftText.simplified(), text.simplified())
+                                                .arg(span->first - left->second)));
+                    }
+                    left = span;
+                    leftText = text;
+                }
+            }
+        }
+        QVERIFY(pairs > 5);
     }
 };
 

@@ -2,8 +2,10 @@
 #include "platform/Paths.h"
 #include "records/Errors.h"
 #include "records/Module1.h"
+#include "records/vbSupportLib.h"
 #include "storage/FileSystem.h"
 #include "storage/FileSystemOld.h"
+#include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
@@ -76,7 +78,6 @@ private Q_SLOTS:
         platform::Paths::SetOverride(Location::ApplicationDir, appDir());
         platform::Paths::SetOverride(Location::Desktop, desktop());
         FileSystem::AppDataFile.clear();
-        FileSystem::FileVersion = 0;
         FileSystem::GetAppDataItems();
     }
     void cleanup() {
@@ -92,10 +93,10 @@ private Q_SLOTS:
         const QByteArray expected("7\xC2\x96jzwY\xC2\x96jxqfK\xC2\x96jzwY\xC2\x96jzwY\xC2\x96jxqfK\xC2\x96"
                                   "jxqfK\xC2\x96"
                                   "5\xC2\x96");
-        QCOMPARE(readFile(dataFile()), expected);
+        QCOMPARE(testenv::ReadFile(dataFile()), expected);
         QCOMPARE(Module1::NumSubjects(), 0);
         QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
-        QCOMPARE(FileSystem::FileVersion, 2.0);
+        QCOMPARE(FileReader::Read(testenv::ReadFile(dataFile()), FileReader::Format::DataFile).version, 2.0);
         QCOMPARE(QFileInfo(dataFile()).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(QFileInfo(FileSystem::AppDataFolder).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(FileSystem::BlankHtmFile, platform::Paths::Get(Location::Contents) + "/blank.htm");
@@ -110,7 +111,7 @@ private Q_SLOTS:
         Module1::printChartNoLines = true;
         QVERIFY(FileSystem::SaveDAT());
 
-        const QStringList values = readAllValues(readFile(dataFile()));
+        const QStringList values = readAllValues(testenv::ReadFile(dataFile()));
         // 8 values in front, 22 + 12 + 1 + 2 x 15 for the rich client, 24 for the plain one.
         QCOMPARE(values.size(), 8 + 65 + 24);
         QCOMPARE(values.mid(0, 8),
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QFETCH(qint64, skinTone);
         QFETCH(bool, dated);
         QFETCH(bool, fullTest);
-        QVERIFY(writeFile(dataFile(), valuesFile(values)));
+        QVERIFY(testenv::WriteFile(dataFile(), valuesFile(values)));
         Module1::SortSubjectsByLastName = true;
 
         testenv::MessageBoxRecorder boxes;
@@ -207,10 +208,41 @@ private Q_SLOTS:
 
         // The next save writes version 2.0, which loads to the same data set.
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(readAllValues(readFile(dataFile())).first(), QStringLiteral("2"));
+        QCOMPARE(readAllValues(testenv::ReadFile(dataFile())).first(), QStringLiteral("2"));
         auto before = Module1::Subjects[0];
         QCOMPARE(load(boxes), QString());
         QCOMPARE(Module1::Subjects[0]->CheckMatch(*before), 3);
+    }
+
+    // A test date of an older file that needs the fallback parse: the reader shows nothing and hands the
+    // notice back with its result, also when the file fails after the date. The load shows it before its
+    // own message, and a run shows it once.
+    void oldDateNoticeAfterTheRead() {
+        vbSupportLib::dateErrorShown = false;
+        const QByteArray whole = valuesFile(QStringList{"1.31"} + QStringList(6, "False") + QStringList{"1"} +
+                                            currentClient("Ann", "Lee", "2003/12/31 09:30:00"));
+        const QByteArray cut = whole.chopped(3);
+        testenv::MessageBoxRecorder boxes;
+        const auto read = FileReader::Read(whole, FileReader::Format::DataFile);
+        QVERIFY(read.ok());
+        QCOMPARE(read.dateNotice, vbSupportLib::DateNotice::Complications);
+        const auto failed = FileReader::Read(cut, FileReader::Format::DataFile);
+        QCOMPARE(failed.failure, FileReader::Failure::EndOfData);
+        QCOMPARE(failed.dateNotice, vbSupportLib::DateNotice::Complications);
+        QVERIFY(boxes.calls().isEmpty());
+
+        QVERIFY(testenv::WriteFile(dataFile(), cut));
+        QCOMPARE(load(boxes), EndOfText);
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
+        QVERIFY(boxes.calls()[0].text.startsWith(
+            QStringLiteral("There were complications while parsing a date.")));
+
+        QVERIFY(testenv::WriteFile(dataFile(), whole));
+        QCOMPARE(load(boxes), QString());
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(Module1::Subjects.at(0)->Tests.at(0)->TDate,
+                 std::optional(QDateTime(QDate(2003, 12, 31), QTime(9, 30))));
     }
 
     void oldSkinTones_data() {
@@ -379,7 +411,7 @@ private Q_SLOTS:
     void damagedDataFile() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        QVERIFY(writeFile(dataFile(), bytes));
+        QVERIFY(testenv::WriteFile(dataFile(), bytes));
         testenv::MessageBoxRecorder boxes;
         QVERIFY(load(boxes).startsWith(message));
         QCOMPARE(boxes.calls().size(), 1);
@@ -388,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(!Module1::Save_On_Exit);
         // Nothing is saved afterwards, and the file stays as it was.
         QVERIFY(!FileSystem::SaveDAT());
-        QCOMPARE(readFile(dataFile()), bytes);
+        QCOMPARE(testenv::ReadFile(dataFile()), bytes);
     }
 
     // Counts are read strictly: a count whose text is not a whole number fails the load instead of
@@ -417,7 +449,7 @@ private Q_SLOTS:
         for (const char* name : {"A", "B", "C"})
             clients += currentClient(name, "Lee", date);
         const QByteArray bytes = valuesFile(clients);
-        QVERIFY(writeFile(dataFile(), bytes));
+        QVERIFY(testenv::WriteFile(dataFile(), bytes));
         testenv::MessageBoxRecorder boxes;
         const QString message = load(boxes);
         if (loads) {
@@ -426,7 +458,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(message.startsWith(LoadFailure));
             QVERIFY(!FileSystem::SaveDAT());
-            QCOMPARE(readFile(dataFile()), bytes);
+            QCOMPARE(testenv::ReadFile(dataFile()), bytes);
         }
 
         // As a client's test count, and as the count of answer sets, in an exchange file.
@@ -446,12 +478,12 @@ private Q_SLOTS:
     }
 
     void valuesAfterTheLastClientAreDropped() {
-        QVERIFY(writeFile(dataFile(), valuesFile(QStringList{"2"} + QStringList(6, "False") +
-                                                 QStringList{"0", "left", "over"})));
+        QVERIFY(testenv::WriteFile(dataFile(), valuesFile(QStringList{"2"} + QStringList(6, "False") +
+                                                          QStringList{"0", "left", "over"})));
         testenv::MessageBoxRecorder boxes;
         QCOMPARE(load(boxes), QString());
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(readAllValues(readFile(dataFile())).size(), 8);
+        QCOMPARE(readAllValues(testenv::ReadFile(dataFile())).size(), 8);
     }
 
     // Start-up removes what an interrupted save left in the data folder and nothing a person could have
@@ -461,7 +493,7 @@ private Q_SLOTS:
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu/");
         Module1::Subjects = {richClient()};
         QVERIFY(FileSystem::SaveDAT());
-        const QByteArray data = readFile(dataFile());
+        const QByteArray data = testenv::ReadFile(dataFile());
         const QStringList copies{"SaveData.moa.backup",
                                  "SaveData.moa.broken",
                                  "SaveData.moa.Oldest",
@@ -469,7 +501,7 @@ private Q_SLOTS:
                                  "SaveData.moa.velantry-save-Ab12Cd",
                                  ".SaveData.moa.velantry-save-Ab12C"};
         for (int i = 0; i < copies.size(); ++i)
-            QVERIFY(writeFile(folder + copies[i], data + QByteArray::number(i)));
+            QVERIFY(testenv::WriteFile(folder + copies[i], data + QByteArray::number(i)));
 
         const auto startAndQuit = [this] {
             Module1::ResetState();
@@ -480,13 +512,13 @@ private Q_SLOTS:
         };
         const auto verifyCopies = [&] {
             for (int i = 0; i < copies.size(); ++i)
-                QCOMPARE(readFile(folder + copies[i]), data + QByteArray::number(i));
+                QCOMPARE(testenv::ReadFile(folder + copies[i]), data + QByteArray::number(i));
             QStringList expected = copies + QStringList{"SaveData.moa"};
             expected.sort();
             QCOMPARE(
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                 expected);
-            QCOMPARE(readFile(dataFile()), data);
+            QCOMPARE(testenv::ReadFile(dataFile()), data);
         };
         startAndQuit();
         verifyCopies();
@@ -512,7 +544,7 @@ private Q_SLOTS:
         for (const QString& name : copies + QStringList{"SaveData.moa"})
             leftovers.removeOne(name);
         QCOMPARE(leftovers.size(), 1);
-        QVERIFY(writeFile(appDir() + QLatin1Char('/') + leftovers[0], "not in the data folder"));
+        QVERIFY(testenv::WriteFile(appDir() + QLatin1Char('/') + leftovers[0], "not in the data folder"));
         startAndQuit();
         verifyCopies();
         QVERIFY(QFileInfo::exists(appDir() + QLatin1Char('/') + leftovers[0]));
@@ -541,7 +573,7 @@ private Q_SLOTS:
         });
         Module1::Subjects = {richClient(), richClient()};
         QVERIFY(FileSystem::SaveDAT());
-        const QByteArray former = readFile(dataFile());
+        const QByteArray former = testenv::ReadFile(dataFile());
         Module1::Subjects.push_back(richClient());
         Module1::Subjects.push_back(richClient());
         const QString filler = folder + QStringLiteral("/filler");
@@ -566,7 +598,7 @@ private Q_SLOTS:
         QVERIFY(boxes.calls().first().text.startsWith(QStringLiteral(
             "File error attempting to save SaveData.moa file! The saved file may now be corrupted.")));
         QCOMPARE(boxes.calls().first().style, 20);
-        QCOMPARE(readFile(dataFile()), former);
+        QCOMPARE(testenv::ReadFile(dataFile()), former);
         QFile::remove(filler);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"SaveData.moa"});
@@ -574,7 +606,7 @@ private Q_SLOTS:
         // Room again.
         QVERIFY(FileSystem::SaveDAT());
         QCOMPARE(boxes.calls().size(), 1);
-        QCOMPARE(readFile(dataFile()), FileSystem::DataSetBytes(false));
+        QCOMPARE(testenv::ReadFile(dataFile()), FileSystem::DataSetBytes(false));
         Module1::ResetState();
         QCOMPARE(load(boxes), QString());
         QCOMPARE(Module1::NumSubjects(), 4);
@@ -583,7 +615,7 @@ private Q_SLOTS:
     void locateFailure() {
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
         QDir(folder).removeRecursively();
-        QVERIFY(writeFile(folder, "in the way"));
+        QVERIFY(testenv::WriteFile(folder, "in the way"));
         testenv::MessageBoxRecorder boxes;
         QVERIFY_THROWS_EXCEPTION(velantry::ExitProgram, FileSystem::GetAppDataItems());
         QVERIFY(boxes.calls().first().text.startsWith(
@@ -598,7 +630,7 @@ private Q_SLOTS:
         const QString blocked =
             appData() + QStringLiteral("/MOLA Data Zivezovu/") + QString(250, QLatin1Char('d'));
         const QByteArray old = valuesFile(QStringList{"2"} + QStringList(6, "False") + QStringList{"0"});
-        QVERIFY(writeFile(blocked, old));
+        QVERIFY(testenv::WriteFile(blocked, old));
         Module1::Subjects = {richClient()};
         const QString normal = FileSystem::AppDataFile;
         FileSystem::AppDataFile = blocked;
@@ -611,12 +643,12 @@ private Q_SLOTS:
         QVERIFY(boxes.calls().first().text.startsWith(QStringLiteral(
             "File error attempting to save SaveData.moa file! The saved file may now be corrupted.")));
         QCOMPARE(boxes.calls().first().style, 20);
-        QCOMPARE(readFile(blocked), old);
-        const QByteArray copy = readFile(desktop() + QStringLiteral("/SaveData.moa"));
+        QCOMPARE(testenv::ReadFile(blocked), old);
+        const QByteArray copy = testenv::ReadFile(desktop() + QStringLiteral("/SaveData.moa"));
 
         FileSystem::AppDataFile = normal;
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(copy, readFile(normal));
+        QCOMPARE(copy, testenv::ReadFile(normal));
 
         // No: nothing more. A copy that fails too asks again, naming the copy.
         FileSystem::AppDataFile = blocked;
@@ -631,17 +663,17 @@ private Q_SLOTS:
         QVERIFY(!FileSystem::SaveDAT());
         QCOMPARE(boxes.calls().size(), 2);
         QVERIFY(boxes.calls().at(1).text.contains(blocked + QStringLiteral("/Desktop/SaveData.moa file!")));
-        QCOMPARE(readFile(blocked), old);
+        QCOMPARE(testenv::ReadFile(blocked), old);
     }
 
     void allDataExport() {
         Module1::Subjects = {richClient()};
         QVERIFY(FileSystem::SaveDAT());
-        const QByteArray dataBytes = readFile(dataFile());
+        const QByteArray dataBytes = testenv::ReadFile(dataFile());
         const QString target = mRoot->path() + QStringLiteral("/all.moa");
         QVERIFY(FileSystem::SaveDAT(target));
-        QCOMPARE(readFile(dataFile()), dataBytes);
-        QStringList values = readAllValues(readFile(target));
+        QCOMPARE(testenv::ReadFile(dataFile()), dataBytes);
+        QStringList values = readAllValues(testenv::ReadFile(target));
         QCOMPARE(values.mid(0, 2), (QStringList{"2", "0"}));
         QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
         values.removeAt(1);
@@ -657,27 +689,27 @@ private Q_SLOTS:
         const QString target = mRoot->path() + QStringLiteral("/export.moa");
         Module1::tmpSubjectList = {richClient()};
         QVERIFY(FileSystem::ExportSubjectDAT(target));
-        QStringList values = readAllValues(readFile(target));
+        QStringList values = readAllValues(testenv::ReadFile(target));
         QCOMPARE(values.mid(0, 3), (QStringList{"2", "1", "1"}));
         // Health data: readable by its owner alone, like the data file.
         QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(values.at(3), QStringLiteral("Zoë"));
         QCOMPARE(values.size(), 3 + 65);
         // It reads back through the reader the import uses.
-        const auto read = FileReader::Read(readFile(target), FileReader::Format::ExchangeFile);
+        const auto read = FileReader::Read(testenv::ReadFile(target), FileReader::Format::ExchangeFile);
         QCOMPARE(read.kind, std::optional<qint64>(FileReader::Clients));
         QCOMPARE(read.clients.size(), 1u);
         QCOMPARE(read.clients[0]->CheckMatch(*Module1::tmpSubjectList[0]), 3);
 
         Module1::tmpTestList = Module1::tmpSubjectList[0]->Tests;
         QVERIFY(FileSystem::ExportTestDAT(target)); // replaces the first file
-        values = readAllValues(readFile(target));
+        values = readAllValues(testenv::ReadFile(target));
         QCOMPARE(values.size(), 3 + 30);
         QCOMPARE(values.mid(0, 4), (QStringList{"2", "2", "2", "2.5"}));
 
         Module1::tmpTestList.clear();
         QVERIFY(FileSystem::ExportTestDAT(target));
-        QCOMPARE(readAllValues(readFile(target)), (QStringList{"2", "2", "0"}));
+        QCOMPARE(readAllValues(testenv::ReadFile(target)), (QStringList{"2", "2", "0"}));
     }
 
     void exchangeWriterFailure() {
@@ -703,7 +735,7 @@ private Q_SLOTS:
                              QStringList{"False", "True", "False", "False", "True", "False"} +
                              QStringList{"1"} + currentClient("Zoë", "Œuvre–Ÿ", "2021-3-5-14-7-9");
         const QByteArray old = oldValuesFile(values);
-        QVERIFY(writeFile(oldFile(), old));
+        QVERIFY(testenv::WriteFile(oldFile(), old));
         testenv::MessageBoxRecorder boxes;
         QCOMPARE(load(boxes), QString());
         QCOMPARE(flagText(currentFlags()), QStringLiteral("FTFFTF"));
@@ -712,7 +744,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dataFile())); // nothing is written until the next save
 
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(readFile(oldFile()), old);
+        QCOMPARE(testenv::ReadFile(oldFile()), old);
         Module1::ResetState();
         QCOMPARE(load(boxes), QString()); // the current data file now, with the same letters
         QCOMPARE(Module1::Subjects[0]->LName, QStringLiteral("Œuvre–Ÿ"));
@@ -768,12 +800,12 @@ private Q_SLOTS:
     void damagedFirstGenerationFile() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        QVERIFY(writeFile(oldFile(), bytes));
+        QVERIFY(testenv::WriteFile(oldFile(), bytes));
         testenv::MessageBoxRecorder boxes;
         QVERIFY(load(boxes).startsWith(message));
         QVERIFY(!Module1::Save_On_Exit);
         QVERIFY(!QFileInfo::exists(dataFile()));
-        QCOMPARE(readFile(oldFile()), bytes);
+        QCOMPARE(testenv::ReadFile(oldFile()), bytes);
     }
 
     // A first-generation file that cannot be written: Yes writes "SaveData.dat" to the Desktop in the same
@@ -787,7 +819,7 @@ private Q_SLOTS:
         Module1::Subjects = {client};
         // As in unwritableDataFile: an existing file whose name leaves no room for a temporary one.
         const QString blocked = appDir() + QLatin1Char('/') + QString(250, QLatin1Char('d'));
-        QVERIFY(writeFile(blocked, "old"));
+        QVERIFY(testenv::WriteFile(blocked, "old"));
         testenv::MessageBoxRecorder boxes;
         boxes.answer(platform::AnswerYes);
         QVERIFY(FileSystemOld::SaveDATOld(blocked));
@@ -798,9 +830,9 @@ private Q_SLOTS:
                            "Desktop?")));
         QCOMPARE(boxes.calls().first().style, 20);
         QCOMPARE(boxes.calls().first().title, QStringLiteral("Error!"));
-        QCOMPARE(readFile(blocked), QByteArray("old"));
+        QCOMPARE(testenv::ReadFile(blocked), QByteArray("old"));
 
-        const auto copy = FileReader::Read(readFile(desktop() + QStringLiteral("/SaveData.dat")),
+        const auto copy = FileReader::Read(testenv::ReadFile(desktop() + QStringLiteral("/SaveData.dat")),
                                            FileReader::Format::OldDataFile);
         QCOMPARE(copy.version, 1.4);
         QCOMPARE(copy.clients.size(), 1u);
@@ -811,7 +843,7 @@ private Q_SLOTS:
     void firstGenerationFileGone() {
         testenv::MessageBoxRecorder boxes;
         FileSystemOld::LoadDAT();
-        ValueFile::OldReader reader(readFile(oldFile()));
+        ValueFile::OldReader reader(testenv::ReadFile(oldFile()));
         QStringList values;
         while (reader.Remaining() > 0)
             values << reader.Next();

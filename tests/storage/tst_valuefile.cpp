@@ -250,7 +250,9 @@ private Q_SLOTS:
     void oldDateTexts() {
         QFETCH(QString, text);
         QFETCH(QDateTime, date);
-        const auto read = ValueFile::OldStringToDate(text);
+        vbSupportLib::DateNotice notice = vbSupportLib::DateNotice::None;
+        const auto read = ValueFile::OldStringToDate(text, notice);
+        QCOMPARE(notice, vbSupportLib::DateNotice::None);
         QCOMPARE(read.has_value(), date.isValid());
         if (date.isValid()) {
             QCOMPARE(*read, date);

@@ -42,7 +42,74 @@ document.getElementById('f').addEventListener('load', function () {
     return QString::fromLatin1(kTemplate).arg(QString::fromLatin1(page.toEncoded())).toUtf8();
 }
 
+// Runs `program` to its end; false (and `error` set) when it is missing, fails or takes over a minute.
+bool runToEnd(const QString& program, const QStringList& arguments, QByteArray& output, QString& error) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        error = program + QStringLiteral(" is not installed (scripts/setup.sh installs it)");
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(path, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        error = program + QStringLiteral(" did not finish within a minute");
+        return false;
+    }
+    output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = program + QStringLiteral(" failed: ") +
+                QString::fromUtf8(process.readAllStandardError().right(500));
+        return false;
+    }
+    return true;
+}
+
+QStringList quietBrowserArguments(const QTemporaryDir& scratch) {
+    return {QStringLiteral("--headless"),
+            QStringLiteral("--no-sandbox"),
+            QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-first-run"),
+            QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"),
+            QStringLiteral("--disable-sync"),
+            QStringLiteral("--disable-quic"),
+            QStringLiteral("--user-data-dir=") + scratch.filePath(QStringLiteral("profile"))};
+}
+
 } // namespace
+
+PrintedPage PrintPage(const QString& pagePath) {
+    PrintedPage printed;
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        printed.error = QStringLiteral("no scratch folder");
+        return printed;
+    }
+    const QString pdf = scratch.filePath(QStringLiteral("page.pdf"));
+    QByteArray output;
+    QStringList arguments = quietBrowserArguments(scratch);
+    arguments << QStringLiteral("--no-pdf-header-footer") << QStringLiteral("--print-to-pdf=") + pdf
+              << QUrl::fromLocalFile(pagePath).toString();
+    if (!runToEnd(QStringLiteral("chromium"), arguments, output, printed.error))
+        return printed;
+    if (!QFile::exists(pdf)) {
+        printed.error = QStringLiteral("chromium printed no PDF");
+        return printed;
+    }
+    // -raw keeps the text in the order it was drawn, so that a word wrapped over several lines of one
+    // table cell comes out in one piece.
+    if (!runToEnd(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                   QStringLiteral("-")},
+                  output, printed.error))
+        return printed;
+    printed.ok = true;
+    printed.text = QString::fromUtf8(output);
+    return printed;
+}
 
 PageProbe ProbePage(const QString& pagePath) {
     PageProbe probe;
@@ -62,15 +129,11 @@ PageProbe ProbePage(const QString& pagePath) {
 
     QProcess browser;
     browser.setProcessChannelMode(QProcess::SeparateChannels);
-    browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                             QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                             QStringLiteral("--disable-background-networking"),
-                             QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                             QStringLiteral("--disable-quic"),
-                             QStringLiteral("--user-data-dir=") + scratch.filePath(QStringLiteral("profile")),
-                             QStringLiteral("--allow-file-access-from-files"),
-                             QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
-                             QUrl::fromLocalFile(wrapper.fileName()).toString()});
+    browser.start(chromium, quietBrowserArguments(scratch)
+                                << QStringLiteral("--allow-file-access-from-files")
+                                << QStringLiteral("--virtual-time-budget=5000")
+                                << QStringLiteral("--dump-dom")
+                                << QUrl::fromLocalFile(wrapper.fileName()).toString());
     if (!browser.waitForFinished(60000)) {
         browser.kill();
         browser.waitForFinished();

@@ -22,4 +22,17 @@ struct PageProbe {
 // Chromium is missing or does not answer within a minute.
 PageProbe ProbePage(const QString& pagePath);
 
+// What a real browser prints of a page: headless Chromium prints the page to PDF (its default paper, no
+// header or footer) and `pdftotext` (poppler-utils) reads the text back, in the order it was drawn.
+// Text that runs off the paper is not on it, so it is not in `text`.
+struct PrintedPage {
+    bool ok = false; // the page was printed and read back; otherwise `error` says why
+    QString error;
+    QString text;
+};
+
+// Prints the local file `pagePath`. Takes a few seconds; fails (ok false) when Chromium or pdftotext is
+// missing or does not answer within a minute.
+PrintedPage PrintPage(const QString& pagePath);
+
 } // namespace testenv

@@ -123,17 +123,30 @@ void BMIEntry::PoundsToKilograms() {
 void BMIEntry::MetersToFeetInches() {
     const auto meters = static_cast<float>(ReadNumber(mView.Text(Box::HeightMeters)));
     const float inches = Module1::ConvertMetersToInches(meters);
-    // Whole feet from the whole inches; the rest keeps the inches' fraction and is rounded on its own,
-    // so a rest that rounds up to 12 shows as 12 inches rather than carrying into the feet.
-    const auto feet = static_cast<float>(std::trunc(std::trunc(static_cast<double>(inches)) / 12.0));
+    // Whole feet from the whole inches; the rest keeps the inches' fraction and is shown rounded to a
+    // whole inch. A rest that rounds up to 12 is a whole foot: it carries into the feet, so that the
+    // inches never read 12 (1.82 m is 6 feet 0 inches, not 5 feet 12 inches).
+    auto feet = static_cast<float>(std::trunc(std::trunc(static_cast<double>(inches)) / 12.0));
     const auto rest = static_cast<float>(static_cast<double>(inches) - static_cast<double>(feet) * 12.0);
+    QString restText = FormatWhole(static_cast<double>(rest));
+    if (ReadNumber(restText) >= 12.0) {
+        feet += 1.0f;
+        restText = FormatWhole(0.0);
+    }
     mView.SetText(Box::HeightFeet, FormatWhole(static_cast<double>(feet)));
-    mView.SetText(Box::HeightInches, FormatWhole(static_cast<double>(rest)));
+    mView.SetText(Box::HeightInches, restText);
 }
 
 void BMIEntry::KilogramsToPounds() {
     const auto kilograms = static_cast<float>(ReadNumber(mView.Text(Box::WeightKg)));
     mView.SetText(Box::WeightLbs, FormatWhole(static_cast<double>(Module1::ConvertKGToLbs(kilograms))));
+}
+
+void BMIEntry::UserEdited(Box box) {
+    if (box == Box::WeightLbs || box == Box::WeightKg)
+        WeightEdited = true;
+    else
+        HeightEdited = true;
 }
 
 void BMIEntry::GetBMI() {
@@ -152,6 +165,8 @@ void BMIEntry::GetBMI() {
 }
 
 void BMIEntry::LoadUS(float heightFeet, float heightInches, float weightPounds) {
+    HeightEdited = false;
+    WeightEdited = false;
     mView.SetText(Box::HeightMeters, QString());
     mView.SetText(Box::WeightKg, QString());
 

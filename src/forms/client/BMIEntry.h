@@ -45,6 +45,12 @@ public:
     QString LastTyped;
     // The BMI last computed by GetBMI in kg/m², 0 when it could not be computed.
     float BMIVal = 0;
+    // Whether the user has changed a height box (feet, inches, meters) or a weight box (pounds,
+    // kilograms) since the boxes were last loaded. The boxes show a record's values through rounded
+    // conversions, so a window that stores them back only after such a change keeps an untouched record
+    // exactly as it was.
+    bool HeightEdited = false;
+    bool WeightEdited = false;
 
     // A unit box received the focus: sets LastTyped; the inches box also selects a text that reads as
     // 0 (such as "0" or "00") so that the next keystroke replaces it.
@@ -52,12 +58,15 @@ public:
     // A unit box's text changed: cleans it, converts it into the other system's boxes unless the guard
     // stops it, and for a metric box recomputes the BMI.
     void TextChange(Box box);
+    // The user (not the program) changed a unit box's text: marks the height or the weight as edited.
+    void UserEdited(Box box);
     // The BMI from the metric boxes: "?" and 0 unless both are numbers with at least 0.76 m and 15 kg.
     void GetBMI();
     // Fills the boxes from a record's US values: empties the metric boxes, writes the US boxes (empty
     // for 0 or less) so that they convert into the metric boxes, and ends with the metric boxes holding
     // the conversion of the US boxes (empty where the US boxes are empty) and the BMI computed from
-    // them, also where a US box already showed its value and so raised no change. LastTyped ends "lbs".
+    // them, also where a US box already showed its value and so raised no change. LastTyped ends "lbs";
+    // neither the height nor the weight counts as edited.
     void LoadUS(float heightFeet, float heightInches, float weightPounds);
 
     // Text helpers (locale-free).

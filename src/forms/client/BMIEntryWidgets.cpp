@@ -28,6 +28,8 @@ BMIEntryWidgets::BMIEntryWidgets(const Controls& controls, std::function<qint64(
         NumericEditFieldB* field = BoxWidget(box);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this, box] { mEntry.TextChange(box); });
+        // textEdited comes from the user's changes only, never from the conversions' setText.
+        connect(field, &QLineEdit::textEdited, this, [this, box] { mEntry.UserEdited(box); });
     }
     mControls.optImperial->installEventFilter(this);
     mControls.optMetric->installEventFilter(this);

@@ -424,10 +424,15 @@ void frmSubjectData::cmdOK_Action() {
     const int skinRow = SkinSelectedRow();
     s.SkinTone = skinRow >= 0 ? skinRow + 1 : mUnmatchedSkinTone.value_or(0);
     s.Religion = txtReligion->text().trimmed();
-    s.HeightFeet = ClientRecordText::BoxValue(txtHeightFeet->text());
-    s.HeightInches = ClientRecordText::BoxValue(txtHeightInches->text());
-    s.WeightPounds = ClientRecordText::BoxValue(txtWeightLbs->text());
-    s.BMIResult = mBMI->Entry().BMIVal;
+    // The boxes show the stored height and weight through rounded conversions, and the BMI they give is
+    // computed from those: stored back untouched, a client entered in metric would change at every save.
+    // So they are stored only when the user changed the height or the weight.
+    if (mBMI->Entry().HeightEdited || mBMI->Entry().WeightEdited) {
+        s.HeightFeet = ClientRecordText::BoxValue(txtHeightFeet->text());
+        s.HeightInches = ClientRecordText::BoxValue(txtHeightInches->text());
+        s.WeightPounds = ClientRecordText::BoxValue(txtWeightLbs->text());
+        s.BMIResult = mBMI->Entry().BMIVal;
+    }
     s.Notes = mNotes.Stored(txtNotes->document()->toRawText());
     s.Marital = cmbMarital->currentIndex() >= 0 ? cmbMarital->currentIndex() : mUnmatchedMarital.value_or(0);
     s.Occupation = txtOccupation->text();

@@ -178,19 +178,43 @@ private Q_SLOTS:
                                 << "0"
                                 << "150"
                                 << "20.3 - H";
-        // The inch rest is rounded on its own and never carries into the feet.
+        // Near a foot boundary: an inch rest that rounds up to 12 carries into the feet.
         QTest::newRow("1.827 m") << "1.827"
                                  << "70"
-                                 << "5"
-                                 << "12"
+                                 << "6"
+                                 << "0"
                                  << "154"
                                  << "21 - H";
         QTest::newRow("1.524 m") << "1.524"
                                  << "70"
-                                 << "4"
-                                 << "12"
+                                 << "5"
+                                 << "0"
                                  << "154"
                                  << "30.1 - OB";
+        QTest::newRow("1.51 m (4 ft 11.45 in)") << "1.51"
+                                                << "70"
+                                                << "4"
+                                                << "11"
+                                                << "154"
+                                                << "30.7 - OB";
+        QTest::newRow("1.52 m (4 ft 11.84 in)") << "1.52"
+                                                << "70"
+                                                << "5"
+                                                << "0"
+                                                << "154"
+                                                << "30.3 - OB";
+        QTest::newRow("1.82 m, 80 kg") << "1.82"
+                                       << "80"
+                                       << "6"
+                                       << "0"
+                                       << "176"
+                                       << "24.2 - H";
+        QTest::newRow("2.13 m (6 ft 11.86 in)") << "2.13"
+                                                << "70"
+                                                << "7"
+                                                << "0"
+                                                << "154"
+                                                << "15.4 - UW";
         QTest::newRow("3.1 m is longer than the feet box") << "3.1"
                                                            << "70"
                                                            << "10"

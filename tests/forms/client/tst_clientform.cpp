@@ -232,10 +232,6 @@ private Q_SLOTS:
         type("txtFName", QStringLiteral("Bo"));
         type("txtLName", QStringLiteral("Ray"));
         clickMetric();
-        // Inches are rounded on their own and do not carry into the feet.
-        type("txtHeightMeters", QStringLiteral("1.827"));
-        QCOMPARE(box("txtHeightFeet")->text(), QStringLiteral("5"));
-        QCOMPARE(box("txtHeightInches")->text(), QStringLiteral("12"));
         type("txtHeightMeters", QStringLiteral("1.8"));
         type("txtWeightKg", QStringLiteral("70"));
         QCOMPARE(box("txtHeightFeet")->text(), QStringLiteral("5"));
@@ -248,6 +244,7 @@ private Q_SLOTS:
         QCOMPARE(subject->HeightInches, 11.0f);
         QCOMPARE(subject->WeightPounds, 154.0f);
         QVERIFY(qAbs(subject->BMIResult - 21.605f) < 0.001f);
+        const float firstBMI = subject->BMIResult;
 
         // Reopened, the form starts in US units and shows the metric conversion of the stored values.
         QVERIFY(open(subject));
@@ -255,8 +252,101 @@ private Q_SLOTS:
         QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.803"));
         QCOMPARE(box("txtWeightKg")->text(), QStringLiteral("69.853"));
         QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
+        // Saved without a change of height or weight, the BMI stays the one computed from the metric
+        // entry; only a changed weight recomputes it from the boxes.
+        save();
+        QCOMPARE(subject->BMIResult, firstBMI);
+        QVERIFY(open(subject));
+        type("txtWeightLbs", QStringLiteral("154"));
         save();
         QVERIFY(qAbs(subject->BMIResult - 21.488f) < 0.001f);
+    }
+
+    // Heights near a foot boundary, typed in either unit system with 80 kg or 176 lb: the inches never
+    // read 12, and a later save that changes neither height nor weight (here only the phone number)
+    // keeps height, weight and BMI exactly as first stored.
+    void heightsNearAFootBoundary_data() {
+        QTest::addColumn<QString>("meters");
+        QTest::addColumn<QString>("feet");
+        QTest::addColumn<QString>("inches");
+        QTest::addColumn<QString>("metersShown"); // the conversion of the stored feet and inches
+        // Typed in metric: feet and inches are the stored conversion.
+        QTest::newRow("1.51 m") << "1.51"
+                                << "4"
+                                << "11"
+                                << "1.499";
+        QTest::newRow("1.52 m") << "1.52"
+                                << "5"
+                                << "0"
+                                << "1.524";
+        QTest::newRow("1.82 m") << "1.82"
+                                << "6"
+                                << "0"
+                                << "1.829";
+        QTest::newRow("1.83 m") << "1.83"
+                                << "6"
+                                << "0"
+                                << "1.829";
+        QTest::newRow("2.13 m") << "2.13"
+                                << "7"
+                                << "0"
+                                << "2.134";
+        // Typed in US units (no meters): stored as typed.
+        QTest::newRow("4 ft 11 in") << ""
+                                    << "4"
+                                    << "11"
+                                    << "1.499";
+        QTest::newRow("5 ft 0 in") << ""
+                                   << "5"
+                                   << "0"
+                                   << "1.524";
+        QTest::newRow("6 ft 0 in") << ""
+                                   << "6"
+                                   << "0"
+                                   << "1.829";
+        QTest::newRow("7 ft 0 in") << ""
+                                   << "7"
+                                   << "0"
+                                   << "2.134";
+    }
+    void heightsNearAFootBoundary() {
+        QFETCH(QString, meters);
+        QFETCH(QString, feet);
+        QFETCH(QString, inches);
+        QFETCH(QString, metersShown);
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        type("txtFName", QStringLiteral("Bo"));
+        type("txtLName", QStringLiteral("Ray"));
+        if (!meters.isEmpty()) {
+            clickMetric();
+            type("txtHeightMeters", meters);
+            type("txtWeightKg", QStringLiteral("80"));
+        } else {
+            type("txtHeightFeet", feet);
+            type("txtHeightInches", inches);
+            type("txtWeightLbs", QStringLiteral("176"));
+        }
+        QCOMPARE(box("txtHeightFeet")->text(), feet);
+        QCOMPARE(box("txtHeightInches")->text(), inches);
+        QCOMPARE(box("txtWeightLbs")->text(), QStringLiteral("176"));
+        const float bmi = dlg->BMIVal();
+        const auto subject = Module1::tmpSubject;
+        save();
+        QCOMPARE(subject->HeightFeet, feet.toFloat());
+        QCOMPARE(subject->HeightInches, inches.toFloat());
+        QCOMPARE(subject->WeightPounds, 176.0f);
+        QCOMPARE(subject->BMIResult, bmi);
+        const QStringList stored = fields(*subject);
+
+        QVERIFY(open(subject));
+        QCOMPARE(box("txtHeightFeet")->text(), feet);
+        QCOMPARE(box("txtHeightInches")->text(), inches == "0" ? QString() : inches); // 0 shows empty
+        QCOMPARE(box("txtHeightMeters")->text(), metersShown);
+        type("txtPhone1", QStringLiteral("555-0199"));
+        save();
+        QStringList expected = stored;
+        expected[18] = QStringLiteral("555-0199");
+        QCOMPARE(fields(*subject), expected);
     }
 
     void bmiLimits_data() {
@@ -276,6 +366,9 @@ private Q_SLOTS:
         QTest::newRow("19.04") << "1.5"
                                << "42.84"
                                << "19 - H" << 19.04f;
+        QTest::newRow("decimal commas") << "1,5"
+                                        << "42,84"
+                                        << "19 - H" << 19.04f;
         QTest::newRow("no meters") << ""
                                    << "70"
                                    << "?" << 0.0f;
@@ -545,11 +638,9 @@ private Q_SLOTS:
         QCOMPARE(box("txtWeightKg")->text(), QStringLiteral("68.039"));
         QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
         QCOMPARE(w<QListWidget>("cmbSkin")->selectedItems().value(0)->text(), QStringLiteral("brown"));
+        // Reset undid the height and weight edits: the stored values, BMI included, stay exactly.
         save();
-        QVERIFY(qAbs(subject->BMIResult - 21.523f) < 0.001f);
-        QStringList after = fields(*subject);
-        after[9] = before[9]; // the BMI is recomputed from the boxes
-        QCOMPARE(after, before);
+        QCOMPARE(fields(*subject), before);
     }
 
     void storedRecordsAreKeptAsTheyAre() {

@@ -80,6 +80,7 @@ private Q_SLOTS:
         QCOMPARE(stored[0]->HeightInches, 11.0f);
         QCOMPARE(stored[0]->WeightPounds, 154.0f);
         QVERIFY(qAbs(stored[0]->BMIResult - 21.605f) < 0.001f);
+        const float enteredBMI = stored[0]->BMIResult;
         QCOMPARE(stored[0]->Phone1, QStringLiteral("555-0199"));
         QCOMPARE(stored[0]->SkinTone, 1);
         QCOMPARE(main->lstSubjects()->currentText(), stored[0]->FullName());
@@ -99,7 +100,8 @@ private Q_SLOTS:
         stored = storedClients();
         QCOMPARE(stored.size(), std::size_t(1));
         QCOMPARE(stored[0]->Email, QStringLiteral("eve@example.org"));
-        QVERIFY(qAbs(stored[0]->BMIResult - 21.488f) < 0.001f);
+        // Neither height nor weight was edited: the BMI of the metric entry stays.
+        QCOMPARE(stored[0]->BMIResult, enteredBMI);
 
         delete frmSubManager::Existing();
         QFile::remove(FileSystem::AppDataFile);
