@@ -1,7 +1,8 @@
 # velantry_add_test(<name> SOURCES <files...> [UI])
 # Builds a Qt Test executable linked to velantry_core (or velantry_ui with UI) and the test support
 # library, and registers it with CTest under a fixed environment: offscreen platform, fixed locale and
-# time zone, and a deadline on every test function and on the whole executable.
+# time zone, and a deadline on every test function and on the whole executable. The executable sets the
+# same environment itself and finds its fixtures without CTest (tests/support/TestEnvironment.cpp).
 function(velantry_add_test name)
     cmake_parse_arguments(ARG "UI" "TIMEOUT" "SOURCES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -16,5 +17,5 @@ function(velantry_add_test name)
         set(ARG_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;TZ=America/New_York;QTEST_FUNCTION_TIMEOUT=60000;VELANTRY_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELANTRY_CONTENTS_DIR=${CMAKE_BINARY_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;TZ=America/New_York;QTEST_FUNCTION_TIMEOUT=60000")
 endfunction()

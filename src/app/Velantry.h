@@ -14,9 +14,9 @@ public:
     Velantry(int& argc, char** argv);
     ~Velantry() override;
 
-    // Start-up after the application object exists: the guard, the windows' registration, the main
-    // window and the event loop; then the final save. Returns the program's exit code. A fatal start-up
-    // failure (velantry::ExitProgram) ends it at once: no window, no save.
+    // Start-up after the application object exists and main() has registered the windows: the guard,
+    // the main window and the event loop; then the final save. Returns the program's exit code. A fatal
+    // start-up failure (velantry::ExitProgram) ends it at once: no window, no save.
     int Run();
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -28,9 +28,9 @@ public:
 Velantry* App();
 
 namespace app {
-// The run after the application object exists: the single-instance guard, the windows' registration,
-// the main window, the event loop (`eventLoop`, normally QApplication::exec) and the final save. A
-// refused second instance returns 0 at once, with no window and no access to the data file; a fatal
+// The run after the application object exists and main() has registered the windows: the single-instance
+// guard, the main window, the event loop (`eventLoop`, normally QApplication::exec) and the final save.
+// A refused second instance returns 0 at once, with no window and no access to the data file; a fatal
 // start-up failure (velantry::ExitProgram) returns its code with no window and no save.
 int RunProgram(AppSession& session, const std::function<int()>& eventLoop);
 // Shows a failure that escaped an event handler and lets the program go on; a fatal one

@@ -4,6 +4,7 @@
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -33,11 +34,6 @@ QStringList describe(const std::vector<std::shared_ptr<SubjectData>>& clients) {
         out.append(line);
     }
     return out;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QByteArray kUntouched = "untouched";
@@ -193,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(c.run(), c.answer);
         QCOMPARE(describe(Module1::Subjects), c.after);
         QCOMPARE(boxes.calls().size(), 0);
-        const QByteArray bytes = fileBytes(mDataFile);
+        const QByteArray bytes = testenv::ReadFile(mDataFile);
         if (c.writes == 0) {
             QCOMPARE(bytes, kUntouched);
         } else {
@@ -231,7 +227,7 @@ private Q_SLOTS:
         DataSet::DeleteTest(client(2), 0);
         QVERIFY(!DataSet::Save());
         QCOMPARE(describe(Module1::Subjects), (QStringList{"Al Bo:", "Bob Ray: 2", "Cy Dee: 3"}));
-        QCOMPARE(fileBytes(mDataFile), kUntouched);
+        QCOMPARE(testenv::ReadFile(mDataFile), kUntouched);
         QCOMPARE(boxes.calls().size(), 0);
     }
 

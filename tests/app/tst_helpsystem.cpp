@@ -1,6 +1,7 @@
 #include "app/HelpSystem.h"
 #include "platform/Paths.h"
 #include "records/Module1.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -19,12 +20,6 @@ QString missingPage(const QString& name) {
            QStringLiteral(
                "' was attempted to launch but could not be found. You should consider reinstalling "
                "the software.");
-}
-
-void writeFile(const QString& path, const QByteArray& content = "<html></html>") {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 } // namespace
 
@@ -109,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(testenv::OpenedUrls().isEmpty());
 
         // A file named "Help" is no help folder either.
-        writeFile(contents.path() + QStringLiteral("/Help"));
+        QVERIFY(testenv::WriteFile(contents.path() + QStringLiteral("/Help"), "<html></html>"));
         boxes.clear();
         QVERIFY(!HelpSystem::InitHelpFiles());
         QCOMPARE(boxes.texts(), QStringList{kMissingFolder});
@@ -120,7 +115,7 @@ private Q_SLOTS:
     void folderWithoutIndex() {
         QTemporaryDir contents;
         QVERIFY(QDir().mkpath(contents.path() + QStringLiteral("/Help")));
-        writeFile(contents.path() + QStringLiteral("/Help/w_chart.htm"));
+        QVERIFY(testenv::WriteFile(contents.path() + QStringLiteral("/Help/w_chart.htm"), "<html></html>"));
         platform::Paths::SetOverride(platform::Paths::Location::Contents, contents.path());
         testenv::MessageBoxRecorder boxes;
         QVERIFY(HelpSystem::InitHelpFiles());
@@ -131,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(testenv::OpenedUrls().size(), 1);
         HelpSystem::LaunchHelpFile(QStringLiteral("index.htm"));
         QCOMPARE(boxes.texts(), QStringList{missingPage(QStringLiteral("index.htm"))});
-        writeFile(contents.path() + QStringLiteral("/Help/index.htm"));
+        QVERIFY(testenv::WriteFile(contents.path() + QStringLiteral("/Help/index.htm"), "<html></html>"));
         HelpSystem::LaunchHelpFile(QStringLiteral("index.htm"));
         QCOMPARE(testenv::OpenedUrls().size(), 2);
     }

@@ -12,6 +12,7 @@
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -68,11 +69,6 @@ std::function<void()> testFormSaves(QDateTime when, float uph, bool chart = fals
     };
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 const QByteArray kUntouched("untouched");
 
 // The data set as a list of texts: the name order, then each client with its tests' urine pH and dates.
@@ -111,11 +107,11 @@ class TestMainWindow : public QObject {
     }
 
     static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, kUntouched, true); }
-    static bool rewritten() { return fileBytes(FileSystem::AppDataFile) != kUntouched; }
+    static bool rewritten() { return testenv::ReadFile(FileSystem::AppDataFile) != kUntouched; }
 
     // The data file holds the data set in memory, clients and tests in list order.
     static void verifyDataFile() {
-        const QByteArray bytes = fileBytes(FileSystem::AppDataFile);
+        const QByteArray bytes = testenv::ReadFile(FileSystem::AppDataFile);
         QVERIFY(bytes != kUntouched);
         const QStringList inMemory = describeDataSet();
         const auto subjects = Module1::Subjects;
@@ -744,7 +740,7 @@ private Q_SLOTS:
             platform::Paths::Get(platform::Paths::Location::Documents) + QStringLiteral("/backup");
         dialogs.answer(typed);
         QVERIFY(!w->_FileExportAllData_Action());
-        const QByteArray exported = fileBytes(typed + QStringLiteral(".moa"));
+        const QByteArray exported = testenv::ReadFile(typed + QStringLiteral(".moa"));
         ValueFile::Reader values = ValueFile::Reader::FromUtf8(exported);
         QCOMPARE(values.Next(), QStringLiteral("2"));
         QCOMPARE(values.Next(), QStringLiteral("0"));
@@ -797,7 +793,7 @@ private Q_SLOTS:
         QVERIFY(!frmSubManager::Existing());
         QCOMPARE(boxes.calls().size(), 1);
         QCOMPARE(boxes.calls().constFirst().style, 16);
-        QCOMPARE(fileBytes(FileSystem::AppDataFile), damaged);
+        QCOMPARE(testenv::ReadFile(FileSystem::AppDataFile), damaged);
         QVERIFY(!session.HoldsGuard());
         QVERIFY(!Module1::Save_On_Exit);
     }
@@ -822,7 +818,7 @@ private Q_SLOTS:
             markDataFile();
             w->close();
             // Quitting writes the data file once: the application's close has nothing new to save.
-            writtenAtClose = fileBytes(FileSystem::AppDataFile);
+            writtenAtClose = testenv::ReadFile(FileSystem::AppDataFile);
             markDataFile();
             return 0;
         });
@@ -832,10 +828,10 @@ private Q_SLOTS:
         QVERIFY(!rewritten());
         QVERIFY(writtenAtClose != kUntouched);
         FileSystem::SaveDAT();
-        QCOMPARE(fileBytes(FileSystem::AppDataFile), writtenAtClose);
+        QCOMPARE(testenv::ReadFile(FileSystem::AppDataFile), writtenAtClose);
         verifyDataFile();
         const FileReader::Content stored =
-            FileReader::Read(fileBytes(FileSystem::AppDataFile), FileReader::Format::DataFile);
+            FileReader::Read(testenv::ReadFile(FileSystem::AppDataFile), FileReader::Format::DataFile);
         QVERIFY(!*stored.preferences.SortSubjectsByLastName);
         QCOMPARE(stored.clients[0]->FName, QStringLiteral("Ann"));
     }

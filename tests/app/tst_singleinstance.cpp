@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -69,18 +70,13 @@ QString dataFilePath() {
     return platform::Paths::Get(platform::Paths::Location::AppData) +
            QStringLiteral("/MOLA Data Zivezovu/SaveData.moa");
 }
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 } // namespace
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
     static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true); }
-    static bool rewritten() { return fileBytes(FileSystem::AppDataFile) != QByteArray("untouched"); }
+    static bool rewritten() { return testenv::ReadFile(FileSystem::AppDataFile) != QByteArray("untouched"); }
 
 private Q_SLOTS:
     void init() {
@@ -121,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList{kRefused});
         QCOMPARE(boxes.calls().constFirst().style, 0);
         QCOMPARE(boxes.calls().constFirst().title, QString());
-        QCOMPARE(fileBytes(dataFilePath()), QByteArray("stored data"));
+        QCOMPARE(testenv::ReadFile(dataFilePath()), QByteArray("stored data"));
         QVERIFY(Module1::rand); // the run's generator exists in both cases
 
         // The first copy keeps running and keeps the guard.

@@ -12,6 +12,7 @@
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/HeadlessBrowser.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
@@ -27,11 +28,6 @@
 using testenv::DriveModal;
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A client with `count` tests, one a day from 1 March 2024, test i with urine pH 5 + i / 10.
 std::shared_ptr<SubjectData> clientWithTests(int count) {
     std::vector<std::shared_ptr<TestData>> tests;
@@ -308,7 +304,7 @@ private Q_SLOTS:
             w->cmdPrint()->click();
             const QString temporary = ReportFiles::TemporaryPath("QZChart.htm");
             QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(temporary)});
-            QVERIFY(readAll(temporary).contains("onload='window.print();'"));
+            QVERIFY(testenv::ReadFile(temporary).contains("onload='window.print();'"));
             QVERIFY(QFileInfo::exists(ChartPage::TemporaryPicturePath()));
 
             // An older picture of the derived name is replaced.
@@ -318,7 +314,8 @@ private Q_SLOTS:
             w->cmdSaveHTML()->click();
             QCOMPARE(dialogs.calls().size(), 1);
             QCOMPARE(dialogs.calls()[0].suggestedName, QString("Chart for Ann-Marie Lee (2024-03-03).html"));
-            const QByteArray saved = readAll(documents() + "/Chart for Ann-Marie Lee (2024-03-03).html");
+            const QByteArray saved =
+                testenv::ReadFile(documents() + "/Chart for Ann-Marie Lee (2024-03-03).html");
             QVERIFY(saved.contains("<body>\n"));
             QVERIFY(!saved.contains("window.print();"));
             QVERIFY(!saved.contains("QZChart.png"));
@@ -334,7 +331,7 @@ private Q_SLOTS:
             w->cmdSaveHTML()->click();
             QCOMPARE(boxes.calls().size(), 1);
             QVERIFY(boxes.texts()[0].startsWith("The chart image 'Report.png' was not able to be saved"));
-            QVERIFY(readAll(documents() + "/Report.htm").contains("src='Report.png?o="));
+            QVERIFY(testenv::ReadFile(documents() + "/Report.htm").contains("src='Report.png?o="));
         }));
     }
 

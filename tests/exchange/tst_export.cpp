@@ -12,6 +12,7 @@
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
@@ -60,21 +61,17 @@ QStringList describe(const std::vector<std::shared_ptr<SubjectData>>& clients) {
     return lines;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The data file as the next start of the program would load it.
 QStringList reloadDataFile() {
     const FileReader::Content content =
-        FileReader::Read(fileBytes(FileSystem::AppDataFile), FileReader::Format::DataFile);
+        FileReader::Read(testenv::ReadFile(FileSystem::AppDataFile), FileReader::Format::DataFile);
     return content.ok() ? describe(content.clients) : QStringList{content.detail};
 }
 
 // An exchange file's version, kind and records: the clients of kind 1, or the tests of kind 2 as one line.
 QStringList readExchangeFile(const QString& path) {
-    const FileReader::Content content = FileReader::Read(fileBytes(path), FileReader::Format::ExchangeFile);
+    const FileReader::Content content =
+        FileReader::Read(testenv::ReadFile(path), FileReader::Format::ExchangeFile);
     if (!content.ok())
         return {content.detail};
     QStringList lines{content.VersionText(), QString::number(content.kind.value_or(-1))};

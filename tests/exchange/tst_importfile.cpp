@@ -4,6 +4,7 @@
 #include "storage/FileSystemOld.h"
 #include "storage/RecordLayouts.h"
 #include "storage/StorageFixtures.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QTemporaryDir>
@@ -73,7 +74,7 @@ QByteArray written(const std::function<void(const QString&)>& write) {
     Module1::tmpTestList = Module1::Subjects[0]->Tests;
     write(path);
     Module1::ResetState();
-    return readFile(path);
+    return testenv::ReadFile(path);
 }
 
 // A first-generation clients file (".mol", version 1.4) by the first-generation value writer.
@@ -158,7 +159,7 @@ class TestImportFile : public QObject {
     ImportFile::Result read(const QString& name, const QByteArray& bytes, bool haveClients) {
         const QString path = mDir.path() + QLatin1Char('/') + name;
         QFile::remove(path);
-        if (!writeFile(path, bytes))
+        if (!testenv::WriteFile(path, bytes))
             qFatal("cannot write the fixture");
         return ImportFile::Read(path, haveClients);
     }

@@ -13,6 +13,7 @@
 #include "storage/FileSystem.h"
 #include "storage/RecordLayouts.h"
 #include "support/Builders.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
@@ -88,11 +89,6 @@ QStringList clientsOf(const QString& dataFile) {
         out << QString::fromUtf8(writer.ToUtf8());
     }
     return out;
-}
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    FileSystem::WriteWholeFile(path, bytes, false);
-    return path;
 }
 
 } // namespace
@@ -326,7 +322,9 @@ private Q_SLOTS:
             FileTypes::DialogFilter("MOLA Data;MOLA Data (UTF8);MOLA Data (v1);MOLA Data (v1 internal)"));
 
         const QByteArray whole = FileSystem::ReadWholeFile(clientsFile({MakeClient("Cy", "Do")}));
-        dialogs.answer(writeFile(mDir.path() + QStringLiteral("/cut.MOA"), whole.left(whole.size() / 2)));
+        const QString cut = mDir.path() + QStringLiteral("/cut.MOA");
+        QVERIFY(testenv::WriteFile(cut, whole.left(whole.size() / 2)));
+        dialogs.answer(cut);
         FileSystem::ImportDAT();
         QCOMPARE(boxes.calls().size(), 1);
         QCOMPARE(boxes.calls()[0].text,
@@ -350,7 +348,9 @@ private Q_SLOTS:
         const QByteArray whole = writer.ToUtf8();
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
-        dialogs.answer(writeFile(mDir.path() + QStringLiteral("/old.moa"), whole.chopped(3)));
+        const QString old = mDir.path() + QStringLiteral("/old.moa");
+        QVERIFY(testenv::WriteFile(old, whole.chopped(3)));
+        dialogs.answer(old);
         FileSystem::ImportDAT();
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));

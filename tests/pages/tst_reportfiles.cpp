@@ -1,21 +1,11 @@
 #include "pages/ReportFiles.h"
 #include "platform/Paths.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-} // namespace
 
 class TestReportFiles : public QObject {
     Q_OBJECT
@@ -33,17 +23,17 @@ private Q_SLOTS:
     // missing at the first call stays missing.
     void templateReadOncePerRun() {
         const QString resources = mContents.path() + QStringLiteral("/Resources/");
-        QVERIFY(writeFile(resources + "T.htm", "<p>Zoë – ✓</p>"));
+        QVERIFY(testenv::WriteFile(resources + "T.htm", "<p>Zoë – ✓</p>"));
         QCOMPARE(ReportFiles::Template("T.htm"), std::optional<QString>(QString::fromUtf8("<p>Zoë – ✓</p>")));
-        QVERIFY(writeFile(resources + "T.htm", "changed"));
+        QVERIFY(testenv::WriteFile(resources + "T.htm", "changed"));
         QCOMPARE(ReportFiles::Template("T.htm"), std::optional<QString>(QString::fromUtf8("<p>Zoë – ✓</p>")));
 
         QCOMPARE(ReportFiles::Template("Late.htm"), std::nullopt);
-        QVERIFY(writeFile(resources + "Late.htm", "now here"));
+        QVERIFY(testenv::WriteFile(resources + "Late.htm", "now here"));
         QCOMPARE(ReportFiles::Template("Late.htm"), std::nullopt);
 
         // An empty file is a template (an empty one), not a missing one.
-        QVERIFY(writeFile(resources + "Empty.htm", ""));
+        QVERIFY(testenv::WriteFile(resources + "Empty.htm", ""));
         QCOMPARE(ReportFiles::Template("Empty.htm"), std::optional<QString>(QString()));
         QVERIFY(ReportFiles::MissingTemplateMessage("Late.htm").contains("'Late.htm'"));
     }
@@ -54,7 +44,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString page = dir.filePath("page.htm");
         QVERIFY(ReportFiles::WritePage(page, QString::fromUtf8("<p>é</p>")));
-        QCOMPARE(readAll(page), QByteArray("<p>\xC3\xA9</p>"));
+        QCOMPARE(testenv::ReadFile(page), QByteArray("<p>\xC3\xA9</p>"));
 
         const QString inTheWay = dir.filePath("folder.htm");
         QVERIFY(QDir().mkdir(inTheWay));

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "storage/FileSystem.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -66,15 +67,6 @@ public:
 private:
     QString mTemplate;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 } // namespace
 
 class TestReportWindow : public QObject {
@@ -86,8 +78,8 @@ class TestReportWindow : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(QDir(mContents.path()).mkpath("Resources"));
-        QVERIFY(writeFile(mContents.filePath("Resources/Test Page.htm"), kTemplate.toUtf8()));
-        QVERIFY(writeFile(mContents.filePath("blank.htm"), "<html><body></body></html>"));
+        QVERIFY(testenv::WriteFile(mContents.filePath("Resources/Test Page.htm"), kTemplate.toUtf8()));
+        QVERIFY(testenv::WriteFile(mContents.filePath("blank.htm"), "<html><body></body></html>"));
         platform::Paths::SetOverride(platform::Paths::Location::Contents, mContents.path());
         FileSystem::BlankHtmFile = mContents.filePath("blank.htm");
     }
@@ -112,11 +104,11 @@ private Q_SLOTS:
 
         window.box->click();
         QVERIFY(window.txtPrint()->toPlainText().contains("state on"));
-        QVERIFY(readAll(temporaryPage()).contains("state on"));
+        QVERIFY(testenv::ReadFile(temporaryPage()).contains("state on"));
 
         window.PrintPage();
         QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(temporaryPage())});
-        QVERIFY(readAll(temporaryPage()).contains("onload='window.print();'"));
+        QVERIFY(testenv::ReadFile(temporaryPage()).contains("onload='window.print();'"));
 
         const QString documents = testenv::HomeFolder() + "/home/Documents";
         dialogs.answer(documents + "/saved page");
@@ -128,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(call.defaultSuffix, QString("htm"));
         QCOMPARE(call.startFolder, platform::Paths::Get(platform::Paths::Location::Documents));
         QVERIFY(call.filter.contains("*.htm"));
-        const QByteArray saved = readAll(documents + "/saved page.htm");
+        const QByteArray saved = testenv::ReadFile(documents + "/saved page.htm");
         QVERIFY(saved.contains("<body><p>state on</p>"));
         QVERIFY(!saved.contains("window.print();"));
         QVERIFY(window.HTMLString.contains("window.print();"));
@@ -143,7 +135,7 @@ private Q_SLOTS:
     // Print opens nothing, so an older page left there is never shown or printed.
     void failedTemporaryWrite() {
         testenv::MessageBoxRecorder boxes;
-        QVERIFY(writeFile(temporaryPage(), "<p>another client's page</p>"));
+        QVERIFY(testenv::WriteFile(temporaryPage(), "<p>another client's page</p>"));
         PageWindow window;
         window.show();
         QTRY_VERIFY(window.FinishedLoading);
@@ -224,19 +216,19 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("notes.txt.htm"), "mine"));
+        QVERIFY(testenv::WriteFile(dir.filePath("notes.txt.htm"), "mine"));
         PageWindow window;
         dialogs.answer(dir.filePath("notes.txt"));
         boxes.answer(platform::AnswerNo);
         QCOMPARE(window.SavePage("x.html"), QString());
         QCOMPARE(boxes.calls().size(), 1);
-        QCOMPARE(readAll(dir.filePath("notes.txt.htm")), QByteArray("mine"));
+        QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt.htm")), QByteArray("mine"));
         QVERIFY(!QFile::exists(dir.filePath("notes.txt")));
 
         dialogs.answer(dir.filePath("notes.txt"));
         boxes.answer(platform::AnswerYes);
         QCOMPARE(window.SavePage("x.html"), dir.filePath("notes.txt.htm"));
-        QVERIFY(readAll(dir.filePath("notes.txt.htm")).contains("state off"));
+        QVERIFY(testenv::ReadFile(dir.filePath("notes.txt.htm")).contains("state off"));
 
         // Cancelled: nothing written, nothing asked.
         boxes.clear();

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(system.startsWith(QDir::tempPath()));
         QVERIFY(QFileInfo(system).isDir());
         QVERIFY(!(QFileInfo(system).permissions() & QFileDevice::ReadOther));
-        platform::Paths::SetOverride(Location::Contents, qEnvironmentVariable("VELANTRY_CONTENTS_DIR"));
+        platform::Paths::SetOverride(Location::Contents, testenv::ContentsFolder());
     }
 };
 

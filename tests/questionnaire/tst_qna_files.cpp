@@ -1,9 +1,9 @@
 #include "questionnaire/QnA_Files.h"
 #include "records/Module1.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
 #include <QFile>
 
 // The questionnaire file reader over bytes worked out by hand (shift 5: each value reversed, every code
@@ -55,11 +55,10 @@ QStringList answersOf(const QnA_Data& set) {
     return texts;
 }
 
-QString writeFile(const QString& name, const QByteArray& bytes) {
+// A questionnaire file of that name in the test's folder, holding `bytes`: its path.
+QString questionnaireFile(const QString& name, const QByteArray& bytes) {
     const QString path = testenv::HomeFolder() + QStringLiteral("/files/") + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!testenv::WriteFile(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -134,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, answers);
         mAnswers->IsSet = false;
-        QCOMPARE(load(writeFile(name, bytes)), QStringList());
+        QCOMPARE(load(questionnaireFile(name, bytes)), QStringList());
         QCOMPARE(Module1::tmpSubject->QnA_List[0], mAnswers); // the same object, filled in place
         QCOMPARE(answersOf(*mAnswers), answers);
         QVERIFY(mAnswers->IsSet);
@@ -164,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QString, refused);
         const bool old = name.endsWith(QStringLiteral(".moq"));
         const QByteArray rest = old ? firstGenerationFile().mid(2) : currentFile().mid(3);
-        const QStringList messages = load(writeFile(name, version + rest));
+        const QStringList messages = load(questionnaireFile(name, version + rest));
         if (refused.isEmpty()) {
             QCOMPARE(messages, QStringList());
             QCOMPARE(answersOf(*mAnswers), old ? firstGenerationAnswers() : currentAnswers());
@@ -206,7 +205,7 @@ private Q_SLOTS:
     void damagedFilesChangeNothing() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QString path = writeFile(name, bytes);
+        QString path = questionnaireFile(name, bytes);
         if (name == QStringLiteral("missing.mqa"))
             QFile::remove(path);
         QCOMPARE(load(path), QStringList{"File error attempting to load " + name + kLoadError});
@@ -223,7 +222,7 @@ private Q_SLOTS:
     void blockCountsWithoutBlocks() {
         QFETCH(QByteArray, count);
         mAnswers->IsSet = false;
-        QCOMPARE(load(writeFile("none.mqa", "7" + T + count + currentFile().mid(6))), QStringList());
+        QCOMPARE(load(questionnaireFile("none.mqa", "7" + T + count + currentFile().mid(6))), QStringList());
         QCOMPARE(answersOf(*mAnswers), kept());
         QVERIFY(!mAnswers->IsSet);
     }
@@ -234,7 +233,7 @@ private Q_SLOTS:
         QByteArray other = "5" + T;
         for (int i = 0; i < 10; ++i)
             other += "}" + T; // "x"
-        QCOMPARE(load(writeFile("twice.mqa", "7" + T + "7" + T + block + other)), QStringList());
+        QCOMPARE(load(questionnaireFile("twice.mqa", "7" + T + "7" + T + block + other)), QStringList());
         QCOMPARE(answersOf(*mAnswers), QStringList(10, QStringLiteral("x")));
     }
 

@@ -317,10 +317,13 @@ private Q_SLOTS:
         QCOMPARE(scroll()->minimum(), 0);
         QCOMPARE(scroll()->value(), 0);
         QCOMPARE(field(1)->y() + 1, 169);
-        // Buttons keep their distance to the bottom edge; the width never changes.
-        QCOMPARE(mWindow->cmdSave()->y(), mWindow->height() - 31);
-        QCOMPARE(mWindow->cmdHelp()->y(), mWindow->height() - 29);
-        QCOMPARE(mWindow->width(), frmQnA::DesignedWidth);
+        // Buttons keep their distance to the bottom edge; the width never changes. (The events processed
+        // above could have deleted the window: check it once, then read it through a plain pointer.)
+        const frmQnA* const window = mWindow;
+        QVERIFY(window);
+        QCOMPARE(window->cmdSave()->y(), window->height() - 31);
+        QCOMPARE(window->cmdHelp()->y(), window->height() - 29);
+        QCOMPARE(window->width(), frmQnA::DesignedWidth);
     }
 
     void helpOpensItsPage() {

@@ -2,11 +2,11 @@
 #include "records/Module1.h"
 #include "reports/ClientPrintoutPage.h"
 #include "reports/ContactListPage.h"
+#include "support/Files.h"
 #include "support/HeadlessBrowser.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -19,15 +19,8 @@
 namespace {
 
 QString shippedTemplate(const QString& name) {
-    QFile file(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-bool writePage(const QString& path, const QString& page) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(page.toUtf8()) >= 0;
+    return QString::fromUtf8(
+        testenv::ReadFile(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name));
 }
 
 // Texts that try to end an element or an attribute, add a tag or a script, or take a marker's place.
@@ -222,10 +215,12 @@ private Q_SLOTS:
         const QString sheetTemplate = shippedTemplate(ClientPrintoutPage::FullTemplateName);
         const QString contactTemplate = shippedTemplate(ContactListPage::TemplateName);
         QVERIFY(!sheetTemplate.isEmpty() && !contactTemplate.isEmpty());
-        QVERIFY(writePage(sheet, ClientPrintoutPage::BuildPage(sheetTemplate, *client, false, now)));
+        QVERIFY(testenv::WriteFile(
+            sheet, ClientPrintoutPage::BuildPage(sheetTemplate, *client, false, now).toUtf8()));
         ContactListPage::Columns columns;
         columns.ShowTestDate = true;
-        QVERIFY(writePage(contacts, ContactListPage::BuildPage(contactTemplate, {client}, columns, now)));
+        QVERIFY(testenv::WriteFile(
+            contacts, ContactListPage::BuildPage(contactTemplate, {client}, columns, now).toUtf8()));
 
         const testenv::PageProbe sheetProbe = testenv::ProbePage(sheet);
         QVERIFY2(sheetProbe.ok, qPrintable(sheetProbe.error));
@@ -272,7 +267,7 @@ private Q_SLOTS:
             client->LName = kLongLastName;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("page.htm"));
-        QVERIFY(writePage(path, buildPage(Page(page), *client)));
+        QVERIFY(testenv::WriteFile(path, buildPage(Page(page), *client).toUtf8()));
 
         const testenv::PrintedPage printed = testenv::PrintPage(path);
         QVERIFY2(printed.ok, qPrintable(printed.error));

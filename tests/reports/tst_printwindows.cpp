@@ -10,6 +10,7 @@
 #include "reports/frmPrintContactInfo.h"
 #include "reports/frmPrintSubjectData.h"
 #include "storage/FileSystem.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/Dialogs.h"
@@ -25,11 +26,6 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 7));
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 std::shared_ptr<SubjectData> client(const QString& first, const QString& last,
                                     const QList<QDateTime>& tests = {}) {
@@ -140,13 +136,13 @@ private Q_SLOTS:
 
         window->cmdPrint()->click();
         QCOMPARE(testenv::OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(subjectPage())});
-        QVERIFY(readAll(subjectPage()).contains("onload='window.print();'"));
+        QVERIFY(testenv::ReadFile(subjectPage()).contains("onload='window.print();'"));
 
         window->cmdSaveHTML()->click();
         QCOMPARE(dialogs.calls().size(), 1);
         QCOMPARE(dialogs.calls().front().suggestedName,
                  QStringLiteral("Client Data for Doe, Jane (2024-03-05).html"));
-        const QByteArray saved = readAll(saveDir.filePath(QStringLiteral("report.htm")));
+        const QByteArray saved = testenv::ReadFile(saveDir.filePath(QStringLiteral("report.htm")));
         QVERIFY(saved.contains("<body>\n"));
         QVERIFY(!saved.contains("window.print();"));
         QVERIFY(!saved.contains("oncontextmenu"));
@@ -328,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(shown.contains(QStringLiteral("C0199 X")));
         QVERIFY(!shown.contains(QStringLiteral("C0200 X")));
         window->cmdPrint()->click();
-        const QByteArray page = readAll(contactPage());
+        const QByteArray page = testenv::ReadFile(contactPage());
         QVERIFY(page.contains("C0201 X"));
         QVERIFY(!page.contains("The preview shows"));
         window->close();
@@ -344,7 +340,7 @@ private Q_SLOTS:
         window->show();
         QTRY_VERIFY(window->FinishedLoading);
         window->cmdSaveHTML()->click();
-        QVERIFY(readAll(saveDir.filePath(QStringLiteral("contacts.HTML"))).contains("Client Name"));
+        QVERIFY(testenv::ReadFile(saveDir.filePath(QStringLiteral("contacts.HTML"))).contains("Client Name"));
         window->close();
         delete window;
     }

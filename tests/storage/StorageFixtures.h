@@ -6,8 +6,6 @@
 #include "records/Module1.h"
 #include "storage/ValueFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <memory>
 
@@ -65,16 +63,6 @@ inline QStringList client1_1(const QString& first, const QString& last, const QS
 }
 inline QStringList client1_0(const QString& last, const QString& skin, const QString& date) {
     return QStringList{last, "2", "40", skin, "Rel", "5", "6", "150", "24.2", "Notes", "1"} + test14old(date);
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A client with every kind of text the files must carry, answers set and two tests (one undated).

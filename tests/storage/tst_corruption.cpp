@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "records/Errors.h"
 #include "storage/FileSystem.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -70,7 +71,7 @@ class TestCorruption : public QObject {
 
     // Loads the data file holding `bytes`: it loads, or ends the program with exactly one stop message.
     bool loadsOrReports(const QByteArray& bytes) {
-        if (!writeFile(mDataFile, bytes))
+        if (!testenv::WriteFile(mDataFile, bytes))
             return false;
         Module1::ResetState();
         testenv::MessageBoxRecorder boxes;
@@ -91,10 +92,10 @@ private Q_SLOTS:
         Module1::Subjects = {richClient(), richClient()};
         Module1::Subjects[1]->QnA_List[0]->IsSet = false;
         QVERIFY(FileSystem::SaveDAT());
-        mDataBytes = readFile(mDataFile);
+        mDataBytes = testenv::ReadFile(mDataFile);
         Module1::tmpSubjectList = Module1::Subjects;
         QVERIFY(FileSystem::ExportSubjectDAT(mRoot.path() + "/clients.moa"));
-        mExchangeBytes = readFile(mRoot.path() + "/clients.moa");
+        mExchangeBytes = testenv::ReadFile(mRoot.path() + "/clients.moa");
         Module1::tmpSubjectList.clear();
     }
 

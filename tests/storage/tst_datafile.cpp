@@ -5,6 +5,7 @@
 #include "records/vbSupportLib.h"
 #include "storage/FileSystem.h"
 #include "storage/FileSystemOld.h"
+#include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -84,10 +85,10 @@ private Q_SLOTS:
         const QByteArray expected("7\xC2\x96jzwY\xC2\x96jxqfK\xC2\x96jzwY\xC2\x96jzwY\xC2\x96jxqfK\xC2\x96"
                                   "jxqfK\xC2\x96"
                                   "5\xC2\x96");
-        QCOMPARE(readFile(dataFile()), expected);
+        QCOMPARE(testenv::ReadFile(dataFile()), expected);
         QCOMPARE(Module1::NumSubjects(), 0);
         QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
-        QCOMPARE(FileReader::Read(readFile(dataFile()), FileReader::Format::DataFile).version, 2.0);
+        QCOMPARE(FileReader::Read(testenv::ReadFile(dataFile()), FileReader::Format::DataFile).version, 2.0);
         QCOMPARE(QFileInfo(dataFile()).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(QFileInfo(FileSystem::AppDataFolder).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(FileSystem::BlankHtmFile, platform::Paths::Get(Location::Contents) + "/blank.htm");
@@ -102,7 +103,7 @@ private Q_SLOTS:
         Module1::printChartNoLines = true;
         QVERIFY(FileSystem::SaveDAT());
 
-        const QStringList values = readAllValues(readFile(dataFile()));
+        const QStringList values = readAllValues(testenv::ReadFile(dataFile()));
         // 8 values in front, 22 + 12 + 1 + 2 x 15 for the rich client, 24 for the plain one.
         QCOMPARE(values.size(), 8 + 65 + 24);
         QCOMPARE(values.mid(0, 8),
@@ -169,7 +170,7 @@ private Q_SLOTS:
         QFETCH(qint64, skinTone);
         QFETCH(bool, dated);
         QFETCH(bool, fullTest);
-        QVERIFY(writeFile(dataFile(), valuesFile(values)));
+        QVERIFY(testenv::WriteFile(dataFile(), valuesFile(values)));
         Module1::SortSubjectsByLastName = true;
 
         testenv::MessageBoxRecorder boxes;
@@ -199,7 +200,7 @@ private Q_SLOTS:
 
         // The next save writes version 2.0, which loads to the same data set.
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(readAllValues(readFile(dataFile())).first(), QStringLiteral("2"));
+        QCOMPARE(readAllValues(testenv::ReadFile(dataFile())).first(), QStringLiteral("2"));
         auto before = Module1::Subjects[0];
         QCOMPARE(load(boxes), QString());
         QCOMPARE(Module1::Subjects[0]->CheckMatch(*before), 3);
@@ -222,14 +223,14 @@ private Q_SLOTS:
         QCOMPARE(failed.dateNotice, vbSupportLib::DateNotice::Complications);
         QVERIFY(boxes.calls().isEmpty());
 
-        QVERIFY(writeFile(dataFile(), cut));
+        QVERIFY(testenv::WriteFile(dataFile(), cut));
         QCOMPARE(load(boxes), EndOfText);
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Warning"));
         QVERIFY(boxes.calls()[0].text.startsWith(
             QStringLiteral("There were complications while parsing a date.")));
 
-        QVERIFY(writeFile(dataFile(), whole));
+        QVERIFY(testenv::WriteFile(dataFile(), whole));
         QCOMPARE(load(boxes), QString());
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(Module1::Subjects.at(0)->Tests.at(0)->TDate,
@@ -402,7 +403,7 @@ private Q_SLOTS:
     void damagedDataFile() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        QVERIFY(writeFile(dataFile(), bytes));
+        QVERIFY(testenv::WriteFile(dataFile(), bytes));
         testenv::MessageBoxRecorder boxes;
         QVERIFY(load(boxes).startsWith(message));
         QCOMPARE(boxes.calls().size(), 1);
@@ -411,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(!Module1::Save_On_Exit);
         // Nothing is saved afterwards, and the file stays as it was.
         QVERIFY(!FileSystem::SaveDAT());
-        QCOMPARE(readFile(dataFile()), bytes);
+        QCOMPARE(testenv::ReadFile(dataFile()), bytes);
     }
 
     // Counts are read strictly: a count whose text is not a whole number fails the load instead of
@@ -440,7 +441,7 @@ private Q_SLOTS:
         for (const char* name : {"A", "B", "C"})
             clients += currentClient(name, "Lee", date);
         const QByteArray bytes = valuesFile(clients);
-        QVERIFY(writeFile(dataFile(), bytes));
+        QVERIFY(testenv::WriteFile(dataFile(), bytes));
         testenv::MessageBoxRecorder boxes;
         const QString message = load(boxes);
         if (loads) {
@@ -449,7 +450,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(message.startsWith(LoadFailure));
             QVERIFY(!FileSystem::SaveDAT());
-            QCOMPARE(readFile(dataFile()), bytes);
+            QCOMPARE(testenv::ReadFile(dataFile()), bytes);
         }
 
         // As a client's test count, and as the count of answer sets, in an exchange file.
@@ -469,12 +470,12 @@ private Q_SLOTS:
     }
 
     void valuesAfterTheLastClientAreDropped() {
-        QVERIFY(writeFile(dataFile(), valuesFile(QStringList{"2"} + QStringList(6, "False") +
-                                                 QStringList{"0", "left", "over"})));
+        QVERIFY(testenv::WriteFile(dataFile(), valuesFile(QStringList{"2"} + QStringList(6, "False") +
+                                                          QStringList{"0", "left", "over"})));
         testenv::MessageBoxRecorder boxes;
         QCOMPARE(load(boxes), QString());
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(readAllValues(readFile(dataFile())).size(), 8);
+        QCOMPARE(readAllValues(testenv::ReadFile(dataFile())).size(), 8);
     }
 
     // A save killed between writing its temporary copy and renaming it leaves "SaveData.moa.XXXXXX" in
@@ -496,9 +497,9 @@ private Q_SLOTS:
                                "SaveData.moq.Ab12Cd",
                                "notes.txt"};
         for (const QString& name : removed + kept)
-            QVERIFY(writeFile(folder + name, "x"));
+            QVERIFY(testenv::WriteFile(folder + name, "x"));
         QVERIFY(QDir().mkpath(folder + "SaveData.moa.Folder"));
-        QVERIFY(writeFile(appDir() + "/SaveData.moa.Ab12Cd", "x"));
+        QVERIFY(testenv::WriteFile(appDir() + "/SaveData.moa.Ab12Cd", "x"));
 
         FileSystem::GetAppDataItems();
         for (const QString& name : removed)
@@ -512,7 +513,7 @@ private Q_SLOTS:
     void locateFailure() {
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
         QDir(folder).removeRecursively();
-        QVERIFY(writeFile(folder, "in the way"));
+        QVERIFY(testenv::WriteFile(folder, "in the way"));
         testenv::MessageBoxRecorder boxes;
         QVERIFY_THROWS_EXCEPTION(velantry::ExitProgram, FileSystem::GetAppDataItems());
         QVERIFY(boxes.calls().first().text.startsWith(
@@ -527,7 +528,7 @@ private Q_SLOTS:
         const QString blocked =
             appData() + QStringLiteral("/MOLA Data Zivezovu/") + QString(250, QLatin1Char('d'));
         const QByteArray old = valuesFile(QStringList{"2"} + QStringList(6, "False") + QStringList{"0"});
-        QVERIFY(writeFile(blocked, old));
+        QVERIFY(testenv::WriteFile(blocked, old));
         Module1::Subjects = {richClient()};
         const QString normal = FileSystem::AppDataFile;
         FileSystem::AppDataFile = blocked;
@@ -540,12 +541,12 @@ private Q_SLOTS:
         QVERIFY(boxes.calls().first().text.startsWith(QStringLiteral(
             "File error attempting to save SaveData.moa file! The saved file may now be corrupted.")));
         QCOMPARE(boxes.calls().first().style, 20);
-        QCOMPARE(readFile(blocked), old);
-        const QByteArray copy = readFile(desktop() + QStringLiteral("/SaveData.moa"));
+        QCOMPARE(testenv::ReadFile(blocked), old);
+        const QByteArray copy = testenv::ReadFile(desktop() + QStringLiteral("/SaveData.moa"));
 
         FileSystem::AppDataFile = normal;
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(copy, readFile(normal));
+        QCOMPARE(copy, testenv::ReadFile(normal));
 
         // No: nothing more. A copy that fails too asks again, naming the copy.
         FileSystem::AppDataFile = blocked;
@@ -560,17 +561,17 @@ private Q_SLOTS:
         QVERIFY(!FileSystem::SaveDAT());
         QCOMPARE(boxes.calls().size(), 2);
         QVERIFY(boxes.calls().at(1).text.contains(blocked + QStringLiteral("/Desktop/SaveData.moa file!")));
-        QCOMPARE(readFile(blocked), old);
+        QCOMPARE(testenv::ReadFile(blocked), old);
     }
 
     void allDataExport() {
         Module1::Subjects = {richClient()};
         QVERIFY(FileSystem::SaveDAT());
-        const QByteArray dataBytes = readFile(dataFile());
+        const QByteArray dataBytes = testenv::ReadFile(dataFile());
         const QString target = mRoot->path() + QStringLiteral("/all.moa");
         QVERIFY(FileSystem::SaveDAT(target));
-        QCOMPARE(readFile(dataFile()), dataBytes);
-        QStringList values = readAllValues(readFile(target));
+        QCOMPARE(testenv::ReadFile(dataFile()), dataBytes);
+        QStringList values = readAllValues(testenv::ReadFile(target));
         QCOMPARE(values.mid(0, 2), (QStringList{"2", "0"}));
         QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
         values.removeAt(1);
@@ -586,27 +587,27 @@ private Q_SLOTS:
         const QString target = mRoot->path() + QStringLiteral("/export.moa");
         Module1::tmpSubjectList = {richClient()};
         QVERIFY(FileSystem::ExportSubjectDAT(target));
-        QStringList values = readAllValues(readFile(target));
+        QStringList values = readAllValues(testenv::ReadFile(target));
         QCOMPARE(values.mid(0, 3), (QStringList{"2", "1", "1"}));
         // Health data: readable by its owner alone, like the data file.
         QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(values.at(3), QStringLiteral("Zoë"));
         QCOMPARE(values.size(), 3 + 65);
         // It reads back through the reader the import uses.
-        const auto read = FileReader::Read(readFile(target), FileReader::Format::ExchangeFile);
+        const auto read = FileReader::Read(testenv::ReadFile(target), FileReader::Format::ExchangeFile);
         QCOMPARE(read.kind, std::optional<qint64>(FileReader::Clients));
         QCOMPARE(read.clients.size(), 1u);
         QCOMPARE(read.clients[0]->CheckMatch(*Module1::tmpSubjectList[0]), 3);
 
         Module1::tmpTestList = Module1::tmpSubjectList[0]->Tests;
         QVERIFY(FileSystem::ExportTestDAT(target)); // replaces the first file
-        values = readAllValues(readFile(target));
+        values = readAllValues(testenv::ReadFile(target));
         QCOMPARE(values.size(), 3 + 30);
         QCOMPARE(values.mid(0, 4), (QStringList{"2", "2", "2", "2.5"}));
 
         Module1::tmpTestList.clear();
         QVERIFY(FileSystem::ExportTestDAT(target));
-        QCOMPARE(readAllValues(readFile(target)), (QStringList{"2", "2", "0"}));
+        QCOMPARE(readAllValues(testenv::ReadFile(target)), (QStringList{"2", "2", "0"}));
     }
 
     void exchangeWriterFailure() {
@@ -632,7 +633,7 @@ private Q_SLOTS:
                              QStringList{"False", "True", "False", "False", "True", "False"} +
                              QStringList{"1"} + currentClient("Zoë", "Œuvre–Ÿ", "2021-3-5-14-7-9");
         const QByteArray old = oldValuesFile(values);
-        QVERIFY(writeFile(oldFile(), old));
+        QVERIFY(testenv::WriteFile(oldFile(), old));
         testenv::MessageBoxRecorder boxes;
         QCOMPARE(load(boxes), QString());
         QCOMPARE(flagText(currentFlags()), QStringLiteral("FTFFTF"));
@@ -641,7 +642,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dataFile())); // nothing is written until the next save
 
         QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(readFile(oldFile()), old);
+        QCOMPARE(testenv::ReadFile(oldFile()), old);
         Module1::ResetState();
         QCOMPARE(load(boxes), QString()); // the current data file now, with the same letters
         QCOMPARE(Module1::Subjects[0]->LName, QStringLiteral("Œuvre–Ÿ"));
@@ -697,12 +698,12 @@ private Q_SLOTS:
     void damagedFirstGenerationFile() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        QVERIFY(writeFile(oldFile(), bytes));
+        QVERIFY(testenv::WriteFile(oldFile(), bytes));
         testenv::MessageBoxRecorder boxes;
         QVERIFY(load(boxes).startsWith(message));
         QVERIFY(!Module1::Save_On_Exit);
         QVERIFY(!QFileInfo::exists(dataFile()));
-        QCOMPARE(readFile(oldFile()), bytes);
+        QCOMPARE(testenv::ReadFile(oldFile()), bytes);
     }
 
     // A first-generation file that cannot be written: Yes writes "SaveData.dat" to the Desktop in the same
@@ -716,7 +717,7 @@ private Q_SLOTS:
         Module1::Subjects = {client};
         // As in unwritableDataFile: an existing file whose name leaves no room for a temporary one.
         const QString blocked = appDir() + QLatin1Char('/') + QString(250, QLatin1Char('d'));
-        QVERIFY(writeFile(blocked, "old"));
+        QVERIFY(testenv::WriteFile(blocked, "old"));
         testenv::MessageBoxRecorder boxes;
         boxes.answer(platform::AnswerYes);
         QVERIFY(FileSystemOld::SaveDATOld(blocked));
@@ -727,9 +728,9 @@ private Q_SLOTS:
                            "Desktop?")));
         QCOMPARE(boxes.calls().first().style, 20);
         QCOMPARE(boxes.calls().first().title, QStringLiteral("Error!"));
-        QCOMPARE(readFile(blocked), QByteArray("old"));
+        QCOMPARE(testenv::ReadFile(blocked), QByteArray("old"));
 
-        const auto copy = FileReader::Read(readFile(desktop() + QStringLiteral("/SaveData.dat")),
+        const auto copy = FileReader::Read(testenv::ReadFile(desktop() + QStringLiteral("/SaveData.dat")),
                                            FileReader::Format::OldDataFile);
         QCOMPARE(copy.version, 1.4);
         QCOMPARE(copy.clients.size(), 1u);
@@ -740,7 +741,7 @@ private Q_SLOTS:
     void firstGenerationFileGone() {
         testenv::MessageBoxRecorder boxes;
         FileSystemOld::LoadDAT();
-        ValueFile::OldReader reader(readFile(oldFile()));
+        ValueFile::OldReader reader(testenv::ReadFile(oldFile()));
         QStringList values;
         while (reader.Remaining() > 0)
             values << reader.Next();

@@ -43,7 +43,11 @@ QString HomeFolder() {
 }
 
 QString SourceFolder() {
-    return qEnvironmentVariable("VELANTRY_SOURCE_DIR", QStringLiteral("."));
+    return qEnvironmentVariable("VELANTRY_SOURCE_DIR", QStringLiteral(VELANTRY_TEST_SOURCE_DIR));
+}
+
+QString ContentsFolder() {
+    return qEnvironmentVariable("VELANTRY_CONTENTS_DIR", QStringLiteral(VELANTRY_TEST_CONTENTS_DIR));
 }
 
 void PrepareEnvironment() {
@@ -70,12 +74,10 @@ void PrepareEnvironment() {
 void AfterApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Harrowkin"));
     QCoreApplication::setApplicationName(QStringLiteral("Velantry"));
-    const QString contents = qEnvironmentVariable("VELANTRY_CONTENTS_DIR");
-    if (!contents.isEmpty()) {
-        platform::Paths::SetOverride(platform::Paths::Location::Contents, contents);
-        platform::Paths::SetOverride(platform::Paths::Location::ApplicationDir,
-                                     contents + QStringLiteral("/bin"));
-    }
+    const QString contents = ContentsFolder();
+    platform::Paths::SetOverride(platform::Paths::Location::Contents, contents);
+    platform::Paths::SetOverride(platform::Paths::Location::ApplicationDir,
+                                 contents + QStringLiteral("/bin"));
     // No test may block on a modal box or start a program: boxes take their default answer, dialogs are
     // cancelled and URLs are only recorded, unless a test installs its own hooks.
     platform::SetMessageBoxHandler(

@@ -21,8 +21,12 @@ void PrepareEnvironment();
 void AfterApplication();
 // The temporary home folder of this test run.
 QString HomeFolder();
-// The source tree (for fixture files).
+// The source tree, for fixture files: the one this test was built from, unless VELANTRY_SOURCE_DIR
+// names another.
 QString SourceFolder();
+// The build's contents folder (Help, Resources, blank.htm beside bin/), unless VELANTRY_CONTENTS_DIR
+// names another.
+QString ContentsFolder();
 
 } // namespace testenv
 
