@@ -20,6 +20,7 @@
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
 #include "storage/FileSystem.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
 
@@ -150,12 +151,10 @@ void frmSubManager::CreateControls() {
         {"cmdDelTest", "Delete", QRect(498, 273, 61, 25), AnchorRight | AnchorBottom},
     };
     auto makeButton = [&](QWidget* container, const ButtonDesign& design) {
-        auto* button = place->Make<QPushButton>(container, design.name, design.rect.left(), design.rect.top(),
-                                                design.rect.width(), design.rect.height(), design.anchors);
-        button->setText(QString::fromLatin1(design.caption));
-        button->setFont(buttonFont);
-        button->setAutoDefault(false);
-        return button;
+        return Toolkit::Button(place->Make<QPushButton>(container, design.name, design.rect.left(),
+                                                        design.rect.top(), design.rect.width(),
+                                                        design.rect.height(), design.anchors),
+                               QString::fromLatin1(design.caption), buttonFont);
     };
     for (const ButtonDesign& design : testButtons)
         makeButton(frameTests, design)->setEnabled(false);

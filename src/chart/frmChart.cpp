@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -111,14 +112,6 @@ void frmChart::CreateControls() {
         place->Make<QGroupBox>(this, "Frame1", 4, 498, 665, 53, AnchorLeft | AnchorRight | AnchorBottom);
     frame->setFont(Font(QStringLiteral("Helvetica"), 10));
 
-    auto button = [&](const char* name, const char* caption, int left, int top, int width, int height,
-                      int anchors, const QFont& font) {
-        auto* b = place->Make<QPushButton>(frame, name, left, top, width, height, anchors);
-        b->setText(QString::fromLatin1(caption));
-        b->setFont(font);
-        b->setAutoDefault(false);
-        return b;
-    };
     auto box = [&](const char* name, const char* caption, int left, int top, int width, int anchors) {
         auto* b = place->Make<QCheckBox>(frame, name, left, top, width, 20, anchors);
         b->setText(QString::fromLatin1(caption));
@@ -126,17 +119,23 @@ void frmChart::CreateControls() {
         return b;
     };
     const QFont helvetica12 = Font(QStringLiteral("Helvetica"), 12);
-    auto* print = button("cmdPrint", "Print Chart", 9, 510, 80, 30, AnchorLeft | AnchorBottom, helvetica12);
-    auto* save = button("cmdSaveHTML", "Save as HTML", 92, 510, 98, 30, AnchorLeft | AnchorBottom,
-                        Font(QStringLiteral("Helvetica"), 11));
+    auto* print = Toolkit::Button(
+        place->Make<QPushButton>(frame, "cmdPrint", 9, 510, 80, 30, AnchorLeft | AnchorBottom),
+        QStringLiteral("Print Chart"), helvetica12);
+    auto* save = Toolkit::Button(
+        place->Make<QPushButton>(frame, "cmdSaveHTML", 92, 510, 98, 30, AnchorLeft | AnchorBottom),
+        QStringLiteral("Save as HTML"), Font(QStringLiteral("Helvetica"), 11));
     auto* extra = box("ShowExtraInfo", "Show Extra Test Info", 194, 506, 158, AnchorLeft | AnchorBottom);
     auto* recommend = box("ShowRecommend", "Show Recommendations", 194, 527, 158, AnchorLeft | AnchorBottom);
     auto* all =
         box("ShowAllTests", "Show Data For All Charted Tests", 353, 506, 200, AnchorRight | AnchorBottom);
     auto* noLines = box("ShowNoLines", "Do Not Show Lines", 353, 527, 200, AnchorRight | AnchorBottom);
-    auto* close = button("cmdClose", "&Close", 583, 510, 82, 30, AnchorRight | AnchorBottom, helvetica12);
+    auto* close = Toolkit::Button(
+        place->Make<QPushButton>(frame, "cmdClose", 583, 510, 82, 30, AnchorRight | AnchorBottom),
+        QStringLiteral("&Close"), helvetica12);
     close->setDefault(true);
-    auto* help = button("cmdHelp", "?", 555, 515, 26, 20, AnchorRight, Font(QStringLiteral("Tahoma"), 11));
+    auto* help = Toolkit::Button(place->Make<QPushButton>(frame, "cmdHelp", 555, 515, 26, 20, AnchorRight),
+                                 QStringLiteral("?"), Font(QStringLiteral("Tahoma"), 11));
     help->setToolTip(QStringLiteral("Help"));
 
     connect(print, &QPushButton::clicked, this, &frmChart::cmdPrint_Action);

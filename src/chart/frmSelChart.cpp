@@ -6,6 +6,7 @@
 #include "controls/TestRows.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -59,27 +60,24 @@ void frmSelChart::CreateControls() {
         return Test_List_CellBackgroundPaint(g, cell, row, column);
     });
 
-    auto button = [&](const char* name, const char* caption, int left, int top, int width, int height,
-                      int anchors, bool bold) {
-        auto* b = place->Make<QPushButton>(this, name, left, top, width, height, anchors);
-        b->setText(QString::fromLatin1(caption));
-        b->setFont(Font(tahoma, 11, bold));
-        // No button is pressed by Return.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    auto* all = button("SelAll", "All", 60, 291, 36, 20, AnchorLeft | AnchorBottom, false);
-    auto* none = button("SelNone", "None", 104, 291, 46, 20, AnchorLeft | AnchorBottom, false);
+    auto* all =
+        Toolkit::Button(place->Make<QPushButton>(this, "SelAll", 60, 291, 36, 20, AnchorLeft | AnchorBottom),
+                        QStringLiteral("All"), Font(tahoma, 11));
+    auto* none = Toolkit::Button(
+        place->Make<QPushButton>(this, "SelNone", 104, 291, 46, 20, AnchorLeft | AnchorBottom),
+        QStringLiteral("None"), Font(tahoma, 11));
 
     auto* select = place->Make<QLabel>(this, "StaticText1", 15, 290, 48, 20, AnchorLeft | AnchorBottom);
     select->setText(QStringLiteral("Select:"));
     select->setFont(Font(tahoma, 12));
     select->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* begin =
-        button("Begin", "Chart Selected Tests", 354, 289, 147, 25, AnchorRight | AnchorBottom, true);
-    auto* cancel = button("Cancel", "Cancel", 510, 289, 80, 25, AnchorRight | AnchorBottom, true);
+    auto* begin = Toolkit::Button(
+        place->Make<QPushButton>(this, "Begin", 354, 289, 147, 25, AnchorRight | AnchorBottom),
+        QStringLiteral("Chart Selected Tests"), Font(tahoma, 11, true));
+    auto* cancel = Toolkit::Button(
+        place->Make<QPushButton>(this, "Cancel", 510, 289, 80, 25, AnchorRight | AnchorBottom),
+        QStringLiteral("Cancel"), Font(tahoma, 11, true));
 
     auto* text = place->Make<QLabel>(this, "StaticText3", 15, 10, 575, 55, AnchorTopLeft);
     text->setText(QStringLiteral(
@@ -92,7 +90,9 @@ void frmSelChart::CreateControls() {
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* help = button("cmdHelp", "?", 321, 292, 26, 20, AnchorRight | AnchorBottom, false);
+    auto* help = Toolkit::Button(
+        place->Make<QPushButton>(this, "cmdHelp", 321, 292, 26, 20, AnchorRight | AnchorBottom),
+        QStringLiteral("?"), Font(tahoma, 11));
     help->setToolTip(QStringLiteral("Help"));
 
     for (QLabel* label : {select, text})

@@ -3,6 +3,7 @@
 #include "app/HelpSystem.h"
 #include "exchange/ExportRun.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -19,21 +20,6 @@ using Toolkit::AnchorBottom;
 using Toolkit::AnchorLeft;
 using Toolkit::AnchorRight;
 using Toolkit::Font;
-
-template <typename T> T* childNamed(const QObject* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
-}
-
-QPushButton* button(Toolkit::Placement& place, QWidget* container, const char* name, const QString& text,
-                    int left, int top, int width, int height, int size, bool bold, int anchors) {
-    auto* b = place.Make<QPushButton>(container, name, left, top, width, height, anchors);
-    b->setText(text);
-    b->setFont(Font(QStringLiteral("Tahoma"), size, bold));
-    // No button is pressed by Return.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 } // namespace
 
 ExportSubjects* ExportSubjects::Instance() {
@@ -78,10 +64,12 @@ void ExportSubjects::buildControls() {
     select->setFont(Font(QStringLiteral("Tahoma"), 11));
     select->setAlignment(Qt::AlignCenter);
 
-    QPushButton* all = button(*place, group, "SelAll", QStringLiteral("All"), 174, 200, 36, 20, 11, false,
-                              AnchorRight | AnchorBottom);
-    QPushButton* none = button(*place, group, "SelNone", QStringLiteral("None"), 222, 200, 46, 20, 11, false,
-                               AnchorRight | AnchorBottom);
+    QPushButton* all = Toolkit::Button(
+        place->Make<QPushButton>(group, "SelAll", 174, 200, 36, 20, AnchorRight | AnchorBottom),
+        QStringLiteral("All"), Font(QStringLiteral("Tahoma"), 11));
+    QPushButton* none = Toolkit::Button(
+        place->Make<QPushButton>(group, "SelNone", 222, 200, 46, 20, AnchorRight | AnchorBottom),
+        QStringLiteral("None"), Font(QStringLiteral("Tahoma"), 11));
 
     auto* deleteToo =
         place->Make<QCheckBox>(this, "ckDeleteToo", 15, 237, 226, 20, AnchorLeft | AnchorBottom);
@@ -90,13 +78,16 @@ void ExportSubjects::buildControls() {
     deleteToo->setToolTip(QStringLiteral("If checked, the clients which you export will also be removed from "
                                          "your database. This can be used to prune and backup old data."));
 
-    QPushButton* help = button(*place, this, "cmdHelp", QStringLiteral("?"), 249, 234, 26, 20, 11, false,
-                               AnchorRight | AnchorBottom);
+    QPushButton* help = Toolkit::Button(
+        place->Make<QPushButton>(this, "cmdHelp", 249, 234, 26, 20, AnchorRight | AnchorBottom),
+        QStringLiteral("?"), Font(QStringLiteral("Tahoma"), 11));
     help->setToolTip(QStringLiteral("Help"));
-    QPushButton* begin = button(*place, this, "Begin", QStringLiteral("Export Checked Clients"), 15, 262, 174,
-                                26, 12, true, AnchorLeft | AnchorBottom);
-    QPushButton* cancel = button(*place, this, "Cancel", QStringLiteral("Cancel"), 209, 262, 66, 26, 12, true,
-                                 AnchorRight | AnchorBottom);
+    QPushButton* begin =
+        Toolkit::Button(place->Make<QPushButton>(this, "Begin", 15, 262, 174, 26, AnchorLeft | AnchorBottom),
+                        QStringLiteral("Export Checked Clients"), Font(QStringLiteral("Tahoma"), 12, true));
+    QPushButton* cancel = Toolkit::Button(
+        place->Make<QPushButton>(this, "Cancel", 209, 262, 66, 26, AnchorRight | AnchorBottom),
+        QStringLiteral("Cancel"), Font(QStringLiteral("Tahoma"), 12, true));
 
     const QList<QWidget*> order = {list, all, none, deleteToo, begin, cancel, help};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
@@ -110,31 +101,31 @@ void ExportSubjects::buildControls() {
 }
 
 QGroupBox* ExportSubjects::GroupBox1() const {
-    return childNamed<QGroupBox>(this, "GroupBox1");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox1");
 }
 QListWidget* ExportSubjects::Subject_List() const {
-    return childNamed<QListWidget>(this, "Subject_List");
+    return Toolkit::ChildNamed<QListWidget>(this, "Subject_List");
 }
 QPushButton* ExportSubjects::SelAll() const {
-    return childNamed<QPushButton>(this, "SelAll");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelAll");
 }
 QPushButton* ExportSubjects::SelNone() const {
-    return childNamed<QPushButton>(this, "SelNone");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelNone");
 }
 QLabel* ExportSubjects::StaticText4() const {
-    return childNamed<QLabel>(this, "StaticText4");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText4");
 }
 QCheckBox* ExportSubjects::ckDeleteToo() const {
-    return childNamed<QCheckBox>(this, "ckDeleteToo");
+    return Toolkit::ChildNamed<QCheckBox>(this, "ckDeleteToo");
 }
 QPushButton* ExportSubjects::Begin() const {
-    return childNamed<QPushButton>(this, "Begin");
+    return Toolkit::ChildNamed<QPushButton>(this, "Begin");
 }
 QPushButton* ExportSubjects::Cancel() const {
-    return childNamed<QPushButton>(this, "Cancel");
+    return Toolkit::ChildNamed<QPushButton>(this, "Cancel");
 }
 QPushButton* ExportSubjects::cmdHelp() const {
-    return childNamed<QPushButton>(this, "cmdHelp");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdHelp");
 }
 
 void ExportSubjects::Subject_List_Open() {

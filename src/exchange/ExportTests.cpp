@@ -5,6 +5,7 @@
 #include "controls/TestList.h"
 #include "exchange/ExportRun.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -21,23 +22,8 @@ using Toolkit::AnchorLeft;
 using Toolkit::AnchorRight;
 using Toolkit::Font;
 
-template <typename T> T* childNamed(const QObject* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
-}
-
 std::shared_ptr<SubjectData> currentClient() {
     return Services::CurrentSubject ? Services::CurrentSubject() : nullptr;
-}
-
-QPushButton* button(Toolkit::Placement& place, QWidget* window, const char* name, const QString& text,
-                    int left, int top, int width, int height, bool bold) {
-    auto* b = place.Make<QPushButton>(window, name, left, top, width, height, AnchorRight | AnchorBottom);
-    b->setText(text);
-    b->setFont(Font(QStringLiteral("Tahoma"), 11, bold));
-    // No button is pressed by Return.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
 }
 } // namespace
 
@@ -69,6 +55,7 @@ ExportTests::~ExportTests() = default;
 void ExportTests::buildControls() {
     auto* place = new Toolkit::Placement(this, QSize(605, 265));
     const QFont tahoma11 = Font(QStringLiteral("Tahoma"), 11);
+    const QFont tahoma11Bold = Font(QStringLiteral("Tahoma"), 11, true);
 
     auto* group = place->Make<QGroupBox>(this, "GroupBox1", 15, 15, 575, 204, AnchorAll);
     group->setTitle(QStringLiteral("Tests"));
@@ -78,14 +65,10 @@ void ExportTests::buildControls() {
     list->setFont(Font(QStringLiteral("Arial"), 12));
 
     const int leftBottom = AnchorLeft | AnchorBottom;
-    auto* all = place->Make<QPushButton>(this, "SelAll", 65, 228, 36, 20, leftBottom);
-    auto* none = place->Make<QPushButton>(this, "SelNone", 108, 228, 46, 20, leftBottom);
-    all->setText(QStringLiteral("All"));
-    none->setText(QStringLiteral("None"));
-    for (QPushButton* b : {all, none}) {
-        b->setFont(tahoma11);
-        b->setAutoDefault(false);
-    }
+    auto* all = Toolkit::Button(place->Make<QPushButton>(this, "SelAll", 65, 228, 36, 20, leftBottom),
+                                QStringLiteral("All"), tahoma11);
+    auto* none = Toolkit::Button(place->Make<QPushButton>(this, "SelNone", 108, 228, 46, 20, leftBottom),
+                                 QStringLiteral("None"), tahoma11);
     auto* deleteToo = place->Make<QCheckBox>(this, "ckDeleteToo", 166, 228, 150, 20, leftBottom);
     deleteToo->setText(QStringLiteral("Delete exported tests"));
     deleteToo->setFont(tahoma11);
@@ -95,10 +78,15 @@ void ExportTests::buildControls() {
     auto* select = place->Make<QLabel>(this, "StaticText1", 15, 227, 63, 20, leftBottom);
     select->setText(QStringLiteral("Select:"));
     select->setFont(Font(QStringLiteral("Tahoma"), 12));
-    QPushButton* begin =
-        button(*place, this, "Begin", QStringLiteral("Export Checked Tests"), 357, 226, 147, 25, true);
-    QPushButton* cancel = button(*place, this, "Cancel", QStringLiteral("Cancel"), 510, 226, 80, 25, true);
-    QPushButton* help = button(*place, this, "cmdHelp", QStringLiteral("?"), 325, 229, 26, 20, false);
+    QPushButton* begin = Toolkit::Button(
+        place->Make<QPushButton>(this, "Begin", 357, 226, 147, 25, AnchorRight | AnchorBottom),
+        QStringLiteral("Export Checked Tests"), tahoma11Bold);
+    QPushButton* cancel = Toolkit::Button(
+        place->Make<QPushButton>(this, "Cancel", 510, 226, 80, 25, AnchorRight | AnchorBottom),
+        QStringLiteral("Cancel"), tahoma11Bold);
+    QPushButton* help = Toolkit::Button(
+        place->Make<QPushButton>(this, "cmdHelp", 325, 229, 26, 20, AnchorRight | AnchorBottom),
+        QStringLiteral("?"), tahoma11);
     help->setToolTip(QStringLiteral("Help"));
 
     const QList<QWidget*> order = {list, all, none, deleteToo, begin, cancel, help};
@@ -113,31 +101,31 @@ void ExportTests::buildControls() {
 }
 
 QGroupBox* ExportTests::GroupBox1() const {
-    return childNamed<QGroupBox>(this, "GroupBox1");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox1");
 }
 TestList* ExportTests::Test_List() const {
-    return childNamed<TestList>(this, "Test_List");
+    return Toolkit::ChildNamed<TestList>(this, "Test_List");
 }
 QPushButton* ExportTests::SelAll() const {
-    return childNamed<QPushButton>(this, "SelAll");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelAll");
 }
 QPushButton* ExportTests::SelNone() const {
-    return childNamed<QPushButton>(this, "SelNone");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelNone");
 }
 QCheckBox* ExportTests::ckDeleteToo() const {
-    return childNamed<QCheckBox>(this, "ckDeleteToo");
+    return Toolkit::ChildNamed<QCheckBox>(this, "ckDeleteToo");
 }
 QLabel* ExportTests::StaticText1() const {
-    return childNamed<QLabel>(this, "StaticText1");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText1");
 }
 QPushButton* ExportTests::Begin() const {
-    return childNamed<QPushButton>(this, "Begin");
+    return Toolkit::ChildNamed<QPushButton>(this, "Begin");
 }
 QPushButton* ExportTests::Cancel() const {
-    return childNamed<QPushButton>(this, "Cancel");
+    return Toolkit::ChildNamed<QPushButton>(this, "Cancel");
 }
 QPushButton* ExportTests::cmdHelp() const {
-    return childNamed<QPushButton>(this, "cmdHelp");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdHelp");
 }
 
 void ExportTests::Test_List_Open() {

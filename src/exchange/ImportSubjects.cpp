@@ -4,6 +4,7 @@
 #include "exchange/ImportMerge.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -28,10 +29,6 @@ constexpr int NoAnchor = 0;
 
 QFont tahoma(int size, bool bold = false) {
     return Toolkit::Font(QStringLiteral("Tahoma"), size, bold);
-}
-
-template <typename T> T* childNamed(const QObject* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
 }
 
 bool isNewClientRow(const QListWidgetItem* item) {
@@ -79,36 +76,20 @@ void ImportSubjects::buildControls() {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    auto label = [place](QWidget* container, const char* name, const QString& text, int left, int top,
-                         int width, int height, const QFont& f, bool wrap, int anchors) {
-        auto* l = place->Make<QLabel>(container, name, left, top, width, height, anchors);
-        l->setText(text);
-        l->setFont(f);
-        l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(wrap);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
-    auto button = [place](QWidget* container, const char* name, const QString& text, int left, int top,
-                          int width, int height, const QFont& f, int anchors) {
-        auto* b = place->Make<QPushButton>(container, name, left, top, width, height, anchors);
-        b->setText(text);
-        b->setFont(f);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-
-    label(group1, "StaticText4", QStringLiteral("Select:"), 21, 205, 60, 20, tahoma(11), false, bottomRight);
-    button(group1, "SelAll", QStringLiteral("All"), 89, 206, 36, 20, tahoma(11), bottomRight);
-    button(group1, "SelNone", QStringLiteral("None"), 138, 206, 46, 20, tahoma(11), bottomRight);
-    button(group1, "SelDefault", QStringLiteral("Default"), 197, 206, 62, 20, tahoma(11), bottomRight);
+    Toolkit::Label(place->Make<QLabel>(group1, "StaticText4", 21, 205, 60, 20, bottomRight),
+                   QStringLiteral("Select:"), tahoma(11), Qt::AlignCenter);
+    Toolkit::Button(place->Make<QPushButton>(group1, "SelAll", 89, 206, 36, 20, bottomRight),
+                    QStringLiteral("All"), tahoma(11));
+    Toolkit::Button(place->Make<QPushButton>(group1, "SelNone", 138, 206, 46, 20, bottomRight),
+                    QStringLiteral("None"), tahoma(11));
+    Toolkit::Button(place->Make<QPushButton>(group1, "SelDefault", 197, 206, 62, 20, bottomRight),
+                    QStringLiteral("Default"), tahoma(11));
 
     auto* group2 = place->Make<QGroupBox>(this, "GroupBox2", 273, 15, 175, 116, topRight);
     group2->setTitle(QStringLiteral("Legend"));
     group2->setFont(tahoma(14));
-    label(group2, "StaticText2", QStringLiteral("* New client data"), 278, 35, 161, 17, tahoma(10, true),
-          false, topRight);
+    Toolkit::Label(place->Make<QLabel>(group2, "StaticText2", 278, 35, 161, 17, topRight),
+                   QStringLiteral("* New client data"), tahoma(10, true), Qt::AlignCenter);
     auto separator = [place](QWidget* container, const char* name, int top) {
         auto* line = place->Make<QFrame>(container, name, 320, top, 77, 2, NoAnchor);
         line->setFrameShape(QFrame::HLine);
@@ -117,21 +98,25 @@ void ImportSubjects::buildControls() {
     separator(group2, "Separator1", 52);
     QFont underlined = tahoma(10);
     underlined.setUnderline(true);
-    label(group2, "StaticText1", QStringLiteral("* Name matches, but other personal data does not"), 280, 56,
-          161, 30, underlined, true, NoAnchor);
+    Toolkit::Label(place->Make<QLabel>(group2, "StaticText1", 280, 56, 161, 30, NoAnchor),
+                   QStringLiteral("* Name matches, but other personal data does not"), underlined,
+                   Qt::AlignCenter, true);
     separator(group2, "Separator2", 90);
-    label(group2, "StaticText3",
-          QStringLiteral("* All client's personal data matches, but contains different test data"), 278, 95,
-          163, 33, tahoma(10), true, NoAnchor);
+    Toolkit::Label(place->Make<QLabel>(group2, "StaticText3", 278, 95, 163, 33, NoAnchor),
+                   QStringLiteral("* All client's personal data matches, but contains different test data"),
+                   tahoma(10), Qt::AlignCenter, true);
 
-    label(this, "StaticText5", QStringLiteral("Note: exact client matches will not be shown in the list"),
-          273, 134, 175, 33, tahoma(10), true, topRight);
-    button(this, "Begin", QStringLiteral("Import Checked Clients"), 273, 171, 175, 26, tahoma(12, true),
-           bottomRight);
+    Toolkit::Label(place->Make<QLabel>(this, "StaticText5", 273, 134, 175, 33, topRight),
+                   QStringLiteral("Note: exact client matches will not be shown in the list"), tahoma(10),
+                   Qt::AlignCenter, true);
+    Toolkit::Button(place->Make<QPushButton>(this, "Begin", 273, 171, 175, 26, bottomRight),
+                    QStringLiteral("Import Checked Clients"), tahoma(12, true));
     QPushButton* help =
-        button(this, "cmdHelp", QStringLiteral("?"), 274, 207, 26, 20, tahoma(11), bottomRight);
+        Toolkit::Button(place->Make<QPushButton>(this, "cmdHelp", 274, 207, 26, 20, bottomRight),
+                        QStringLiteral("?"), tahoma(11));
     help->setToolTip(QStringLiteral("Help"));
-    button(this, "Cancel", QStringLiteral("Cancel"), 308, 204, 140, 26, tahoma(12, true), bottomRight);
+    Toolkit::Button(place->Make<QPushButton>(this, "Cancel", 308, 204, 140, 26, bottomRight),
+                    QStringLiteral("Cancel"), tahoma(12, true));
 
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer1"));
@@ -158,55 +143,55 @@ void ImportSubjects::buildControls() {
 // Controls
 
 QGroupBox* ImportSubjects::GroupBox2() const {
-    return childNamed<QGroupBox>(this, "GroupBox2");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox2");
 }
 QLabel* ImportSubjects::StaticText1() const {
-    return childNamed<QLabel>(this, "StaticText1");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText1");
 }
 QLabel* ImportSubjects::StaticText2() const {
-    return childNamed<QLabel>(this, "StaticText2");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText2");
 }
 QLabel* ImportSubjects::StaticText3() const {
-    return childNamed<QLabel>(this, "StaticText3");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText3");
 }
 QFrame* ImportSubjects::Separator1() const {
-    return childNamed<QFrame>(this, "Separator1");
+    return Toolkit::ChildNamed<QFrame>(this, "Separator1");
 }
 QFrame* ImportSubjects::Separator2() const {
-    return childNamed<QFrame>(this, "Separator2");
+    return Toolkit::ChildNamed<QFrame>(this, "Separator2");
 }
 QGroupBox* ImportSubjects::GroupBox1() const {
-    return childNamed<QGroupBox>(this, "GroupBox1");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox1");
 }
 QListWidget* ImportSubjects::Subject_List() const {
-    return childNamed<QListWidget>(this, "Subject_List");
+    return Toolkit::ChildNamed<QListWidget>(this, "Subject_List");
 }
 QPushButton* ImportSubjects::SelAll() const {
-    return childNamed<QPushButton>(this, "SelAll");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelAll");
 }
 QPushButton* ImportSubjects::SelNone() const {
-    return childNamed<QPushButton>(this, "SelNone");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelNone");
 }
 QPushButton* ImportSubjects::SelDefault() const {
-    return childNamed<QPushButton>(this, "SelDefault");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelDefault");
 }
 QLabel* ImportSubjects::StaticText4() const {
-    return childNamed<QLabel>(this, "StaticText4");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText4");
 }
 QPushButton* ImportSubjects::Begin() const {
-    return childNamed<QPushButton>(this, "Begin");
+    return Toolkit::ChildNamed<QPushButton>(this, "Begin");
 }
 QPushButton* ImportSubjects::Cancel() const {
-    return childNamed<QPushButton>(this, "Cancel");
+    return Toolkit::ChildNamed<QPushButton>(this, "Cancel");
 }
 QTimer* ImportSubjects::Timer1() const {
-    return childNamed<QTimer>(this, "Timer1");
+    return Toolkit::ChildNamed<QTimer>(this, "Timer1");
 }
 QLabel* ImportSubjects::StaticText5() const {
-    return childNamed<QLabel>(this, "StaticText5");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText5");
 }
 QPushButton* ImportSubjects::cmdHelp() const {
-    return childNamed<QPushButton>(this, "cmdHelp");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdHelp");
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "controls/TestList.h"
 #include "exchange/ImportMerge.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -24,10 +25,6 @@ using Toolkit::AnchorRight;
 
 QFont tahoma(int size, bool bold = false) {
     return Toolkit::Font(QStringLiteral("Tahoma"), size, bold);
-}
-
-template <typename T> T* childNamed(const QObject* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -80,20 +77,17 @@ void ImportTests::buildControls() {
     select->setFont(tahoma(12));
     select->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto make = [this, place](const char* name, const QString& text, int left, int top, int width, int height,
-                              bool bold) {
-        auto* b = place->Make<QPushButton>(this, name, left, top, width, height, AnchorBottom | AnchorRight);
-        b->setText(text);
-        b->setFont(tahoma(11, bold));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    make("SelAll", QStringLiteral("All"), 422, 223, 60, 20, false);
-    make("SelNone", QStringLiteral("None"), 488, 223, 60, 20, false);
-    make("cmdHelp", QStringLiteral("?"), 567, 223, 26, 20, false)->setToolTip(QStringLiteral("Help"));
-    make("Begin", QStringLiteral("Import Checked Tests"), 357, 251, 147, 25, true);
-    make("Cancel", QStringLiteral("Cancel"), 513, 251, 80, 25, true);
+    Toolkit::Button(place->Make<QPushButton>(this, "SelAll", 422, 223, 60, 20, AnchorBottom | AnchorRight),
+                    QStringLiteral("All"), tahoma(11));
+    Toolkit::Button(place->Make<QPushButton>(this, "SelNone", 488, 223, 60, 20, AnchorBottom | AnchorRight),
+                    QStringLiteral("None"), tahoma(11));
+    Toolkit::Button(place->Make<QPushButton>(this, "cmdHelp", 567, 223, 26, 20, AnchorBottom | AnchorRight),
+                    QStringLiteral("?"), tahoma(11))
+        ->setToolTip(QStringLiteral("Help"));
+    Toolkit::Button(place->Make<QPushButton>(this, "Begin", 357, 251, 147, 25, AnchorBottom | AnchorRight),
+                    QStringLiteral("Import Checked Tests"), tahoma(11, true));
+    Toolkit::Button(place->Make<QPushButton>(this, "Cancel", 513, 251, 80, 25, AnchorBottom | AnchorRight),
+                    QStringLiteral("Cancel"), tahoma(11, true));
 
     setTabOrder(clients, list);
     setTabOrder(list, SelAll());
@@ -113,34 +107,34 @@ void ImportTests::buildControls() {
 // Controls
 
 QGroupBox* ImportTests::GroupBox1() const {
-    return childNamed<QGroupBox>(this, "GroupBox1");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox1");
 }
 TestList* ImportTests::Test_List() const {
-    return childNamed<TestList>(this, "Test_List");
+    return Toolkit::ChildNamed<TestList>(this, "Test_List");
 }
 QGroupBox* ImportTests::GroupBox2() const {
-    return childNamed<QGroupBox>(this, "GroupBox2");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox2");
 }
 QComboBox* ImportTests::Sub_List() const {
-    return childNamed<QComboBox>(this, "Sub_List");
+    return Toolkit::ChildNamed<QComboBox>(this, "Sub_List");
 }
 QLabel* ImportTests::StaticText1() const {
-    return childNamed<QLabel>(this, "StaticText1");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText1");
 }
 QPushButton* ImportTests::SelAll() const {
-    return childNamed<QPushButton>(this, "SelAll");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelAll");
 }
 QPushButton* ImportTests::SelNone() const {
-    return childNamed<QPushButton>(this, "SelNone");
+    return Toolkit::ChildNamed<QPushButton>(this, "SelNone");
 }
 QPushButton* ImportTests::cmdHelp() const {
-    return childNamed<QPushButton>(this, "cmdHelp");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdHelp");
 }
 QPushButton* ImportTests::Begin() const {
-    return childNamed<QPushButton>(this, "Begin");
+    return Toolkit::ChildNamed<QPushButton>(this, "Begin");
 }
 QPushButton* ImportTests::Cancel() const {
-    return childNamed<QPushButton>(this, "Cancel");
+    return Toolkit::ChildNamed<QPushButton>(this, "Cancel");
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Builders.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
 
@@ -31,11 +32,8 @@ inline QFont ControlFont() {
 // A push button that Return does not press (only the window's default button answers Return).
 inline QPushButton* Button(Toolkit::Placement* place, QWidget* container, const char* name,
                            const QString& caption, int left, int top, int width, int height, int anchors) {
-    auto* button = place->Make<QPushButton>(container, name, left, top, width, height, anchors);
-    button->setText(caption);
-    button->setFont(ControlFont());
-    button->setAutoDefault(false);
-    return button;
+    return Toolkit::Button(place->Make<QPushButton>(container, name, left, top, width, height, anchors),
+                           caption, ControlFont());
 }
 
 // A check box or radio button.

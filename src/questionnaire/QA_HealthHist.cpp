@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "questionnaire/BlankQuestionnaire.h"
 #include "records/vbSupportLib.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
 
@@ -122,12 +123,9 @@ void QA_HealthHist::BuildControls() {
     for (const LabelSpec& spec : kLabels) {
         const QString name = QString::fromLatin1(spec.name);
         const bool heading = name == QStringLiteral("StaticText2") || name == QStringLiteral("StaticText9");
-        auto* label = new QLabel(QString::fromUtf16(spec.text));
-        place->Put(label, canvas, spec.name, spec.left, spec.top, spec.width, spec.height);
-        label->setFont(heading ? systemFont(14, true) : systemFont(12));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(kMultiLine.contains(name));
+        Toolkit::Label(place->Make<QLabel>(canvas, spec.name, spec.left, spec.top, spec.width, spec.height),
+                       QString::fromUtf16(spec.text), heading ? systemFont(14, true) : systemFont(12),
+                       Qt::AlignLeft | Qt::AlignTop, kMultiLine.contains(name));
         // Questions head their answer field: the field follows its question.
         if (!heading && name != QStringLiteral("StaticText1")) {
             ++field;
@@ -144,10 +142,9 @@ void QA_HealthHist::BuildControls() {
         }
     }
 
-    auto* print = place->Make<QPushButton>(canvas, "Print", 361, 1132, 150, 22);
-    print->setText(QStringLiteral("Print Blank Questionnaire"));
-    print->setFont(Toolkit::Font(QStringLiteral("Tahoma"), 11));
-    print->setAutoDefault(false);
+    auto* print = Toolkit::Button(place->Make<QPushButton>(canvas, "Print", 361, 1132, 150, 22),
+                                  QStringLiteral("Print Blank Questionnaire"),
+                                  Toolkit::Font(QStringLiteral("Tahoma"), 11));
     connect(print, &QPushButton::clicked, this, &QA_HealthHist::Print_Action);
 
     auto* scroll = new PageScrollBar(Qt::Vertical);

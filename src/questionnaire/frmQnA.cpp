@@ -4,6 +4,7 @@
 #include "questionnaire/QA_HealthHist.h"
 #include "questionnaire/QnA_Files.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -69,23 +70,18 @@ void frmQnA::BuildControls() {
     auto* page = new QA_HealthHist(tab);
     page->setObjectName(QStringLiteral("QA_HealthHist1"));
 
-    auto button = [&](const char* name, const QString& caption, int left, int top, int width, int height,
-                      int anchors) {
-        auto* b = place->Make<QPushButton>(this, name, left, top, width, height, anchors);
-        b->setText(caption);
-        b->setFont(tahoma);
-        // Neither the default nor the cancel button: Return and Escape press none.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
     auto* load =
-        button("cmdLoad", QStringLiteral("Load Data from File..."), 5, 1207, 143, 25, Toolkit::AnchorBottom);
+        Toolkit::Button(place->Make<QPushButton>(this, "cmdLoad", 5, 1207, 143, 25, Toolkit::AnchorBottom),
+                        QStringLiteral("Load Data from File..."), tahoma);
     auto* save =
-        button("cmdSave", QStringLiteral("Save and Exit"), 300, 1207, 125, 25, Toolkit::AnchorBottom);
-    auto* cancel = button("cmdCancel", QStringLiteral("Cancel"), 437, 1207, 94, 25, Toolkit::AnchorBottom);
-    auto* help = button("cmdHelp", QStringLiteral("?"), 260, 1209, 26, 20,
-                        Toolkit::AnchorRight | Toolkit::AnchorBottom);
+        Toolkit::Button(place->Make<QPushButton>(this, "cmdSave", 300, 1207, 125, 25, Toolkit::AnchorBottom),
+                        QStringLiteral("Save and Exit"), tahoma);
+    auto* cancel =
+        Toolkit::Button(place->Make<QPushButton>(this, "cmdCancel", 437, 1207, 94, 25, Toolkit::AnchorBottom),
+                        QStringLiteral("Cancel"), tahoma);
+    auto* help = Toolkit::Button(place->Make<QPushButton>(this, "cmdHelp", 260, 1209, 26, 20,
+                                                          Toolkit::AnchorRight | Toolkit::AnchorBottom),
+                                 QStringLiteral("?"), tahoma);
     help->setToolTip(QStringLiteral("Help"));
     connect(load, &QPushButton::clicked, this, &frmQnA::cmdLoad_Action);
     connect(save, &QPushButton::clicked, this, &frmQnA::cmdSave_Action);

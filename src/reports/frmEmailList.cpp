@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "records/Module1.h"
 #include "reports/MailingList.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -11,12 +12,6 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-template <typename T> T* childNamed(const QObject* form, const char* name) {
-    return form->findChild<T*>(QString::fromLatin1(name));
-}
-} // namespace
 
 frmEmailList* frmEmailList::Instance() {
     return Toolkit::SharedInstance<frmEmailList>(Make);
@@ -52,22 +47,19 @@ void frmEmailList::buildControls() {
         place->Make<QGroupBox>(this, "GroupBox1", 2, 208, 468, 41, AnchorLeft | AnchorRight | AnchorBottom);
     group->setFont(Font(QStringLiteral("Tahoma"), 11));
 
-    const auto button = [&](const char* name, const QString& caption, int left, int top, int width,
-                            int height, int size, int anchors) {
-        auto* b = place->Make<QPushButton>(group, name, left, top, width, height, anchors);
-        b->setText(caption);
-        b->setFont(Font(QStringLiteral("Tahoma"), size));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* copy = button("CopyToClipboard", QStringLiteral("Copy to Clipboard"), 9, 217, 110, 25, 10,
-                               AnchorLeft | AnchorBottom);
+    const auto tahoma = [](int size) { return Font(QStringLiteral("Tahoma"), size); };
+    QPushButton* copy =
+        Button(place->Make<QPushButton>(group, "CopyToClipboard", 9, 217, 110, 25, AnchorLeft | AnchorBottom),
+               QStringLiteral("Copy to Clipboard"), tahoma(10));
     QPushButton* emailTo =
-        button("EmailTo", QStringLiteral("E-mail \"To:\""), 126, 217, 77, 25, 10, AnchorLeft | AnchorBottom);
+        Button(place->Make<QPushButton>(group, "EmailTo", 126, 217, 77, 25, AnchorLeft | AnchorBottom),
+               QStringLiteral("E-mail \"To:\""), tahoma(10));
     QPushButton* close =
-        button("Close", QStringLiteral("Close"), 383, 217, 80, 25, 12, AnchorRight | AnchorBottom);
+        Button(place->Make<QPushButton>(group, "Close", 383, 217, 80, 25, AnchorRight | AnchorBottom),
+               QStringLiteral("Close"), tahoma(12));
     close->setDefault(true);
-    QPushButton* help = button("cmdHelp", QStringLiteral("?"), 348, 219, 26, 20, 11, AnchorRight);
+    QPushButton* help = Button(place->Make<QPushButton>(group, "cmdHelp", 348, 219, 26, 20, AnchorRight),
+                               QStringLiteral("?"), tahoma(11));
     help->setToolTip(QStringLiteral("Help"));
 
     auto* text = place->Make<QPlainTextEdit>(this, "txtEmails", 2, 2, 468, 203, AnchorAll);
@@ -95,22 +87,22 @@ void frmEmailList::buildControls() {
 }
 
 QGroupBox* frmEmailList::GroupBox1() const {
-    return childNamed<QGroupBox>(this, "GroupBox1");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox1");
 }
 QPushButton* frmEmailList::CopyToClipboard() const {
-    return childNamed<QPushButton>(this, "CopyToClipboard");
+    return Toolkit::ChildNamed<QPushButton>(this, "CopyToClipboard");
 }
 QPushButton* frmEmailList::EmailTo() const {
-    return childNamed<QPushButton>(this, "EmailTo");
+    return Toolkit::ChildNamed<QPushButton>(this, "EmailTo");
 }
 QPushButton* frmEmailList::Close() const {
-    return childNamed<QPushButton>(this, "Close");
+    return Toolkit::ChildNamed<QPushButton>(this, "Close");
 }
 QPushButton* frmEmailList::cmdHelp() const {
-    return childNamed<QPushButton>(this, "cmdHelp");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdHelp");
 }
 QPlainTextEdit* frmEmailList::txtEmails() const {
-    return childNamed<QPlainTextEdit>(this, "txtEmails");
+    return Toolkit::ChildNamed<QPlainTextEdit>(this, "txtEmails");
 }
 
 void frmEmailList::txtEmails_Open() {

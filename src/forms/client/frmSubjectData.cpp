@@ -10,6 +10,7 @@
 #include "forms/client/UpDownArrows.h"
 #include "platform/MessageBox.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -57,14 +58,6 @@ protected:
     }
 };
 
-QLabel* label(QLabel* l, const char* text, const QFont& font, Qt::Alignment align = Qt::AlignLeft) {
-    l->setText(QString::fromUtf8(text));
-    l->setFont(font);
-    l->setAlignment(align | Qt::AlignVCenter);
-    l->setWordWrap(true);
-    return l;
-}
-
 QGroupBox* groupBox(QGroupBox* box, const char* caption) {
     box->setTitle(QString::fromUtf8(caption));
     box->setFont(Toolkit::Font(QStringLiteral("Arial"), 9, true));
@@ -76,15 +69,6 @@ QFrame* placard(QFrame* frame) {
     frame->setFrameShadow(QFrame::Raised);
     frame->setLineWidth(1);
     return frame;
-}
-
-QPushButton* button(QPushButton* b, const char* caption, const QFont& font) {
-    b->setText(QString::fromUtf8(caption));
-    b->setFont(font);
-    // Return and Escape press no button of this form.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
 }
 
 template <typename Field>
@@ -185,17 +169,23 @@ void frmSubjectData::BuildControls() {
     txtState = field(p.Make<TextField>(Frame10, "txtState", 106, 199, 39, 20), arial11, 3, true);
     txtZipcode = field(p.Make<TextField>(Frame10, "txtZipcode", 148, 199, 67, 20), arial11, 10);
     const QFont helvLabel = Toolkit::Font(QStringLiteral("Helvetica"), 10);
-    Label8 = label(p.Make<QLabel>(Frame10, "Label8", 154, 182, 45, 17), "Zipcode:", helvLabel);
-    Label5 = label(p.Make<QLabel>(Frame10, "Label5", 106, 182, 33, 17), "State:", helvLabel);
-    Label3 = label(p.Make<QLabel>(Frame10, "Label3", 22, 182, 37, 17), "City:", helvLabel);
+    Label8 = Toolkit::Label(p.Make<QLabel>(Frame10, "Label8", 154, 182, 45, 17), QStringLiteral("Zipcode:"),
+                            helvLabel, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Label5 = Toolkit::Label(p.Make<QLabel>(Frame10, "Label5", 106, 182, 33, 17), QStringLiteral("State:"),
+                            helvLabel, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Label3 = Toolkit::Label(p.Make<QLabel>(Frame10, "Label3", 22, 182, 37, 17), QStringLiteral("City:"),
+                            helvLabel, Qt::AlignLeft | Qt::AlignVCenter, true);
 
     Frame12 = groupBox(p.Make<QGroupBox>(this, "Frame12", 231, 141, 176, 86), "Phone Numbers");
     txtPhone1 = field(p.Make<TextField>(Frame12, "txtPhone1", 267, 158, 132, 20), arial11, 25);
     txtPhone2 = field(p.Make<TextField>(Frame12, "txtPhone2", 267, 178, 132, 20), arial11, 25);
     txtPhone3 = field(p.Make<TextField>(Frame12, "txtPhone3", 267, 198, 132, 20), arial11, 25);
-    Label12 = label(p.Make<QLabel>(Frame12, "Label12", 235, 201, 29, 17), "Fax:", helvLabel, Qt::AlignRight);
-    Label11 = label(p.Make<QLabel>(Frame12, "Label11", 235, 181, 29, 17), "Cell:", helvLabel, Qt::AlignRight);
-    Label9 = label(p.Make<QLabel>(Frame12, "Label9", 235, 161, 29, 17), "Main:", helvLabel, Qt::AlignRight);
+    Label12 = Toolkit::Label(p.Make<QLabel>(Frame12, "Label12", 235, 201, 29, 17), QStringLiteral("Fax:"),
+                             helvLabel, Qt::AlignRight | Qt::AlignVCenter, true);
+    Label11 = Toolkit::Label(p.Make<QLabel>(Frame12, "Label11", 235, 181, 29, 17), QStringLiteral("Cell:"),
+                             helvLabel, Qt::AlignRight | Qt::AlignVCenter, true);
+    Label9 = Toolkit::Label(p.Make<QLabel>(Frame12, "Label9", 235, 161, 29, 17), QStringLiteral("Main:"),
+                            helvLabel, Qt::AlignRight | Qt::AlignVCenter, true);
 
     Frame8 = groupBox(p.Make<QGroupBox>(this, "Frame8", 4, 227, 403, 130), "Notes");
     txtNotes = p.Make<QPlainTextEdit>(Frame8, "txtNotes", 10, 244, 392, 107);
@@ -223,19 +213,23 @@ void frmSubjectData::BuildControls() {
     optMetric->setText(QStringLiteral("Metric"));
     optMetric->setFont(helv10);
     FrameH_U = placard(p.Make<QFrame>(Frame1, "FrameH_U", 425, 46, 143, 32));
-    lblFt = label(p.Make<QLabel>(FrameH_U, "lblFt", 453, 55, 29, 17), "feet", trebuchet11);
+    lblFt = Toolkit::Label(p.Make<QLabel>(FrameH_U, "lblFt", 453, 55, 29, 17), QStringLiteral("feet"),
+                           trebuchet11, Qt::AlignLeft | Qt::AlignVCenter, true);
     txtHeightFeet =
         field(p.Make<NumericEditFieldB>(FrameH_U, "txtHeightFeet", 430, 51, 21, 22), trebuchet12, 1, true);
     txtHeightInches =
         field(p.Make<NumericEditFieldB>(FrameH_U, "txtHeightInches", 482, 51, 41, 22), trebuchet12, 2, true);
-    lblIn = label(p.Make<QLabel>(FrameH_U, "lblIn", 526, 54, 36, 17), "inches", trebuchet11);
+    lblIn = Toolkit::Label(p.Make<QLabel>(FrameH_U, "lblIn", 526, 54, 36, 17), QStringLiteral("inches"),
+                           trebuchet11, Qt::AlignLeft | Qt::AlignVCenter, true);
     FrameW_U = placard(p.Make<QFrame>(Frame1, "FrameW_U", 425, 81, 143, 32));
     txtWeightLbs =
         field(p.Make<NumericEditFieldB>(FrameW_U, "txtWeightLbs", 449, 86, 49, 22), trebuchet12, 4, true);
-    Label1 = label(p.Make<QLabel>(FrameW_U, "Label1", 501, 88, 49, 19), "pounds", trebuchet12);
+    Label1 = Toolkit::Label(p.Make<QLabel>(FrameW_U, "Label1", 501, 88, 49, 19), QStringLiteral("pounds"),
+                            trebuchet12, Qt::AlignLeft | Qt::AlignVCenter, true);
     Placard1 = placard(p.Make<QFrame>(Frame1, "Placard1", 421, 119, 152, 49));
-    Label10 = label(p.Make<QLabel>(Placard1, "Label10", 425, 143, 49, 17),
-                    "Result:", Toolkit::Font(QStringLiteral("Tahoma"), 9), Qt::AlignRight);
+    Label10 =
+        Toolkit::Label(p.Make<QLabel>(Placard1, "Label10", 425, 143, 49, 17), QStringLiteral("Result:"),
+                       Toolkit::Font(QStringLiteral("Tahoma"), 9), Qt::AlignRight | Qt::AlignVCenter, true);
     txtBMI = field(p.Make<QLineEdit>(Placard1, "txtBMI", 481, 139, 85, 22), trebuchet12, -1, true);
     txtBMI->setReadOnly(true);
     {
@@ -245,20 +239,23 @@ void frmSubjectData::BuildControls() {
         txtBMI->setPalette(palette);
     }
     txtBMI->setToolTip(kBMITip);
-    StaticText1 = label(p.Make<QLabel>(Placard1, "StaticText1", 423, 120, 148, 15), "Body Mass Index (BMI)",
-                        Toolkit::Font(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter);
+    StaticText1 = Toolkit::Label(
+        p.Make<QLabel>(Placard1, "StaticText1", 423, 120, 148, 15), QStringLiteral("Body Mass Index (BMI)"),
+        Toolkit::Font(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter | Qt::AlignVCenter, true);
     StaticText1->setWordWrap(false);
 
     FrameH_M = placard(p.Make<QFrame>(this, "FrameH_M", 595, 46, 143, 32));
     FrameH_M->hide();
     txtHeightMeters =
         field(p.Make<NumericEditFieldB>(FrameH_M, "txtHeightMeters", 611, 51, 69, 22), trebuchet12, 10, true);
-    Label6 = label(p.Make<QLabel>(FrameH_M, "Label6", 684, 54, 43, 19), "meters", trebuchet11);
+    Label6 = Toolkit::Label(p.Make<QLabel>(FrameH_M, "Label6", 684, 54, 43, 19), QStringLiteral("meters"),
+                            trebuchet11, Qt::AlignLeft | Qt::AlignVCenter, true);
     FrameW_M = placard(p.Make<QFrame>(this, "FrameW_M", 595, 81, 143, 32));
     FrameW_M->hide();
     txtWeightKg =
         field(p.Make<NumericEditFieldB>(FrameW_M, "txtWeightKg", 609, 86, 61, 22), trebuchet12, 8, true);
-    Label2 = label(p.Make<QLabel>(FrameW_M, "Label2", 676, 89, 54, 17), "kilograms", trebuchet11);
+    Label2 = Toolkit::Label(p.Make<QLabel>(FrameW_M, "Label2", 676, 89, 54, 17), QStringLiteral("kilograms"),
+                            trebuchet11, Qt::AlignLeft | Qt::AlignVCenter, true);
 
     Frame15 = groupBox(p.Make<QGroupBox>(this, "Frame15", 413, 177, 168, 35), "");
     chkReleaseForm = p.Make<QCheckBox>(Frame15, "chkReleaseForm", 422, 189, 149, 17);
@@ -266,23 +263,27 @@ void frmSubjectData::BuildControls() {
     chkReleaseForm->setFont(helv10);
 
     const QFont tahoma11 = Toolkit::Font(QStringLiteral("Tahoma"), 11);
-    cmdQuestionnaires =
-        button(p.Make<QPushButton>(this, "cmdQuestionnaires", 413, 215, 168, 22), "Questionnaires", tahoma11);
-    cmdOK = button(p.Make<QPushButton>(this, "cmdOK", 413, 271, 168, 27), "&Save", arial12);
-    cmdReset = button(p.Make<QPushButton>(this, "cmdReset", 413, 304, 168, 22), "Reset",
-                      Toolkit::Font(QStringLiteral("Arial"), 9));
+    cmdQuestionnaires = Toolkit::Button(p.Make<QPushButton>(this, "cmdQuestionnaires", 413, 215, 168, 22),
+                                        QStringLiteral("Questionnaires"), tahoma11);
+    cmdOK = Toolkit::Button(p.Make<QPushButton>(this, "cmdOK", 413, 271, 168, 27), QStringLiteral("&Save"),
+                            arial12);
+    cmdReset = Toolkit::Button(p.Make<QPushButton>(this, "cmdReset", 413, 304, 168, 22),
+                               QStringLiteral("Reset"), Toolkit::Font(QStringLiteral("Arial"), 9));
     cmdReset->setToolTip(
         QStringLiteral("Resets all data to what it was when this window opened. If this is a new "
                        "client, all data will be blanked."));
-    cmdCancel = button(p.Make<QPushButton>(this, "cmdCancel", 413, 333, 168, 24), "&Cancel", arial12);
-    Label13 = label(p.Make<QLabel>(this, "Label13", 411, 248, 139, 18), "* = Required fields",
-                    Toolkit::Font(QStringLiteral("Verdana"), 11, true), Qt::AlignHCenter);
+    cmdCancel = Toolkit::Button(p.Make<QPushButton>(this, "cmdCancel", 413, 333, 168, 24),
+                                QStringLiteral("&Cancel"), arial12);
+    Label13 = Toolkit::Label(
+        p.Make<QLabel>(this, "Label13", 411, 248, 139, 18), QStringLiteral("* = Required fields"),
+        Toolkit::Font(QStringLiteral("Verdana"), 11, true), Qt::AlignHCenter | Qt::AlignVCenter, true);
     {
         QPalette palette = Label13->palette();
         palette.setColor(QPalette::WindowText, QColor(0xD5, 0x00, 0x00));
         Label13->setPalette(palette);
     }
-    cmdHelp = button(p.Make<QPushButton>(this, "cmdHelp", 555, 243, 26, 20), "?", tahoma11);
+    cmdHelp = Toolkit::Button(p.Make<QPushButton>(this, "cmdHelp", 555, 243, 26, 20), QStringLiteral("?"),
+                              tahoma11);
     cmdHelp->setToolTip(QStringLiteral("Help"));
 
     // Keyboard order through the entry controls; the arrows beside the skin list never take the focus.

@@ -4,6 +4,7 @@
 #include "controls/NumericEditField.h"
 #include "forms/client/BMIEntryWidgets.h"
 #include "records/Module1.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -24,10 +25,6 @@ qint64 currentGender() {
     return subject ? subject->Gender : 0;
 }
 
-template <typename T> T* childNamed(const QObject* form, const char* name) {
-    return form->findChild<T*>(QString::fromLatin1(name));
-}
-
 QFrame* placard(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top, int width,
                 int height) {
     auto* frame = new QFrame;
@@ -35,15 +32,6 @@ QFrame* placard(Toolkit::Placement& place, QWidget* container, const char* name,
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Plain);
     return frame;
-}
-
-QLabel* label(Toolkit::Placement& place, QWidget* container, const char* name, const char* text, int left,
-              int top, int width, int height, const QFont& font, Qt::Alignment align = Qt::AlignLeft) {
-    auto* l = new QLabel(QString::fromLatin1(text));
-    place.Put(l, container, name, left, top, width, height);
-    l->setFont(font);
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
 }
 
 NumericEditFieldB* unitBox(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top,
@@ -56,15 +44,6 @@ NumericEditFieldB* unitBox(Toolkit::Placement& place, QWidget* container, const 
     return box;
 }
 
-QPushButton* button(Toolkit::Placement& place, QWidget* window, const char* name, const char* text,
-                    int left) {
-    auto* b = new QPushButton(QString::fromLatin1(text));
-    place.Put(b, window, name, left, 220, 80, 20);
-    b->setFont(Font(QStringLiteral("Tahoma"), 11));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 } // namespace
 
 NewBMI* NewBMI::Instance() {
@@ -108,11 +87,14 @@ void NewBMI::buildControls() {
     QFrame* heightUS = placard(place, group, "FrameH_U", 32, 65, 143, 32);
     auto* feet = unitBox(place, heightUS, "txtHeightFeet", 37, 70, 21, 1);
     auto* inches = unitBox(place, heightUS, "txtHeightInches", 89, 70, 41, 2);
-    QLabel* ft = label(place, heightUS, "lblFt", "feet", 60, 74, 30, 17, trebuchet11);
-    QLabel* in = label(place, heightUS, "lblIn", "inches", 133, 73, 36, 17, trebuchet11);
+    QLabel* ft = Toolkit::Label(place.Make<QLabel>(heightUS, "lblFt", 60, 74, 30, 17), QStringLiteral("feet"),
+                                trebuchet11);
+    QLabel* in = Toolkit::Label(place.Make<QLabel>(heightUS, "lblIn", 133, 73, 36, 17),
+                                QStringLiteral("inches"), trebuchet11);
     QFrame* weightUS = placard(place, group, "FrameW_U", 32, 109, 143, 32);
     auto* pounds = unitBox(place, weightUS, "txtWeightLbs", 56, 114, 49, 4);
-    label(place, weightUS, "StaticText1", "pounds", 108, 116, 49, 19, trebuchet12);
+    Toolkit::Label(place.Make<QLabel>(weightUS, "StaticText1", 108, 116, 49, 19), QStringLiteral("pounds"),
+                   trebuchet12);
 
     QFrame* result = placard(place, group, "Placard3", 28, 155, 152, 49);
     auto* bmi = new QLineEdit;
@@ -126,23 +108,28 @@ void NewBMI::buildControls() {
                        "OW = overweight, OB = obese.\nA BMI of 19 or less is underweight, greater than 19 "
                        "and less than or equal to 28 is healthy, greater than 28 is overweight, and "
                        "greater than 30 is obese."));
-    label(place, result, "StaticText4", "Result:", 32, 179, 49, 17, Font(QStringLiteral("Tahoma"), 9),
-          Qt::AlignRight);
-    label(place, result, "StaticText5", "Body Mass Index (BMI)", 30, 156, 148, 15,
-          Font(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter);
+    Toolkit::Label(place.Make<QLabel>(result, "StaticText4", 32, 179, 49, 17), QStringLiteral("Result:"),
+                   Font(QStringLiteral("Tahoma"), 9), Qt::AlignRight | Qt::AlignVCenter);
+    Toolkit::Label(place.Make<QLabel>(result, "StaticText5", 30, 156, 148, 15),
+                   QStringLiteral("Body Mass Index (BMI)"), Font(QStringLiteral("Arial"), 9, true),
+                   Qt::AlignHCenter | Qt::AlignVCenter);
 
     // The metric placards belong to the window and wait beside it until the dialog opens.
     QFrame* heightMetric = placard(place, this, "FrameH_M", 222, 65, 143, 32);
     auto* meters = unitBox(place, heightMetric, "txtHeightMeters", 238, 70, 69, 8);
-    label(place, heightMetric, "StaticText7", "meters", 311, 73, 43, 19, trebuchet11);
+    Toolkit::Label(place.Make<QLabel>(heightMetric, "StaticText7", 311, 73, 43, 19), QStringLiteral("meters"),
+                   trebuchet11);
     QFrame* weightMetric = placard(place, this, "FrameW_M", 222, 109, 143, 32);
     auto* kilograms = unitBox(place, weightMetric, "txtWeightKg", 236, 114, 61, 9);
-    label(place, weightMetric, "StaticText6", "kilograms", 303, 117, 54, 17, trebuchet11);
+    Toolkit::Label(place.Make<QLabel>(weightMetric, "StaticText6", 303, 117, 54, 17),
+                   QStringLiteral("kilograms"), trebuchet11);
     heightMetric->hide();
     weightMetric->hide();
 
-    auto* save = button(place, this, "Save", "Save", 20);
-    auto* cancel = button(place, this, "Cancel", "Cancel", 108);
+    auto* save = Toolkit::Button(place.Make<QPushButton>(this, "Save", 20, 220, 80, 20),
+                                 QStringLiteral("Save"), Font(QStringLiteral("Tahoma"), 11));
+    auto* cancel = Toolkit::Button(place.Make<QPushButton>(this, "Cancel", 108, 220, 80, 20),
+                                   QStringLiteral("Cancel"), Font(QStringLiteral("Tahoma"), 11));
 
     const QList<QWidget*> order = {imperial, metric, feet,      inches, pounds,
                                    bmi,      meters, kilograms, save,   cancel};
@@ -202,71 +189,71 @@ void NewBMI::reject() {
 }
 
 QGroupBox* NewBMI::GroupBox1() const {
-    return childNamed<QGroupBox>(this, "GroupBox1");
+    return Toolkit::ChildNamed<QGroupBox>(this, "GroupBox1");
 }
 QRadioButton* NewBMI::optImperial() const {
-    return childNamed<QRadioButton>(this, "optImperial");
+    return Toolkit::ChildNamed<QRadioButton>(this, "optImperial");
 }
 QRadioButton* NewBMI::optMetric() const {
-    return childNamed<QRadioButton>(this, "optMetric");
+    return Toolkit::ChildNamed<QRadioButton>(this, "optMetric");
 }
 QFrame* NewBMI::FrameH_U() const {
-    return childNamed<QFrame>(this, "FrameH_U");
+    return Toolkit::ChildNamed<QFrame>(this, "FrameH_U");
 }
 NumericEditFieldB* NewBMI::txtHeightFeet() const {
-    return childNamed<NumericEditFieldB>(this, "txtHeightFeet");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtHeightFeet");
 }
 NumericEditFieldB* NewBMI::txtHeightInches() const {
-    return childNamed<NumericEditFieldB>(this, "txtHeightInches");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtHeightInches");
 }
 QLabel* NewBMI::lblFt() const {
-    return childNamed<QLabel>(this, "lblFt");
+    return Toolkit::ChildNamed<QLabel>(this, "lblFt");
 }
 QLabel* NewBMI::lblIn() const {
-    return childNamed<QLabel>(this, "lblIn");
+    return Toolkit::ChildNamed<QLabel>(this, "lblIn");
 }
 QFrame* NewBMI::FrameW_U() const {
-    return childNamed<QFrame>(this, "FrameW_U");
+    return Toolkit::ChildNamed<QFrame>(this, "FrameW_U");
 }
 NumericEditFieldB* NewBMI::txtWeightLbs() const {
-    return childNamed<NumericEditFieldB>(this, "txtWeightLbs");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtWeightLbs");
 }
 QLabel* NewBMI::StaticText1() const {
-    return childNamed<QLabel>(this, "StaticText1");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText1");
 }
 QFrame* NewBMI::Placard3() const {
-    return childNamed<QFrame>(this, "Placard3");
+    return Toolkit::ChildNamed<QFrame>(this, "Placard3");
 }
 QLineEdit* NewBMI::txtBMI() const {
-    return childNamed<QLineEdit>(this, "txtBMI");
+    return Toolkit::ChildNamed<QLineEdit>(this, "txtBMI");
 }
 QLabel* NewBMI::StaticText4() const {
-    return childNamed<QLabel>(this, "StaticText4");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText4");
 }
 QLabel* NewBMI::StaticText5() const {
-    return childNamed<QLabel>(this, "StaticText5");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText5");
 }
 QFrame* NewBMI::FrameH_M() const {
-    return childNamed<QFrame>(this, "FrameH_M");
+    return Toolkit::ChildNamed<QFrame>(this, "FrameH_M");
 }
 NumericEditFieldB* NewBMI::txtHeightMeters() const {
-    return childNamed<NumericEditFieldB>(this, "txtHeightMeters");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtHeightMeters");
 }
 QLabel* NewBMI::StaticText7() const {
-    return childNamed<QLabel>(this, "StaticText7");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText7");
 }
 QFrame* NewBMI::FrameW_M() const {
-    return childNamed<QFrame>(this, "FrameW_M");
+    return Toolkit::ChildNamed<QFrame>(this, "FrameW_M");
 }
 NumericEditFieldB* NewBMI::txtWeightKg() const {
-    return childNamed<NumericEditFieldB>(this, "txtWeightKg");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtWeightKg");
 }
 QLabel* NewBMI::StaticText6() const {
-    return childNamed<QLabel>(this, "StaticText6");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText6");
 }
 QPushButton* NewBMI::Save() const {
-    return childNamed<QPushButton>(this, "Save");
+    return Toolkit::ChildNamed<QPushButton>(this, "Save");
 }
 QPushButton* NewBMI::Cancel() const {
-    return childNamed<QPushButton>(this, "Cancel");
+    return Toolkit::ChildNamed<QPushButton>(this, "Cancel");
 }

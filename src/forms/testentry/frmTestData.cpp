@@ -11,6 +11,7 @@
 #include "records/Module1.h"
 #include "records/NumberText.h"
 #include "records/vbSupportLib.h"
+#include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
@@ -39,11 +40,8 @@ void setDerivedLook(QLineEdit* box) {
     Toolkit::SetColours(box, DerivedText, DerivedBase);
 }
 
-template <typename T> T* childNamed(const QObject* form, const char* name) {
-    return form->findChild<T*>(QString::fromLatin1(name));
-}
-
-template <typename T> T* childNamed(const QObject* form, const char* name, int index) {
+// The control named `name` that carries `index` (the form has several of one name).
+template <typename T> T* indexedChild(const QObject* form, const char* name, int index) {
     const auto all = form->findChildren<T*>(QString::fromLatin1(name));
     for (T* child : all) {
         if (child->property(IndexProperty).toInt() == index)
@@ -77,16 +75,6 @@ frmTestData::~frmTestData() = default;
 namespace {
 using Toolkit::Font;
 
-QLabel* label(Toolkit::Placement& place, QWidget* container, const char* name, const char* text, int left,
-              int top, int width, int height, const QFont& font, Qt::Alignment align) {
-    auto* l = new QLabel(QString::fromLatin1(text));
-    place.Put(l, container, name, left, top, width, height);
-    l->setFont(font);
-    l->setAlignment(align | Qt::AlignTop);
-    l->setWordWrap(true);
-    return l;
-}
-
 QFrame* separator(Toolkit::Placement& place, QWidget* container, const char* name, int left, int top,
                   int width, int height) {
     auto* f = new QFrame;
@@ -119,23 +107,15 @@ Box* numericBox(Toolkit::Placement& place, QWidget* container, const char* name,
     return box;
 }
 
-QPushButton* button(Toolkit::Placement& place, QWidget* container, const char* name, const char* text,
-                    int left, int top, int width, int height, const QFont& font) {
-    auto* b = new QPushButton(QString::fromLatin1(text));
-    place.Put(b, container, name, left, top, width, height);
-    b->setFont(font);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 } // namespace
 
 void frmTestData::buildControls() {
     auto& place = *new Toolkit::Placement(this);
     const QFont groupFont = Font(QStringLiteral("Trebuchet MS"), 12);
     const QFont tahoma11 = Font(QStringLiteral("Tahoma"), 11);
-    const Qt::Alignment centre = Qt::AlignHCenter;
-    const Qt::Alignment right = Qt::AlignRight;
+    // Labels keep to the top of their box and wrap.
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
 
     const QRect frames[10] = {{4, 4, 73, 152},      {81, 4, 117, 152},  {202, 4, 111, 152}, {317, 4, 79, 152},
                               {400, 4, 117, 152},   {4, 161, 113, 69},  {4, 232, 113, 112}, {4, 346, 113, 47},
@@ -154,8 +134,10 @@ void frmTestData::buildControls() {
     }
 
     // Carbs
-    label(place, frame[0], "Label1", "Unadjusted:", 6, 26, 69, 17, tahoma11, centre);
-    label(place, frame[0], "Label9", "Adjusted:", 6, 100, 69, 17, tahoma11, centre);
+    Toolkit::Label(place.Make<QLabel>(frame[0], "Label1", 6, 26, 69, 17), QStringLiteral("Unadjusted:"),
+                   tahoma11, centre, true);
+    Toolkit::Label(place.Make<QLabel>(frame[0], "Label9", 6, 100, 69, 17), QStringLiteral("Adjusted:"),
+                   tahoma11, centre, true);
     auto* carbs = numericBox<NumericEditFieldB>(place, frame[0], "txtCarbUnadj", 14, 43, 53, 22, 9);
     auto* carbAdj = numericBox<NumericEditField>(place, frame[0], "txtCarbAdj", 14, 116, 53, 22, 9);
     carbAdj->setToolTip(
@@ -167,9 +149,12 @@ void frmTestData::buildControls() {
     auto* urine = numericBox<NumericEditFieldB>(place, frame[1], "txtPhUrine", 141, 25, 49, 22, 9);
     auto* saliva = numericBox<NumericEditFieldB>(place, frame[1], "txtPhSaliva", 141, 58, 49, 22, 9);
     auto* average = numericBox<NumericEditField>(place, frame[1], "txtPhAverage", 141, 120, 49, 22, 9);
-    label(place, frame[1], "Label2", "Urine pH:", 84, 29, 54, 18, tahoma11, right);
-    label(place, frame[1], "Label3", "Saliva pH:", 84, 62, 54, 17, tahoma11, right);
-    label(place, frame[1], "Label5", "Average:", 84, 124, 54, 18, tahoma11, right);
+    Toolkit::Label(place.Make<QLabel>(frame[1], "Label2", 84, 29, 54, 18), QStringLiteral("Urine pH:"),
+                   tahoma11, right, true);
+    Toolkit::Label(place.Make<QLabel>(frame[1], "Label3", 84, 62, 54, 17), QStringLiteral("Saliva pH:"),
+                   tahoma11, right, true);
+    Toolkit::Label(place.Make<QLabel>(frame[1], "Label5", 84, 124, 54, 18), QStringLiteral("Average:"),
+                   tahoma11, right, true);
     separator(place, frame[1], "Separator3", 89, 97, 101, 4);
     line(place, frame[1], "Line4", 138, 52, 192);
 
@@ -194,10 +179,13 @@ void frmTestData::buildControls() {
     milli->setFont(Font(QStringLiteral("Tahoma"), 9));
     milli->setEnabled(false);
     auto* saltResult = numericBox<NumericEditFieldB>(place, frame[2], "txtSaltResult", 249, 128, 46, 22, 9);
-    label(place, frame[2], "Label7", "Test:", 209, 29, 37, 17, tahoma11, right);
-    label(place, frame[2], "Label4", "Result:", 208, 132, 38, 18, tahoma11, right);
+    Toolkit::Label(place.Make<QLabel>(frame[2], "Label7", 209, 29, 37, 17), QStringLiteral("Test:"), tahoma11,
+                   right, true);
+    Toolkit::Label(place.Make<QLabel>(frame[2], "Label4", 208, 132, 38, 18), QStringLiteral("Result:"),
+                   tahoma11, right, true);
     separator(place, frame[2], "Separator1", 210, 85, 95, 4);
-    label(place, frame[2], "StaticText1", "C", 298, 132, 9, 18, tahoma11, Qt::AlignLeft);
+    Toolkit::Label(place.Make<QLabel>(frame[2], "StaticText1", 298, 132, 9, 18), QStringLiteral("C"),
+                   tahoma11, Qt::AlignLeft | Qt::AlignTop, true);
 
     // Debris
     auto* debris = new QListWidget;
@@ -220,17 +208,23 @@ void frmTestData::buildControls() {
     auto* ureaTotal = numericBox<NumericEditField>(place, frame[4], "txtUreaTotal", 463, 101, 46, 20, 9);
     auto* ureaEffective =
         numericBox<NumericEditField>(place, frame[4], "txtUreaEffective", 463, 130, 46, 20, 9);
-    label(place, frame[4], "Label10", "Urea:", 409, 103, 46, 18, tahoma11, centre);
-    label(place, frame[4], "Label8", "Ammonia:", 404, 57, 53, 18, tahoma11, right);
-    label(place, frame[4], "Label6", "Nitrate:", 404, 29, 53, 18, tahoma11, right);
+    Toolkit::Label(place.Make<QLabel>(frame[4], "Label10", 409, 103, 46, 18), QStringLiteral("Urea:"),
+                   tahoma11, centre, true);
+    Toolkit::Label(place.Make<QLabel>(frame[4], "Label8", 404, 57, 53, 18), QStringLiteral("Ammonia:"),
+                   tahoma11, right, true);
+    Toolkit::Label(place.Make<QLabel>(frame[4], "Label6", 404, 29, 53, 18), QStringLiteral("Nitrate:"),
+                   tahoma11, right, true);
     separator(place, frame[4], "Separator2", 408, 84, 101, 6);
     line(place, frame[4], "Line1", 457, 49, 511);
-    label(place, frame[4], "StaticText2", "Effective:", 409, 132, 48, 18, tahoma11, centre);
+    Toolkit::Label(place.Make<QLabel>(frame[4], "StaticText2", 409, 132, 48, 18),
+                   QStringLiteral("Effective:"), tahoma11, centre, true);
 
     // BMI
     const QFont arial10 = Font(QStringLiteral("Arial"), 10);
-    auto* bmiReset = button(place, frame[5], "cmdBMIReset", "Set to current", 14, 182, 93, 20, arial10);
-    auto* newBmi = button(place, frame[5], "cmdNewBMI", "...", 80, 204, 27, 20, arial10);
+    auto* bmiReset = Toolkit::Button(place.Make<QPushButton>(frame[5], "cmdBMIReset", 14, 182, 93, 20),
+                                     QStringLiteral("Set to current"), arial10);
+    auto* newBmi = Toolkit::Button(place.Make<QPushButton>(frame[5], "cmdNewBMI", 80, 204, 27, 20),
+                                   QStringLiteral("..."), arial10);
     auto* bmi = new QLineEdit;
     place.Put(bmi, frame[5], "txtBMI", 13, 203, 65, 22);
     bmi->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
@@ -245,9 +239,12 @@ void frmTestData::buildControls() {
     auto* bps = numericBox<NumericEditField>(place, frame[6], "txtBPS", 59, 257, 49, 22, 0);
     auto* bpd = numericBox<NumericEditField>(place, frame[6], "txtBPD", 59, 286, 49, 22, 0);
     auto* bpm = numericBox<NumericEditField>(place, frame[6], "txtBPM", 59, 317, 49, 22, 0);
-    label(place, frame[6], "Label13", "B.P.M.:", 8, 321, 48, 17, tahoma11, right);
-    label(place, frame[6], "Label12", "Systolic:", 8, 261, 48, 18, tahoma11, right);
-    label(place, frame[6], "Label11", "Diastolic:", 8, 290, 48, 17, tahoma11, right);
+    Toolkit::Label(place.Make<QLabel>(frame[6], "Label13", 8, 321, 48, 17), QStringLiteral("B.P.M.:"),
+                   tahoma11, right, true);
+    Toolkit::Label(place.Make<QLabel>(frame[6], "Label12", 8, 261, 48, 18), QStringLiteral("Systolic:"),
+                   tahoma11, right, true);
+    Toolkit::Label(place.Make<QLabel>(frame[6], "Label11", 8, 290, 48, 17), QStringLiteral("Diastolic:"),
+                   tahoma11, right, true);
     line(place, frame[6], "Line5", 56, 282, 110);
 
     // Temperature
@@ -281,14 +278,19 @@ void frmTestData::buildControls() {
 
     // Buttons
     const QFont verdana10 = Font(QStringLiteral("Verdana"), 10);
-    auto* save = button(place, this, "cmdSave", "Save", 404, 289, 110, 29, verdana10);
-    auto* chart = button(place, this, "cmdChart", "Save and Chart", 404, 324, 110, 29, verdana10);
-    auto* cancel = button(place, this, "cmdCancel", "Cancel", 404, 358, 110, 29, verdana10);
-    auto* help = button(place, this, "cmdHelp", "?", 447, 261, 26, 20, tahoma11);
+    auto* save = Toolkit::Button(place.Make<QPushButton>(this, "cmdSave", 404, 289, 110, 29),
+                                 QStringLiteral("Save"), verdana10);
+    auto* chart = Toolkit::Button(place.Make<QPushButton>(this, "cmdChart", 404, 324, 110, 29),
+                                  QStringLiteral("Save and Chart"), verdana10);
+    auto* cancel = Toolkit::Button(place.Make<QPushButton>(this, "cmdCancel", 404, 358, 110, 29),
+                                   QStringLiteral("Cancel"), verdana10);
+    auto* help = Toolkit::Button(place.Make<QPushButton>(this, "cmdHelp", 447, 261, 26, 20),
+                                 QStringLiteral("?"), tahoma11);
     help->setToolTip(QStringLiteral("Help"));
     help->setFocusPolicy(Qt::ClickFocus);
-    auto* note = label(place, this, "Label14", "*=optional data", 404, 243, 113, 18,
-                       Font(QStringLiteral("Verdana"), 11, true), centre);
+    auto* note = Toolkit::Label(place.Make<QLabel>(this, "Label14", 404, 243, 113, 18),
+                                QStringLiteral("*=optional data"), Font(QStringLiteral("Verdana"), 11, true),
+                                centre, true);
     {
         QPalette palette = note->palette();
         palette.setColor(QPalette::WindowText, QColor(0xC4, 0x00, 0x00));
@@ -356,163 +358,163 @@ bool frmTestData::eventFilter(QObject* watched, QEvent* event) {
 // ---- accessors ------------------------------------------------------------------------------------
 
 QGroupBox* frmTestData::Frame3(int index) const {
-    return childNamed<QGroupBox>(this, "Frame3", index);
+    return indexedChild<QGroupBox>(this, "Frame3", index);
 }
 QLabel* frmTestData::Label1() const {
-    return childNamed<QLabel>(this, "Label1");
+    return Toolkit::ChildNamed<QLabel>(this, "Label1");
 }
 QLabel* frmTestData::Label9() const {
-    return childNamed<QLabel>(this, "Label9");
+    return Toolkit::ChildNamed<QLabel>(this, "Label9");
 }
 NumericEditFieldB* frmTestData::txtCarbUnadj() const {
-    return childNamed<NumericEditFieldB>(this, "txtCarbUnadj");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtCarbUnadj");
 }
 NumericEditField* frmTestData::txtCarbAdj() const {
-    return childNamed<NumericEditField>(this, "txtCarbAdj");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtCarbAdj");
 }
 QFrame* frmTestData::Separator4() const {
-    return childNamed<QFrame>(this, "Separator4");
+    return Toolkit::ChildNamed<QFrame>(this, "Separator4");
 }
 NumericEditFieldB* frmTestData::txtPhUrine() const {
-    return childNamed<NumericEditFieldB>(this, "txtPhUrine");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtPhUrine");
 }
 NumericEditFieldB* frmTestData::txtPhSaliva() const {
-    return childNamed<NumericEditFieldB>(this, "txtPhSaliva");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtPhSaliva");
 }
 NumericEditField* frmTestData::txtPhAverage() const {
-    return childNamed<NumericEditField>(this, "txtPhAverage");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtPhAverage");
 }
 QLabel* frmTestData::Label2() const {
-    return childNamed<QLabel>(this, "Label2");
+    return Toolkit::ChildNamed<QLabel>(this, "Label2");
 }
 QLabel* frmTestData::Label3() const {
-    return childNamed<QLabel>(this, "Label3");
+    return Toolkit::ChildNamed<QLabel>(this, "Label3");
 }
 QLabel* frmTestData::Label5() const {
-    return childNamed<QLabel>(this, "Label5");
+    return Toolkit::ChildNamed<QLabel>(this, "Label5");
 }
 QFrame* frmTestData::Separator3() const {
-    return childNamed<QFrame>(this, "Separator3");
+    return Toolkit::ChildNamed<QFrame>(this, "Separator3");
 }
 QFrame* frmTestData::Line4() const {
-    return childNamed<QFrame>(this, "Line4");
+    return Toolkit::ChildNamed<QFrame>(this, "Line4");
 }
 NumericEditFieldB* frmTestData::txtSaltTest() const {
-    return childNamed<NumericEditFieldB>(this, "txtSaltTest");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtSaltTest");
 }
 QRadioButton* frmTestData::optSaltDilute(int index) const {
-    return childNamed<QRadioButton>(this, "optSaltDilute", index);
+    return indexedChild<QRadioButton>(this, "optSaltDilute", index);
 }
 QCheckBox* frmTestData::chkMicroSiemens() const {
-    return childNamed<QCheckBox>(this, "chkMicroSiemens");
+    return Toolkit::ChildNamed<QCheckBox>(this, "chkMicroSiemens");
 }
 QCheckBox* frmTestData::chkMilliSiemens() const {
-    return childNamed<QCheckBox>(this, "chkMilliSiemens");
+    return Toolkit::ChildNamed<QCheckBox>(this, "chkMilliSiemens");
 }
 NumericEditFieldB* frmTestData::txtSaltResult() const {
-    return childNamed<NumericEditFieldB>(this, "txtSaltResult");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtSaltResult");
 }
 QLabel* frmTestData::Label7() const {
-    return childNamed<QLabel>(this, "Label7");
+    return Toolkit::ChildNamed<QLabel>(this, "Label7");
 }
 QLabel* frmTestData::Label4() const {
-    return childNamed<QLabel>(this, "Label4");
+    return Toolkit::ChildNamed<QLabel>(this, "Label4");
 }
 QFrame* frmTestData::Separator1() const {
-    return childNamed<QFrame>(this, "Separator1");
+    return Toolkit::ChildNamed<QFrame>(this, "Separator1");
 }
 QLabel* frmTestData::StaticText1() const {
-    return childNamed<QLabel>(this, "StaticText1");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText1");
 }
 QListWidget* frmTestData::lstCellDebris() const {
-    return childNamed<QListWidget>(this, "lstCellDebris");
+    return Toolkit::ChildNamed<QListWidget>(this, "lstCellDebris");
 }
 NumericEditFieldB* frmTestData::txtUreaNitrate() const {
-    return childNamed<NumericEditFieldB>(this, "txtUreaNitrate");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtUreaNitrate");
 }
 NumericEditFieldB* frmTestData::txtUreaAmmonia() const {
-    return childNamed<NumericEditFieldB>(this, "txtUreaAmmonia");
+    return Toolkit::ChildNamed<NumericEditFieldB>(this, "txtUreaAmmonia");
 }
 NumericEditField* frmTestData::txtUreaTotal() const {
-    return childNamed<NumericEditField>(this, "txtUreaTotal");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtUreaTotal");
 }
 NumericEditField* frmTestData::txtUreaEffective() const {
-    return childNamed<NumericEditField>(this, "txtUreaEffective");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtUreaEffective");
 }
 QLabel* frmTestData::Label10() const {
-    return childNamed<QLabel>(this, "Label10");
+    return Toolkit::ChildNamed<QLabel>(this, "Label10");
 }
 QLabel* frmTestData::Label8() const {
-    return childNamed<QLabel>(this, "Label8");
+    return Toolkit::ChildNamed<QLabel>(this, "Label8");
 }
 QLabel* frmTestData::Label6() const {
-    return childNamed<QLabel>(this, "Label6");
+    return Toolkit::ChildNamed<QLabel>(this, "Label6");
 }
 QFrame* frmTestData::Separator2() const {
-    return childNamed<QFrame>(this, "Separator2");
+    return Toolkit::ChildNamed<QFrame>(this, "Separator2");
 }
 QFrame* frmTestData::Line1() const {
-    return childNamed<QFrame>(this, "Line1");
+    return Toolkit::ChildNamed<QFrame>(this, "Line1");
 }
 QLabel* frmTestData::StaticText2() const {
-    return childNamed<QLabel>(this, "StaticText2");
+    return Toolkit::ChildNamed<QLabel>(this, "StaticText2");
 }
 QPushButton* frmTestData::cmdBMIReset() const {
-    return childNamed<QPushButton>(this, "cmdBMIReset");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdBMIReset");
 }
 QPushButton* frmTestData::cmdNewBMI() const {
-    return childNamed<QPushButton>(this, "cmdNewBMI");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdNewBMI");
 }
 QLineEdit* frmTestData::txtBMI() const {
-    return childNamed<QLineEdit>(this, "txtBMI");
+    return Toolkit::ChildNamed<QLineEdit>(this, "txtBMI");
 }
 NumericEditField* frmTestData::txtBPS() const {
-    return childNamed<NumericEditField>(this, "txtBPS");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtBPS");
 }
 NumericEditField* frmTestData::txtBPD() const {
-    return childNamed<NumericEditField>(this, "txtBPD");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtBPD");
 }
 NumericEditField* frmTestData::txtBPM() const {
-    return childNamed<NumericEditField>(this, "txtBPM");
+    return Toolkit::ChildNamed<NumericEditField>(this, "txtBPM");
 }
 QLabel* frmTestData::Label13() const {
-    return childNamed<QLabel>(this, "Label13");
+    return Toolkit::ChildNamed<QLabel>(this, "Label13");
 }
 QLabel* frmTestData::Label12() const {
-    return childNamed<QLabel>(this, "Label12");
+    return Toolkit::ChildNamed<QLabel>(this, "Label12");
 }
 QLabel* frmTestData::Label11() const {
-    return childNamed<QLabel>(this, "Label11");
+    return Toolkit::ChildNamed<QLabel>(this, "Label11");
 }
 QFrame* frmTestData::Line5() const {
-    return childNamed<QFrame>(this, "Line5");
+    return Toolkit::ChildNamed<QFrame>(this, "Line5");
 }
 QLineEdit* frmTestData::txtTemperature() const {
-    return childNamed<QLineEdit>(this, "txtTemperature");
+    return Toolkit::ChildNamed<QLineEdit>(this, "txtTemperature");
 }
 QPlainTextEdit* frmTestData::txtComments() const {
-    return childNamed<QPlainTextEdit>(this, "txtComments");
+    return Toolkit::ChildNamed<QPlainTextEdit>(this, "txtComments");
 }
 DateField* frmTestData::DateBox() const {
-    return childNamed<DateField>(this, "DateBox");
+    return Toolkit::ChildNamed<DateField>(this, "DateBox");
 }
 TimeField* frmTestData::TimeBox() const {
-    return childNamed<TimeField>(this, "TimeBox");
+    return Toolkit::ChildNamed<TimeField>(this, "TimeBox");
 }
 QPushButton* frmTestData::cmdSave() const {
-    return childNamed<QPushButton>(this, "cmdSave");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdSave");
 }
 QPushButton* frmTestData::cmdChart() const {
-    return childNamed<QPushButton>(this, "cmdChart");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdChart");
 }
 QPushButton* frmTestData::cmdCancel() const {
-    return childNamed<QPushButton>(this, "cmdCancel");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdCancel");
 }
 QPushButton* frmTestData::cmdHelp() const {
-    return childNamed<QPushButton>(this, "cmdHelp");
+    return Toolkit::ChildNamed<QPushButton>(this, "cmdHelp");
 }
 QLabel* frmTestData::Label14() const {
-    return childNamed<QLabel>(this, "Label14");
+    return Toolkit::ChildNamed<QLabel>(this, "Label14");
 }
 
 // ---- live derived readings ------------------------------------------------------------------------
