@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -18,9 +19,10 @@
 
 namespace {
 
+// A shipped template's text; empty when the file is missing, so that the tests' checks catch it.
 QString shippedTemplate(const QString& name) {
-    return QString::fromUtf8(
-        testenv::ReadFile(testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name));
+    const QString path = testenv::SourceFolder() + QStringLiteral("/resources/Resources/") + name;
+    return QFile::exists(path) ? QString::fromUtf8(testenv::ReadFile(path)) : QString();
 }
 
 // Texts that try to end an element or an attribute, add a tag or a script, or take a marker's place.
