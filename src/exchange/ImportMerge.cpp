@@ -112,10 +112,6 @@ std::vector<std::shared_ptr<TestData>> CombineTests(const std::vector<std::share
     return combined;
 }
 
-void AppendClient(const std::shared_ptr<SubjectData>& imported) {
-    DataSet::ImportClient(imported);
-}
-
 void MergeClient(qint64 storedIndex, const std::shared_ptr<SubjectData>& imported) {
     const std::shared_ptr<SubjectData> former = Module1::Subjects.at(static_cast<std::size_t>(storedIndex));
     Module1::tmpTestList = former->Tests;

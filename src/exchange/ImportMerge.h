@@ -44,11 +44,9 @@ bool SameDateTime(const std::optional<QDateTime>& a, const std::optional<QDateTi
 std::vector<std::shared_ptr<TestData>> CombineTests(const std::vector<std::shared_ptr<TestData>>& newTests,
                                                     const std::vector<std::shared_ptr<TestData>>& former);
 
-// The three below change the data set through DataSet::ImportClient and DataSet::ImportTests; the main
-// window writes the data file once the import is over.
-
-// Appends an imported client to the data set (Module1::Subjects) as it is.
-void AppendClient(const std::shared_ptr<SubjectData>& imported);
+// The two below change the data set through DataSet::ImportClient and DataSet::ImportTests (a new client
+// is appended with DataSet::ImportClient itself); the main window writes the data file once the import
+// is over.
 
 // Puts the imported client in the place of the stored client at `storedIndex`: the imported record
 // becomes the stored one, with its tests combined with the former ones (CombineTests) and put in date

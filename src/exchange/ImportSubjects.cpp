@@ -1,5 +1,6 @@
 #include "exchange/ImportSubjects.h"
 
+#include "app/DataSet.h"
 #include "app/HelpSystem.h"
 #include "exchange/ImportMerge.h"
 #include "platform/MessageBox.h"
@@ -251,7 +252,7 @@ void ImportSubjects::Begin_Action() {
             continue;
         const std::shared_ptr<SubjectData>& client = ImpSubjectList[static_cast<std::size_t>(r)];
         if (isNewClientRow(item)) {
-            ImportMerge::AppendClient(client);
+            DataSet::ImportClient(client);
             continue;
         }
         const QString name = item->text();

@@ -1,3 +1,4 @@
+#include "app/DataSet.h"
 #include "exchange/ImportMerge.h"
 #include "records/Module1.h"
 #include "support/TestEnvironment.h"
@@ -286,7 +287,7 @@ private Q_SLOTS:
         Module1::Subjects = {stored};
 
         ImportMerge::MergeClient(0, first);
-        ImportMerge::AppendClient(fresh);
+        DataSet::ImportClient(fresh);
         ImportMerge::MergeClient(0, second);
         QCOMPARE(Module1::Subjects.size(), std::size_t(2));
         QCOMPARE(Module1::Subjects[0], second);
