@@ -26,6 +26,14 @@ QStringList SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects) {
     return names;
 }
 
+QStringList SubjectNames(const std::vector<std::shared_ptr<SubjectData>>& subjects) {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(subjects.size()));
+    for (const auto& subject : subjects)
+        names.append(subject->FullName());
+    return names;
+}
+
 void SortTests(std::vector<std::shared_ptr<TestData>>& tests) {
     // std::optional orders "no date" before every date.
     std::stable_sort(tests.begin(), tests.end(),

@@ -14,6 +14,9 @@ namespace ListOrder {
 // Clients in ascending order of their full names (CompareText); equal names keep their order. Each full
 // name is computed once per sort; they are returned in the new order, for the list to show.
 QStringList SortSubjects(std::vector<std::shared_ptr<SubjectData>>& subjects);
+// The full names of clients that are already in that order (SortSubjects has just run on them), for the
+// list to show, without sorting them again.
+QStringList SubjectNames(const std::vector<std::shared_ptr<SubjectData>>& subjects);
 
 // Tests in ascending order of date and time; a test without a date comes first; equal dates keep their
 // order.

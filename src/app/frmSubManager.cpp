@@ -372,7 +372,7 @@ bool frmSubManager::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Client selector
 
-void frmSubManager::SortSubjectList(qint64 sel) {
+void frmSubManager::SortSubjectList(qint64 sel, bool sorted) {
     QComboBox* list = lstSubjects();
     {
         const QSignalBlocker blocker(list);
@@ -393,7 +393,7 @@ void frmSubManager::SortSubjectList(qint64 sel) {
     std::shared_ptr<SubjectData> key;
     if (sel >= 1 && sel <= count)
         key = subjects[static_cast<std::size_t>(sel - 1)];
-    const QStringList names = ListOrder::SortSubjects(subjects);
+    const QStringList names = sorted ? ListOrder::SubjectNames(subjects) : ListOrder::SortSubjects(subjects);
     qint64 row = key ? ListOrder::IndexOf(subjects, key) : 0;
     if (row < 0)
         row = 0;
@@ -531,7 +531,7 @@ void frmSubManager::cmdAddSubject_Action() {
     Services::Call(Services::ShowClientForm);
     const qint64 added = DataSet::AddClient(Module1::tmpSubject);
     if (added >= 0)
-        SortSubjectList(added + 1);
+        SortSubjectList(added + 1, true);
 }
 
 void frmSubManager::cmdPrintData_Action() {
@@ -545,7 +545,7 @@ void frmSubManager::cmdEditSubject_Action() {
         return;
     Module1::tmpSubject = CurrentSubject();
     Services::Call(Services::ShowClientForm);
-    SortSubjectList(DataSet::ReplaceClient(row, Module1::tmpSubject) + 1);
+    SortSubjectList(DataSet::ReplaceClient(row, Module1::tmpSubject) + 1, true);
 }
 
 void frmSubManager::cmdDelSubject_Action() {
@@ -711,7 +711,7 @@ bool frmSubManager::_FileExportAllData_Action() {
 
 void frmSubManager::refreshAfterClientExchange() {
     // The client now at the selected row's former position stays current (the first when none is).
-    SortSubjectList(DataSet::FinishClientExchange(lstSubjects()->currentIndex()) + 1);
+    SortSubjectList(DataSet::FinishClientExchange(lstSubjects()->currentIndex()) + 1, true);
     if (Module1::NumSubjects() >= 1)
         SortTestList(0);
     Update_lstSubjects(0);

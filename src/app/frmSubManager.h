@@ -65,7 +65,8 @@ public:
     int SelectedTestRow() const;
 
     // Client selector.
-    void SortSubjectList(qint64 sel);
+    // `sorted`: the data-set operation that just ran has put the clients in order already.
+    void SortSubjectList(qint64 sel, bool sorted = false);
     void Update_lstSubjects(qint64 sel);
     void lstSubjects_Change();
 
