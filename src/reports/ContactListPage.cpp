@@ -4,6 +4,7 @@
 #include "reports/ClientPrintoutPage.h"
 
 #include <QLocale>
+#include <initializer_list>
 
 namespace ContactListPage {
 
@@ -13,6 +14,30 @@ using ReportText::EscapeHtml;
 
 // The platform's line end, which only shapes the page's source.
 const QString EOL = QStringLiteral("\n");
+
+// A word longer than this does not fit on a line beside the other columns of a printed page.
+constexpr qsizetype LongWord = 40;
+
+bool holdsLongWord(std::initializer_list<const QString*> texts) {
+    for (const QString* text : texts) {
+        qsizetype run = 0;
+        for (const QChar c : *text) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > LongWord)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A cell: `open` is its opening tag. The content of a cell that holds a long word goes into a box that a
+// browser leaves out when it sizes the columns: the word wraps inside the width the other rows give
+// the column, instead of widening its column and squeezing the other columns of every row.
+QString cell(const QString& open, const QString& content, bool longWord) {
+    if (longWord)
+        return open + QStringLiteral("<div class='long'>") + content + QStringLiteral("</div></td>") + EOL;
+    return open + content + QStringLiteral("</td>") + EOL;
+}
 
 bool hasAddress(const SubjectData& s) {
     return !s.Address1.isEmpty() || !s.AddressCity.isEmpty() || !s.AddressState.isEmpty() ||
@@ -33,8 +58,9 @@ bool listed(const SubjectData& s, const Columns& c) {
 }
 
 void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLocale& locale) {
-    table += QStringLiteral("<tr>") + EOL + QStringLiteral("<td>") + EscapeHtml(s.FullName()) +
-             QStringLiteral("</td>") + EOL;
+    const QString name = s.FullName();
+    table +=
+        QStringLiteral("<tr>") + EOL + cell(QStringLiteral("<td>"), EscapeHtml(name), holdsLongWord({&name}));
     if (c.ShowAddress) {
         QString address;
         if (!s.Address1.isEmpty())
@@ -48,14 +74,13 @@ void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLo
         }
         if (address.isEmpty())
             address = QStringLiteral("&nbsp;");
-        table += QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>") + address +
-                 QStringLiteral("</td>") + EOL;
+        table += cell(QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>"), address,
+                      holdsLongWord({&s.Address1, &s.AddressCity, &s.AddressState, &s.AddressZip}));
     }
     if (c.ShowEmail) {
-        table += QStringLiteral("<td style='color:#000099;'>") + EscapeHtml(s.Email);
-        if (s.Email.isEmpty())
-            table += QStringLiteral("&nbsp;");
-        table += QStringLiteral("</td>") + EOL;
+        table += cell(QStringLiteral("<td style='color:#000099;'>"),
+                      s.Email.isEmpty() ? QStringLiteral("&nbsp;") : EscapeHtml(s.Email),
+                      holdsLongWord({&s.Email}));
     }
     if (c.ShowPhone) {
         QString phones;
@@ -67,15 +92,15 @@ void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLo
             phones += QStringLiteral("<em>Fax</em>: ") + EscapeHtml(s.Phone3) + EOL;
         if (phones.isEmpty())
             phones = QStringLiteral("&nbsp;");
-        table += QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>") + phones +
-                 QStringLiteral("</td>") + EOL;
+        table += cell(QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>"), phones,
+                      holdsLongWord({&s.Phone1, &s.Phone2, &s.Phone3}));
     }
     if (c.ShowTestDate) {
         // The last test in the client's list; one without a date shows nothing, like a client without tests.
         QString date = QStringLiteral("&nbsp;");
         if (!s.Tests.empty() && s.Tests.back()->TDate && s.Tests.back()->TDate->isValid())
             date = locale.toString(s.Tests.back()->TDate->date(), QLocale::ShortFormat);
-        table += QStringLiteral("<td>") + date + QStringLiteral("</td>") + EOL;
+        table += cell(QStringLiteral("<td>"), date, false);
     }
     table += QStringLiteral("</tr>") + EOL;
 }
@@ -87,7 +112,8 @@ QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const
     const QLocale locale;
     QString table;
     table.reserve(static_cast<qsizetype>(list.size()) * 200 + 400);
-    table += QStringLiteral("<table width='100%' border='0' align='center'><tr>") + EOL;
+    // The heading row is the table's head, so that a browser prints it again at the top of every page.
+    table += QStringLiteral("<table width='100%' border='0' align='center'><thead><tr>") + EOL;
     table += QStringLiteral("<th><u><b>Client Name</b></u></th>") + EOL;
     if (c.ShowAddress)
         table += QStringLiteral("<th><u><b>Home Address</b></u></th>") + EOL;
@@ -97,7 +123,7 @@ QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const
         table += QStringLiteral("<th><u><b>Phone Numbers</b></u></th>") + EOL;
     if (c.ShowTestDate)
         table += QStringLiteral("<th><u><b>Last Tested</b></u></th>") + EOL;
-    table += QStringLiteral("</tr>") + EOL;
+    table += QStringLiteral("</tr></thead>") + EOL;
     qsizetype rows = 0;
     qsizetype left = 0;
     for (const auto& subject : list) {

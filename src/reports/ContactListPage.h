@@ -26,9 +26,11 @@ struct Columns {
 // lay out, while the printed and saved page holds every client.
 inline constexpr qsizetype PreviewRows = 200;
 
-// The table: a header row with the name column and the chosen columns, then one row per client in list
-// order, leaving out (while HideEmptyClients is on and at least one column is chosen) each client without
-// data in any chosen column. Every line ends with the platform's line end. With maxRows of 0 or more, at
+// The table: a header row (the table's head) with the name column and the chosen columns, then one row
+// per client in list order, leaving out (while HideEmptyClients is on and at least one column is chosen)
+// each client without data in any chosen column. The content of a cell whose texts hold a word of more
+// than 40 characters stands in a <div class='long'>, which the template keeps out of the column widths.
+// Every line ends with the platform's line end. With maxRows of 0 or more, at
 // most that many clients are listed, and a last row says how many more the whole list holds.
 QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& columns,
                     qsizetype maxRows = -1);

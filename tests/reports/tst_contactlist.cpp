@@ -56,7 +56,7 @@ std::shared_ptr<SubjectData> contact(const QString& first, const QString& last, 
     return s;
 }
 
-const QString kHead = QStringLiteral("<table width='100%' border='0' align='center'><tr>\n"
+const QString kHead = QStringLiteral("<table width='100%' border='0' align='center'><thead><tr>\n"
                                      "<th><u><b>Client Name</b></u></th>\n");
 const QString kAddressHead = QStringLiteral("<th><u><b>Home Address</b></u></th>\n");
 const QString kEmailHead = QStringLiteral("<th><u><b>E-mail Address</b></u></th>\n");
@@ -64,6 +64,7 @@ const QString kPhoneHead = QStringLiteral("<th><u><b>Phone Numbers</b></u></th>\
 const QString kDateHead = QStringLiteral("<th><u><b>Last Tested</b></u></th>\n");
 const QString kPadded = QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>");
 const QString kBlue = QStringLiteral("<td style='color:#000099;'>");
+const QString kHeadEnd = QStringLiteral("</tr></thead>\n");
 
 } // namespace
 
@@ -130,7 +131,7 @@ private Q_SLOTS:
             contact("Cy", "Abel", {"9 Oak Rd", "", "", "", " ", "", "", "555-7"}),
             contact("Dee", "Dunn", {})};
         const QString expected =
-            kHead + kAddressHead + kEmailHead + kPhoneHead + QStringLiteral("</tr>\n") +
+            kHead + kAddressHead + kEmailHead + kPhoneHead + kHeadEnd +
             QStringLiteral("<tr>\n<td>Cole, Ann</td>\n") + kPadded +
             QStringLiteral("1 Elm St\n<br>Springfield, IL 62701</td>\n") + kBlue +
             QStringLiteral("ann@x.org</td>\n") + kPadded +
@@ -157,21 +158,21 @@ private Q_SLOTS:
         const QString end = QStringLiteral("</tr>\n");
         const QString close = QStringLiteral("</table>\n");
         QTest::newRow("address off") << columns(false, true, true, false, true)
-                                     << kHead + kEmailHead + kPhoneHead + end + row + email + phone + end +
-                                            close;
+                                     << kHead + kEmailHead + kPhoneHead + kHeadEnd + row + email + phone +
+                                            end + close;
         QTest::newRow("e-mail off") << columns(true, false, true, false, true)
-                                    << kHead + kAddressHead + kPhoneHead + end + close;
+                                    << kHead + kAddressHead + kPhoneHead + kHeadEnd + close;
         QTest::newRow("phones off") << columns(true, true, false, false, true)
-                                    << kHead + kAddressHead + kEmailHead + end + row + address + email + end +
-                                           close;
+                                    << kHead + kAddressHead + kEmailHead + kHeadEnd + row + address + email +
+                                           end + close;
         QTest::newRow("last test on") << columns(true, true, true, true, true)
-                                      << kHead + kAddressHead + kEmailHead + kPhoneHead + kDateHead + end +
-                                             row + address + email + phone + date + end + close;
+                                      << kHead + kAddressHead + kEmailHead + kPhoneHead + kDateHead +
+                                             kHeadEnd + row + address + email + phone + date + end + close;
         QTest::newRow("hiding off, e-mail off")
             << columns(true, false, true, false, false)
-            << kHead + kAddressHead + kPhoneHead + end + row + address + phone + end + close;
+            << kHead + kAddressHead + kPhoneHead + kHeadEnd + row + address + phone + end + close;
         QTest::newRow("names only") << columns(false, false, false, false, true)
-                                    << kHead + end + row + end + close;
+                                    << kHead + kHeadEnd + row + end + close;
     }
     void boxes() {
         QFETCH(Columns, cols);
@@ -223,8 +224,8 @@ private Q_SLOTS:
                            contact("Cy", "Abel", {"", "", "", "", "c@x"}),
                            contact("Dee", "Eck", {"", "", "", "", "d@x"})};
         const Columns cols = columns(false, true, false, false, true);
-        const QString head = kHead + kEmailHead + QStringLiteral("</tr>\n<tr>\n<td>Ann Cole</td>\n") + kBlue +
-                             QStringLiteral("a@x</td>\n</tr>\n");
+        const QString head = kHead + kEmailHead + kHeadEnd + QStringLiteral("<tr>\n<td>Ann Cole</td>\n") +
+                             kBlue + QStringLiteral("a@x</td>\n</tr>\n");
         QCOMPARE(ContactListPage::ClientTable(list, cols, 1),
                  head + QStringLiteral(
                             "<tr>\n<td colspan='2'><em>The preview shows the first 1 of 3 clients; Print "
@@ -235,7 +236,25 @@ private Q_SLOTS:
     // No clients: the header row alone.
     void noClients() {
         QCOMPARE(ContactListPage::ClientTable({}, Columns()),
-                 kHead + kAddressHead + kEmailHead + kPhoneHead + QStringLiteral("</tr>\n</table>\n"));
+                 kHead + kAddressHead + kEmailHead + kPhoneHead + kHeadEnd + QStringLiteral("</table>\n"));
+    }
+
+    // A cell whose texts hold a word of more than 40 characters stands in the box that column widths leave
+    // out; the other cells of its row, and a word of 40, do not.
+    void longWords() {
+        const QString word40(40, QLatin1Char('w'));
+        const Clients list{contact("Ann", "Cole", {word40, "", "", "", "a@x", "555-1"}),
+                           contact("Bo", "Dunn", {"1 Elm", "x" + word40, "", "", "b@x", "555-2"}),
+                           contact("Cy", "Abel", {"", "", "", "", "c@x", "555-3 " + word40 + "9"})};
+        const QString table = ContactListPage::ClientTable(list, Columns());
+        const QString longBox = QStringLiteral("<div class='long'>");
+        QCOMPARE(table.count(longBox), 2);
+        QVERIFY(table.contains(kPadded + QStringLiteral("<div class='long'>1 Elm\n<br>x") + word40 +
+                               QStringLiteral("</div></td>\n")));
+        QVERIFY(table.contains(kPadded + QStringLiteral("<div class='long'><em>Main</em>: 555-3 ") + word40 +
+                               QStringLiteral("9<br>\n</div></td>\n")));
+        QVERIFY(table.contains(kPadded + word40 + QStringLiteral("\n</td>\n")));
+        QVERIFY(table.contains(kBlue + QStringLiteral("b@x</td>\n")));
     }
 
     // The page: the table first, then the date, each at its first occurrence; client texts are escaped, so a
@@ -247,7 +266,7 @@ private Q_SLOTS:
             QStringLiteral("[<!-- QZCLIENTTABLE -->][<!-- QZDATE -->][<!-- QZDATE -->]"), list,
             columns(false, true, false, false, true), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         const QString expected =
-            QStringLiteral("[") + kHead + kEmailHead + QStringLiteral("</tr>\n") +
+            QStringLiteral("[") + kHead + kEmailHead + kHeadEnd +
             QStringLiteral("<tr>\n<td>&lt;!-- QZDATE --&gt; &lt;b&gt;&amp;</td>\n") + kBlue +
             QStringLiteral("&lt;a@x&gt;</td>\n</tr>\n") + QStringLiteral("<tr>\n<td> </td>\n") + kBlue +
             QStringLiteral("e@x</td>\n</tr>\n</table>\n][3/5/24, 9:30 AM][<!-- QZDATE -->]");

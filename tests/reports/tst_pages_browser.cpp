@@ -284,6 +284,88 @@ private Q_SLOTS:
         }
     }
 
+    // A contact list of several pages, printed with and without one client whose address and e-mail are
+    // single long words: every other row prints line for line as it does without that client (no phone
+    // number broken as "555-" / "0100"), the long words print whole, and every page starts with the column
+    // headings.
+    void contactListRowsKeepTheirLines() {
+        ContactListPage::Columns columns;
+        columns.ShowTestDate = true;
+        std::vector<std::shared_ptr<SubjectData>> ordinary;
+        for (int i = 0; i < 45; ++i) {
+            auto s = plainClient();
+            s->FName = QStringLiteral("Client%1").arg(i);
+            s->Address1 = QStringLiteral("%1 Elm Street").arg(i);
+            s->Email = QStringLiteral("client%1@example.org").arg(i);
+            s->Phone1 = QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0'));
+            ordinary.push_back(s);
+        }
+        auto odd = std::make_shared<SubjectData>();
+        odd->FName = QStringLiteral("Oddone");
+        odd->Address1 = kLongAddress;
+        odd->Email = kLongEmail;
+        odd->Phone1 = QStringLiteral("555-7777");
+        auto withOdd = ordinary;
+        withOdd.insert(withOdd.begin() + 3, odd);
+
+        QTemporaryDir dir;
+        const auto print = [&](const std::vector<std::shared_ptr<SubjectData>>& list, const QString& name) {
+            const QString path = dir.filePath(name);
+            const QString page = ContactListPage::BuildPage(shippedTemplate(ContactListPage::TemplateName),
+                                                            list, columns, kPrinted);
+            return testenv::WriteFile(path, page.toUtf8()) ? testenv::PrintPage(path)
+                                                           : testenv::PrintedPage{};
+        };
+        const testenv::PrintedPage without = print(ordinary, QStringLiteral("without.htm"));
+        const testenv::PrintedPage with = print(withOdd, QStringLiteral("with.htm"));
+        QVERIFY2(without.ok, qPrintable(without.error));
+        QVERIFY2(with.ok, qPrintable(with.error));
+
+        // The lines of the ordinary rows, headings and the odd client's own lines left out, in sorted order.
+        const QStringList headings{QStringLiteral("Client Contact Information"),
+                                   QStringLiteral("Printed"),
+                                   QStringLiteral("Client Name"),
+                                   QStringLiteral("Home Address"),
+                                   QStringLiteral("E-mail Address"),
+                                   QStringLiteral("Phone Numbers"),
+                                   QStringLiteral("Last Tested")};
+        const auto rowLines = [&](const QString& text) {
+            QStringList lines;
+            for (QString line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
+                line = line.trimmed();
+                const bool heading = std::any_of(headings.begin(), headings.end(),
+                                                 [&](const QString& h) { return line.contains(h); });
+                const bool odds = kLongAddress.contains(line) || kLongEmail.contains(line) ||
+                                  line.contains(QStringLiteral("Oddone")) ||
+                                  line.contains(QStringLiteral("555-7777"));
+                if (!line.isEmpty() && !heading && !odds)
+                    lines.append(line);
+            }
+            lines.sort();
+            return lines;
+        };
+        const QStringList expected = rowLines(without.text);
+        QVERIFY(expected.join(QLatin1Char('\n')).contains(QStringLiteral("Main: 555-0144")));
+        QCOMPARE(rowLines(with.text), expected);
+
+        QString joined = with.text;
+        joined.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& word : {kLongAddress, kLongEmail})
+            QCOMPARE(printedLength(joined, word), word.size());
+
+        for (const testenv::PrintedPage* printed : {&without, &with}) {
+            QStringList pages = printed->text.split(QLatin1Char('\f'));
+            while (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
+                pages.removeLast();
+            QVERIFY(pages.size() >= 2);
+            for (const QString& page : pages) {
+                QVERIFY2(page.contains(QStringLiteral("Client Name")) &&
+                             page.contains(QStringLiteral("Phone Numbers")),
+                         qPrintable(page.left(200)));
+            }
+        }
+    }
+
     // The program's own preview (Qt's rich text) keeps the cells of a row apart as a browser does: between
     // the texts of neighbouring cells there is room, so that "15 Nov 2026" and "09:30:00" never read as
     // one.
