@@ -34,8 +34,6 @@ void readBlocks(R& reader, double acceptedVersion, const SubjectData& subject, C
     content.version = ValueFile::ToDouble(reader.Next());
     if (content.version != acceptedVersion) {
         content.failure = Failure::UnknownVersion;
-        content.detail =
-            QStringLiteral("Unknown questionnaire file version ") + ValueFile::TextOf(content.version);
         return;
     }
 
@@ -61,10 +59,9 @@ void readBlocks(R& reader, double acceptedVersion, const SubjectData& subject, C
     }
 }
 
-Content damaged(const QString& detail) {
+Content damaged() {
     Content content;
     content.failure = Failure::Damaged;
-    content.detail = detail;
     return content;
 }
 
@@ -73,10 +70,10 @@ Content readFile(const QString& path, bool firstGeneration, const SubjectData& s
     QByteArray bytes;
     try {
         bytes = FileSystem::ReadWholeFile(path);
-    } catch (const velantry::RuntimeError& e) {
-        return damaged(e.message());
+    } catch (const velantry::RuntimeError&) {
+        return damaged();
     } catch (const std::bad_alloc&) {
-        return damaged(QStringLiteral("Out of memory."));
+        return damaged();
     }
     return Read(bytes, firstGeneration, subject);
 }
@@ -93,10 +90,10 @@ Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& s
             ValueFile::Reader reader = ValueFile::Reader::FromUtf8(bytes);
             readBlocks(reader, 2.0, subject, content);
         }
-    } catch (const velantry::RuntimeError& e) {
-        return damaged(e.message());
+    } catch (const velantry::RuntimeError&) {
+        return damaged();
     } catch (const std::bad_alloc&) {
-        return damaged(QStringLiteral("Out of memory."));
+        return damaged();
     }
     if (!content.ok())
         content.answers = {};

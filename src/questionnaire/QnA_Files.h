@@ -37,8 +37,6 @@ struct Content {
     Failure failure = Failure::None;
     // The file's version, once read (0 before).
     double version = 0;
-    // What was wrong, in plain words (for a log or a test; the messages are ShowFailure's).
-    QString detail;
     // By slot of QnA_List: the answers of the file's last block for that slot, or none when no block
     // names it. Empty on a failure.
     std::array<std::optional<std::vector<QString>>, std::tuple_size_v<decltype(SubjectData::QnA_List)>>

@@ -23,7 +23,11 @@ class QWidget;
 //     }
 //
 // The instance ends when it closes (it is made with Qt::WA_DeleteOnClose), so every opening starts from
-// a new window, over platform::DialogParent(). While it shows, a second ShowSharedModal raises it instead.
+// a new window, over platform::DialogParent(). While it shows, a second ShowSharedModal raises it instead;
+// once closed it is hidden, but its exec() returns only after the events already queued have been
+// handled (a click the modal window no longer blocks, a handler of its finished signal): a
+// ShowSharedModal in that time does nothing, as running the closing instance again would re-enter its
+// exec().
 namespace Toolkit {
 
 // Keys that press no button and close nothing in `dialog` (Qt's dialogs press the default button on
@@ -54,16 +58,31 @@ template <typename Dialog, typename Make> Dialog* SharedInstance(Make&& make) {
     return made;
 }
 
+// The instance of a dialog kind whose exec() ShowSharedModal is running, or null.
+template <typename Dialog> QPointer<Dialog>& RunningSlot() {
+    static QPointer<Dialog> slot;
+    return slot;
+}
+
 // Shows the shared instance modally (made by `make` when none is open) and ends it when it closes.
-// Returns the dialog's result, or QDialog::Rejected when it was already showing and was only raised.
+// Returns the dialog's result, or QDialog::Rejected when it was already showing and was only raised, or
+// was closing and its exec() had not yet returned.
 template <typename Dialog, typename Make> int ShowSharedModal(Make&& make) {
-    if (Dialog* open = ExistingInstance<Dialog>(); open && open->isVisible()) {
-        open->raise();
-        open->activateWindow();
-        return QDialog::Rejected;
+    if (Dialog* open = ExistingInstance<Dialog>()) {
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return QDialog::Rejected;
+        }
+        if (RunningSlot<Dialog>() == open)
+            return QDialog::Rejected;
     }
+    Dialog* dialog = SharedInstance<Dialog>(std::forward<Make>(make));
+    RunningSlot<Dialog>() = dialog;
     // exec() deletes the instance once it returns.
-    return SharedInstance<Dialog>(std::forward<Make>(make))->exec();
+    const int result = dialog->exec();
+    RunningSlot<Dialog>() = nullptr;
+    return result;
 }
 
 } // namespace Toolkit

@@ -399,6 +399,15 @@ private Q_SLOTS:
         QTest::newRow("comma over selection without point") << ","
                                                             << "2.5"
                                                             << "2" << false;
+        // Typed keys are cleaned one by one, so a typed comma is the point at once and grouping cannot be
+        // typed: a separator of either kind stays refused in a text that holds one, also in an uncleaned
+        // text holding both kinds.
+        QTest::newRow("point after a typed comma") << "."
+                                                   << "1,234"
+                                                   << "" << false;
+        QTest::newRow("comma into a text holding both") << ","
+                                                        << "1,234.5"
+                                                        << "" << false;
         QTest::newRow("space") << " "
                                << "1"
                                << "" << false;
@@ -431,11 +440,21 @@ private Q_SLOTS:
         QTest::newRow("prefix unchanged") << "1.5.5" << 2 << "1.55" << 2;
         QTest::newRow("removed before and after") << "a.1.5" << 2 << ".15" << 0;
         QTest::newRow("nothing numeric") << "abc" << 3 << "" << 0;
-        QTest::newRow("signs and commas") << "-1,2.5.6" << 8 << "1.256" << 5;
+        QTest::newRow("signs and commas") << "-1,2.5.6" << 8 << "12.56" << 5;
         QTest::newRow("decimal comma") << "6,4" << 2 << "6.4" << 2;
-        QTest::newRow("comma pasted before point") << "1,5.5" << 2 << "1.55" << 2;
-        QTest::newRow("comma after point dropped") << "12.5,0" << 6 << "12.50" << 5;
-        QTest::newRow("thousands and decimal") << "1,234.5" << 7 << "1.2345" << 6;
+        QTest::newRow("commas only: the first is the point") << "1,2,3" << 5 << "1.23" << 4;
+        // A text holding both kinds: the kind that comes last is the point, the other is grouping.
+        QTest::newRow("grouping comma, decimal point") << "1,234.5" << 7 << "1234.5" << 6;
+        QTest::newRow("grouping points, decimal comma") << "1.234,5" << 7 << "1234.5" << 6;
+        QTest::newRow("several groups") << "1,234,567.8" << 11 << "1234567.8" << 9;
+        QTest::newRow("several point groups") << "1.234.567,8" << 11 << "1234567.8" << 9;
+        QTest::newRow("report conductivity") << "4,480.0" << 7 << "4480.0" << 6;
+        QTest::newRow("comma before point is grouping") << "1,5.5" << 2 << "15.5" << 1;
+        QTest::newRow("point before comma is grouping") << "12.5,0" << 6 << "125.0" << 5;
+        // The caret in a grouped text: before the grouping it stays, after it it moves left.
+        QTest::newRow("caret before grouping") << "1,234.5" << 1 << "1234.5" << 1;
+        QTest::newRow("caret after grouping") << "1.234,5" << 3 << "1234.5" << 2;
+        QTest::newRow("caret after dropped comma next to point") << "1,.5" << 2 << "1.5" << 1;
         QTest::newRow("clean text unchanged") << "12.5" << 2 << "12.5" << 2;
         QTest::newRow("point first stays") << ".5.5" << 4 << ".55" << 3;
         QTest::newRow("full-width digits removed") << QStringLiteral("1\uFF122") << 3 << "12" << 2;

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QSignalSpy>
+#include <utility>
 
 using keyscript::Run;
 
@@ -121,13 +122,27 @@ private Q_SLOTS:
         QTest::newRow("into empty") << "" << 0 << "a1.2.3"
                                     << "1.23" << 4;
         QTest::newRow("signs and commas") << "" << 0 << "-1,2.5.6"
-                                          << "1.256" << 5;
+                                          << "12.56" << 5;
         QTest::newRow("decimal comma") << "" << 0 << "12,5"
                                        << "12.5" << 4;
+        QTest::newRow("commas only") << "" << 0 << "1,2,3"
+                                     << "1.23" << 4;
+        // A number with grouping: the separator kind that comes last is the point.
+        QTest::newRow("grouping comma") << "" << 0 << "1,234.5"
+                                        << "1234.5" << 6;
+        QTest::newRow("grouping points") << "" << 0 << "1.234,5"
+                                         << "1234.5" << 6;
+        QTest::newRow("several groups") << "" << 0 << "1,234,567.8"
+                                        << "1234567.8" << 9;
+        QTest::newRow("conductivity from a report") << "" << 0 << "4,480.0"
+                                                    << "4480.0" << 6;
+        QTest::newRow("grouped before digits") << "9" << 0 << "1,234."
+                                               << "1234.9" << 5;
+        // The whole text is read: a comma pasted after the point makes the point grouping.
         QTest::newRow("comma after point") << "2.5" << 3 << ",7"
-                                           << "2.57" << 4;
+                                           << "25.7" << 4;
         QTest::newRow("comma before point") << "5.5" << 0 << "1,"
-                                            << "1.55" << 2;
+                                            << "15.5" << 1;
         QTest::newRow("x between digits") << "12" << 1 << "x"
                                           << "12" << 1;
         QTest::newRow("point before point") << "5.5" << 0 << "1."
@@ -157,9 +172,13 @@ private Q_SLOTS:
         }
     }
 
-    // The comma is the decimal point whatever the program's locale says, typed or pasted.
+    // The comma is the decimal point whatever the program's locale says, typed or pasted, and a pasted
+    // number with grouping reads the same in every locale.
     void commaIsThePointInEveryLocale() {
         const QLocale saved;
+        const std::pair<QString, QString> pastes[] = {{QStringLiteral("12,5"), QStringLiteral("12.5")},
+                                                      {QStringLiteral("1,234.5"), QStringLiteral("1234.5")},
+                                                      {QStringLiteral("1.234,5"), QStringLiteral("1234.5")}};
         for (const char* name : {"C", "en_US", "de_DE", "fr_FR"}) {
             QLocale::setDefault(QLocale(QString::fromLatin1(name)));
             Fields f;
@@ -168,10 +187,12 @@ private Q_SLOTS:
                 field->clear();
                 Run(field, QStringLiteral("6,4"));
                 QCOMPARE(field->text(), QStringLiteral("6.4"));
-                field->clear();
-                QApplication::clipboard()->setText(QStringLiteral("12,5"));
-                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-                QCOMPARE(field->text(), QStringLiteral("12.5"));
+                for (const auto& [pasted, result] : pastes) {
+                    field->clear();
+                    QApplication::clipboard()->setText(pasted);
+                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                    QCOMPARE(field->text(), result);
+                }
             }
         }
         QLocale::setDefault(saved);

@@ -150,6 +150,12 @@ void BMIEntry::UserEdited(Box box) {
 }
 
 void BMIEntry::GetBMI() {
+    if (mLoadedBMI && !HeightEdited && !WeightEdited) {
+        const float loaded = *mLoadedBMI;
+        BMIVal = loaded > 0.0f ? loaded : 0.0f;
+        mView.SetBMIText(BMIVal > 0.0f ? Module1::GetBMIText(BMIVal, mView.Gender()) : QStringLiteral("?"));
+        return;
+    }
     const QString metersText = mView.Text(Box::HeightMeters);
     const QString kilogramsText = mView.Text(Box::WeightKg);
     if (metersText.isEmpty() || kilogramsText.isEmpty() || !IsNumeric(metersText) ||
@@ -164,9 +170,10 @@ void BMIEntry::GetBMI() {
     mView.SetBMIText(Module1::GetBMIText(BMIVal, mView.Gender()));
 }
 
-void BMIEntry::LoadUS(float heightFeet, float heightInches, float weightPounds) {
+void BMIEntry::LoadUS(float heightFeet, float heightInches, float weightPounds, float bmi) {
     HeightEdited = false;
     WeightEdited = false;
+    mLoadedBMI = bmi;
     mView.SetText(Box::HeightMeters, QString());
     mView.SetText(Box::WeightKg, QString());
 

@@ -2,15 +2,15 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The height, weight and BMI entry shared by the client data form and the BMI update dialog.
 //
 // A window has five unit boxes, US (feet, inches, pounds) and metric (meters, kilograms), and a
 // read-only BMI box. Both systems' boxes always exist and are kept in step while the user types: a
-// change in one system is converted at once into the other, and every change of a metric box
-// recomputes the BMI from the metric texts. `LastTyped` names the unit the user is working in, so that
-// only the box being typed in drives a conversion and the converted text written into the other system
-// does not echo back.
+// change in one system is converted at once into the other, and every change of a metric box updates
+// the BMI box (GetBMI). `LastTyped` names the unit the user is working in, so that only the box being
+// typed in drives a conversion and the converted text written into the other system does not echo back.
 //
 // This class is the logic alone; it reaches the boxes through `View`. Contract of a View:
 //  - SetText with a text different from the box's text runs BMIEntry::TextChange for that box at once,
@@ -19,7 +19,9 @@
 //  - ScanText cleans the box's text to digits and the first point and corrects its caret (the numeric
 //    entry field's own ScanText). Its write-back is a SetText like any other.
 //  - The window calls GotFocus when a unit box receives the keyboard focus and TextChange whenever a
-//    unit box's text changes, whether by the user or by code.
+//    unit box's text changes, whether by the user or by code. For a change the user makes it calls
+//    UserEdited first (a QLineEdit emits textEdited before textChanged), so that the BMI shown for it
+//    is already the computed one.
 // BMIEntryWidgets (BMIEntryWidgets.h) is the View over real widgets and also switches the unit systems.
 class BMIEntry {
 public:
@@ -35,7 +37,7 @@ public:
         virtual void SelectAll(Box box) = 0;                      // caret at 0, whole text selected
         virtual void ScanText(Box box) = 0;
         virtual void SetBMIText(const QString& text) = 0;
-        // The gender code passed to the BMI text; asked only when a BMI can be computed.
+        // The gender code passed to the BMI text; asked only when there is a BMI to show.
         virtual qint64 Gender() const = 0;
     };
 
@@ -43,7 +45,8 @@ public:
 
     // "inches" (feet or inches box), "lbs", "meters" or "kg": the unit box that last took the focus.
     QString LastTyped;
-    // The BMI last computed by GetBMI in kg/m², 0 when it could not be computed.
+    // The BMI the BMI box shows, in kg/m²: the loaded record's (see LoadUS) or the one GetBMI last
+    // computed; 0 when there is none.
     float BMIVal = 0;
     // Whether the user has changed a height box (feet, inches, meters) or a weight box (pounds,
     // kilograms) since the boxes were last loaded. The boxes show a record's values through rounded
@@ -60,14 +63,18 @@ public:
     void TextChange(Box box);
     // The user (not the program) changed a unit box's text: marks the height or the weight as edited.
     void UserEdited(Box box);
-    // The BMI from the metric boxes: "?" and 0 unless both are numbers with at least 0.76 m and 15 kg.
+    // Shows the BMI. After LoadUS, until the height or the weight is edited, it is the loaded record's
+    // BMI: the one a save without such an edit keeps (the boxes show the record through rounded
+    // conversions, so a BMI computed from them would differ). Otherwise it is computed from the metric
+    // boxes. Either way "?" and 0 unless there is one: a computed BMI needs both boxes numbers with at
+    // least 0.76 m and 15 kg, a loaded one must be above 0.
     void GetBMI();
-    // Fills the boxes from a record's US values: empties the metric boxes, writes the US boxes (empty
-    // for 0 or less) so that they convert into the metric boxes, and ends with the metric boxes holding
-    // the conversion of the US boxes (empty where the US boxes are empty) and the BMI computed from
-    // them, also where a US box already showed its value and so raised no change. LastTyped ends "lbs";
-    // neither the height nor the weight counts as edited.
-    void LoadUS(float heightFeet, float heightInches, float weightPounds);
+    // Fills the boxes from a record's US values and shows the record's BMI `bmi`: empties the metric
+    // boxes, writes the US boxes (empty for 0 or less) so that they convert into the metric boxes, and
+    // ends with the metric boxes holding the conversion of the US boxes (empty where the US boxes are
+    // empty), also where a US box already showed its value and so raised no change. LastTyped ends
+    // "lbs"; neither the height nor the weight counts as edited.
+    void LoadUS(float heightFeet, float heightInches, float weightPounds, float bmi);
 
     // Text helpers (locale-free).
     // The whole text is a finite decimal number ("5", "5.", ".5"); the empty text and a lone point are
@@ -90,4 +97,6 @@ private:
     void KilogramsToPounds();
 
     View& mView;
+    // The BMI of the record last loaded; none before a load.
+    std::optional<float> mLoadedBMI;
 };

@@ -16,7 +16,7 @@ class QWidget;
 // hands them over; from then on:
 //  - a change of a unit box's text (typed, pasted or set by code) runs Entry().TextChange, nested inside
 //    the change, and the box's focus runs Entry().GotFocus; a change the user makes also runs
-//    Entry().UserEdited;
+//    Entry().UserEdited, before TextChange;
 //  - choosing "Metric" shows the metric placards and enables the metric boxes and hides and disables
 //    the US ones (optMetric_Action); choosing "US (Imperial)" does the reverse (Run_optImperial);
 //    switching converts nothing;

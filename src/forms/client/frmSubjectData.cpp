@@ -401,7 +401,7 @@ void frmSubjectData::Run_Reset() {
     txtPhone3->setText(s.Phone3);
     chkReleaseForm->setChecked(s.ReleaseForm);
 
-    mBMI->Entry().LoadUS(s.HeightFeet, s.HeightInches, s.WeightPounds);
+    mBMI->Entry().LoadUS(s.HeightFeet, s.HeightInches, s.WeightPounds, s.BMIResult);
 
     txtNotes->setPlainText(s.Notes);
     mNotes.Load(s.Notes, txtNotes->document()->toRawText());

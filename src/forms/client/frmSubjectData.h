@@ -44,7 +44,7 @@ public:
     // Copies Module1::tmpSubject into the controls (opening and the Reset button).
     void Run_Reset();
 
-    // The unit box the user is working in ("inches", "lbs", "meters", "kg") and the BMI last computed.
+    // The unit box the user is working in ("inches", "lbs", "meters", "kg") and the BMI the form shows.
     QString LastTyped() const;
     float BMIVal() const;
 

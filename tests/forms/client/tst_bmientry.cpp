@@ -62,12 +62,18 @@ public:
     }
 
     // The user clicks into a box, selects everything in it and types `text` key by key (an empty text
-    // deletes the selection).
+    // deletes the selection). Each change is the user's edit, told as the window tells it.
     void type(Box box, const QString& text) {
         entry.GotFocus(box);
-        SetText(box, QString());
+        edit(box, QString());
         for (const QChar c : text)
-            SetText(box, Text(box) + c);
+            edit(box, Text(box) + c);
+    }
+    void edit(Box box, const QString& text) {
+        if (Text(box) == text)
+            return;
+        entry.UserEdited(box);
+        SetText(box, text);
     }
 };
 } // namespace
@@ -328,57 +334,100 @@ private Q_SLOTS:
         QTest::addColumn<float>("feet");
         QTest::addColumn<float>("inches");
         QTest::addColumn<float>("pounds");
+        QTest::addColumn<float>("bmi"); // the record's
         QTest::addColumn<QString>("feetText");
         QTest::addColumn<QString>("meters");
         QTest::addColumn<QString>("kilograms");
         QTest::addColumn<QString>("bmiText");
-        QTest::addColumn<float>("bmi");
-        // A client entered as 1.8 m and 70 kg is stored as 5 ft 11 in and 154 lb.
-        QTest::newRow("stored metric entry") << 5.0f << 11.0f << 154.0f << "5"
+        // A client entered as 1.8 m and 70 kg is stored as 5 ft 11 in, 154 lb and BMI 21.605; the boxes
+        // would give 21.488.
+        QTest::newRow("stored metric entry") << 5.0f << 11.0f << 154.0f << 21.605f << "5"
                                              << "1.803"
                                              << "69.853"
-                                             << "21.5 - H" << 21.488f;
-        QTest::newRow("no height or weight") << 0.0f << 0.0f << 0.0f << ""
+                                             << "21.6 - H";
+        // 1.82 m and 80 kg: 6 ft 0 in and 176 lb, whose boxes would give 23.9.
+        QTest::newRow("stored 1.82 m, 80 kg") << 6.0f << 0.0f << 176.0f << 24.152f << "6"
+                                              << "1.829"
+                                              << "79.832"
+                                              << "24.2 - H";
+        QTest::newRow("no height or weight") << 0.0f << 0.0f << 0.0f << 0.0f << ""
                                              << ""
                                              << ""
-                                             << "?" << 0.0f;
-        QTest::newRow("inches only") << 0.0f << 10.0f << 0.0f << ""
+                                             << "?";
+        QTest::newRow("inches only") << 0.0f << 10.0f << 0.0f << 0.0f << ""
                                      << "0.254"
                                      << ""
-                                     << "?" << 0.0f;
-        QTest::newRow("fractions") << 5.0f << 10.5f << 150.25f << "5"
-                                   << "1.791"
-                                   << "68.152"
-                                   << "21.2 - H" << 21.2465f;
+                                     << "?";
+        // The record's BMI is shown even where the boxes would give none, and a BMI of 0 is none even
+        // where they would give one: the form shows what a save keeps.
+        QTest::newRow("BMI without weight") << 5.0f << 10.0f << 0.0f << 22.0f << "5"
+                                            << "1.778"
+                                            << ""
+                                            << "22 - H";
+        QTest::newRow("no BMI stored") << 5.0f << 10.5f << 150.25f << 0.0f << "5"
+                                       << "1.791"
+                                       << "68.152"
+                                       << "?";
     }
     void loadFillsMetricAndBMI() {
         QFETCH(float, feet);
         QFETCH(float, inches);
         QFETCH(float, pounds);
+        QFETCH(float, bmi);
         QFETCH(QString, meters);
         QFETCH(QString, kilograms);
         QFETCH(QString, bmiText);
-        QFETCH(float, bmi);
         QFETCH(QString, feetText);
         FakeView view;
-        view.entry.LoadUS(feet, inches, pounds);
+        view.entry.LoadUS(feet, inches, pounds, bmi);
         QCOMPARE(view.Text(Box::HeightFeet), feetText);
         QCOMPARE(view.Text(Box::HeightMeters), meters);
         QCOMPARE(view.Text(Box::WeightKg), kilograms);
         QCOMPARE(view.bmiText, bmiText);
-        QVERIFY(qAbs(view.entry.BMIVal - bmi) < 0.001f);
+        QCOMPARE(view.entry.BMIVal, bmi);
         QCOMPARE(view.entry.LastTyped, QStringLiteral("lbs"));
+        // A gender change asks for the BMI again: still the record's.
+        view.entry.GetBMI();
+        QCOMPARE(view.bmiText, bmiText);
+        QCOMPARE(view.entry.BMIVal, bmi);
 
         // Loading again over the same US texts (Reset after the user switched to metric and emptied
         // the metric boxes) raises no change in the US boxes, yet ends in the same state.
         view.type(Box::HeightMeters, QString());
         view.type(Box::WeightKg, QString());
+        QCOMPARE(view.bmiText, QStringLiteral("?"));
         QCOMPARE(view.entry.BMIVal, 0.0f);
-        view.entry.LoadUS(feet, inches, pounds);
+        view.entry.LoadUS(feet, inches, pounds, bmi);
         QCOMPARE(view.Text(Box::HeightMeters), meters);
         QCOMPARE(view.Text(Box::WeightKg), kilograms);
         QCOMPARE(view.bmiText, bmiText);
-        QVERIFY(qAbs(view.entry.BMIVal - bmi) < 0.001f);
+        QCOMPARE(view.entry.BMIVal, bmi);
+    }
+
+    // After a load, an edit of the height or the weight computes the BMI from the boxes, also when the
+    // edited box ends with the text it had.
+    void editAfterLoadComputesTheBMI_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bmiText");
+        QTest::addColumn<float>("bmi");
+        QTest::newRow("pounds retyped") << int(Box::WeightLbs) << "176"
+                                        << "23.9 - H" << 23.864f;
+        QTest::newRow("meters") << int(Box::HeightMeters) << "1.82"
+                                << "24.1 - H" << 24.101f;
+        QTest::newRow("inches") << int(Box::HeightInches) << "1"
+                                << "23.2 - H" << 23.225f;
+    }
+    void editAfterLoadComputesTheBMI() {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, bmiText);
+        QFETCH(float, bmi);
+        FakeView view;
+        view.entry.LoadUS(6.0f, 0.0f, 176.0f, 24.152f);
+        view.type(static_cast<Box>(box), text);
+        QCOMPARE(view.bmiText, bmiText);
+        QVERIFY2(qAbs(view.entry.BMIVal - bmi) < 0.001f, qPrintable(QString::number(view.entry.BMIVal)));
     }
 
     void textHelpers() {

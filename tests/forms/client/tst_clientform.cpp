@@ -246,20 +246,54 @@ private Q_SLOTS:
         QVERIFY(qAbs(subject->BMIResult - 21.605f) < 0.001f);
         const float firstBMI = subject->BMIResult;
 
-        // Reopened, the form starts in US units and shows the metric conversion of the stored values.
+        // Reopened, the form starts in US units and shows the metric conversion of the stored values
+        // beside the stored BMI (the boxes would give 21.5).
         QVERIFY(open(subject));
         QVERIFY(w<QRadioButton>("optImperial")->isChecked());
         QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.803"));
         QCOMPARE(box("txtWeightKg")->text(), QStringLiteral("69.853"));
-        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.6 - H"));
         // Saved without a change of height or weight, the BMI stays the one computed from the metric
         // entry; only a changed weight recomputes it from the boxes.
         save();
         QCOMPARE(subject->BMIResult, firstBMI);
         QVERIFY(open(subject));
         type("txtWeightLbs", QStringLiteral("154"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("21.5 - H"));
         save();
         QVERIFY(qAbs(subject->BMIResult - 21.488f) < 0.001f);
+    }
+
+    // A client entered as 1.82 m and 80 kg is stored as 6 ft 0 in, 176 lb and BMI 24.15; the US boxes
+    // would give 23.9. Until the height or the weight is edited, the form shows the BMI a save keeps
+    // and a new test takes, whatever else the user changes.
+    void reopenedFormShowsTheStoredBMI() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        type("txtFName", QStringLiteral("Bo"));
+        type("txtLName", QStringLiteral("Ray"));
+        clickMetric();
+        type("txtHeightMeters", QStringLiteral("1.82"));
+        type("txtWeightKg", QStringLiteral("80"));
+        const auto subject = Module1::tmpSubject;
+        save();
+        QVERIFY(qAbs(subject->BMIResult - 24.152f) < 0.001f);
+        const float stored = subject->BMIResult;
+
+        QVERIFY(open(subject));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("24.2 - H"));
+        QCOMPARE(dlg->BMIVal(), stored);
+        w<QComboBox>("cmbGender")->setCurrentIndex(2);
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("24.2 - H"));
+        clickMetric();
+        QTest::mouseClick(w<QRadioButton>("optImperial"), Qt::LeftButton);
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("24.2 - H"));
+        // Retyping the same weight is an edit: the BMI is the boxes'; Reset brings the record's back.
+        type("txtWeightLbs", QStringLiteral("176"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("23.9 - H"));
+        w<QPushButton>("cmdReset")->click();
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("24.2 - H"));
+        save();
+        QCOMPARE(subject->BMIResult, stored);
     }
 
     // Heights near a foot boundary, typed in either unit system with 80 kg or 176 lb: the inches never
@@ -342,6 +376,7 @@ private Q_SLOTS:
         QCOMPARE(box("txtHeightFeet")->text(), feet);
         QCOMPARE(box("txtHeightInches")->text(), inches == "0" ? QString() : inches); // 0 shows empty
         QCOMPARE(box("txtHeightMeters")->text(), metersShown);
+        QCOMPARE(box("txtBMI")->text(), Module1::GetBMIText(bmi, subject->Gender));
         type("txtPhone1", QStringLiteral("555-0199"));
         save();
         QStringList expected = stored;

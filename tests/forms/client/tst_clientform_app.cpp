@@ -92,8 +92,9 @@ private Q_SLOTS:
             form->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         }));
         QVERIFY(throughForm(main->cmdEditSubject(), [](frmSubjectData* form) {
+            // The stored BMI (the US boxes would give 21.5).
             QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("txtBMI"))->text(),
-                     QStringLiteral("21.5 - H"));
+                     QStringLiteral("21.6 - H"));
             type(form, "txtEmail", QStringLiteral("eve@example.org"));
             form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         }));

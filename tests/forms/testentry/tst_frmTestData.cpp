@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void storedTestSavedUnchanged_data();
     void storedTestSavedUnchanged();
     void storedFieldsAfterEditing();
+    void pastedGroupedReadingIsStoredWhole();
     void closing_data();
     void closing();
     void bmiButtons();
@@ -536,6 +538,20 @@ void FrmTestDataTest::storedFieldsAfterEditing() {
     form = open(undated);
     QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
     QCOMPARE(undated->TDate, QDateTime(FixedNow.date(), QTime(14, 37)));
+}
+
+// A conductivity copied from a report with a thousands separator reaches the record whole.
+void FrmTestDataTest::pastedGroupedReadingIsStoredWhole() {
+    auto stored = storedTest();
+    frmTestData* form = open(stored);
+    QLineEdit* reading = form->txtSaltTest();
+    reading->setFocus(Qt::MouseFocusReason);
+    reading->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("4,480.0"));
+    QTest::keyClick(reading, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(reading->text(), QStringLiteral("4480.0"));
+    QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+    QCOMPARE(stored->SaltsIn, 4480.0f);
 }
 
 void FrmTestDataTest::closing_data() {
