@@ -699,8 +699,8 @@ bool frmSubManager::_FileExportAllData_Action() {
                               vbSupportLib::Now().date().toString(QStringLiteral("yyyy-MM-dd")) +
                               QStringLiteral(").moa");
     QString path = platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
-                                             platform::Paths::Get(platform::Paths::Location::Documents),
-                                             suggested, QStringLiteral("moa"), {QStringLiteral(".moa")});
+                                             platform::Paths::StartFolder(), suggested, QStringLiteral("moa"),
+                                             {QStringLiteral(".moa")});
     if (path.isEmpty())
         return true;
     if (!FileTypes::HasExtension(path, QStringLiteral(".moa")))

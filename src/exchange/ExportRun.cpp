@@ -23,10 +23,9 @@ QString sqlDate(const QDateTime& now) {
 // Asks for the file to write. The dialog appends the suffix itself to a name that does not end in it, so
 // that it confirms replacing the file that will really be written. Empty when the user cancelled.
 QString askForFile(const QString& suggestedName) {
-    const QString chosen =
-        platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
-                                  platform::Paths::Get(platform::Paths::Location::Documents), suggestedName,
-                                  QStringLiteral("moa"), {kSuffix});
+    const QString chosen = platform::GetSaveFileName(
+        FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")), platform::Paths::StartFolder(),
+        suggestedName, QStringLiteral("moa"), {kSuffix});
     return chosen.isEmpty() ? QString() : ExchangeFileName(chosen);
 }
 
