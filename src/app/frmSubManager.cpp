@@ -705,6 +705,9 @@ bool frmSubManager::_FileExportAllData_Action() {
         return true;
     if (!FileTypes::HasExtension(path, QStringLiteral(".moa")))
         path += QStringLiteral(".moa");
+    // Refused as a cancelled dialog is: nothing is written.
+    if (FileSystem::RefusedAsExport(path))
+        return true;
     FileSystem::SaveDAT(path);
     return false;
 }

@@ -60,6 +60,8 @@ Result ExportClients(const QList<bool>& checked, bool deleteToo) {
     const QString path = askForFile(SuggestedClientsName(vbSupportLib::Now()));
     if (path.isEmpty())
         return Result::DialogCancelled;
+    if (FileSystem::RefusedAsExport(path))
+        return Result::DataFileRefused;
     // A client leaves the data set only when the file that holds it was written whole.
     if (!FileSystem::ExportSubjectDAT(path))
         return Result::WriteFailed;
@@ -89,6 +91,8 @@ Result ExportTests(SubjectData& client, const QList<TestRow>& rows, bool deleteT
     const QString path = askForFile(SuggestedTestsName(client.FullName(), vbSupportLib::Now()));
     if (path.isEmpty())
         return Result::DialogCancelled;
+    if (FileSystem::RefusedAsExport(path))
+        return Result::DataFileRefused;
     // A test leaves the client only when the file that holds it was written whole.
     if (!FileSystem::ExportTestDAT(path))
         return Result::WriteFailed;
