@@ -699,12 +699,15 @@ bool frmSubManager::_FileExportAllData_Action() {
                               vbSupportLib::Now().date().toString(QStringLiteral("yyyy-MM-dd")) +
                               QStringLiteral(").moa");
     QString path = platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
-                                             platform::Paths::Get(platform::Paths::Location::Documents),
-                                             suggested, QStringLiteral("moa"), {QStringLiteral(".moa")});
+                                             platform::Paths::StartFolder(), suggested, QStringLiteral("moa"),
+                                             {QStringLiteral(".moa")});
     if (path.isEmpty())
         return true;
     if (!FileTypes::HasExtension(path, QStringLiteral(".moa")))
         path += QStringLiteral(".moa");
+    // Refused as a cancelled dialog is: nothing is written.
+    if (FileSystem::RefusedAsExport(path))
+        return true;
     FileSystem::SaveDAT(path);
     return false;
 }

@@ -23,10 +23,9 @@ QString sqlDate(const QDateTime& now) {
 // Asks for the file to write. The dialog appends the suffix itself to a name that does not end in it, so
 // that it confirms replacing the file that will really be written. Empty when the user cancelled.
 QString askForFile(const QString& suggestedName) {
-    const QString chosen =
-        platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")),
-                                  platform::Paths::Get(platform::Paths::Location::Documents), suggestedName,
-                                  QStringLiteral("moa"), {kSuffix});
+    const QString chosen = platform::GetSaveFileName(
+        FileTypes::DialogFilter(QStringLiteral("MOLA Data (UTF8)")), platform::Paths::StartFolder(),
+        suggestedName, QStringLiteral("moa"), {kSuffix});
     return chosen.isEmpty() ? QString() : ExchangeFileName(chosen);
 }
 
@@ -61,6 +60,8 @@ Result ExportClients(const QList<bool>& checked, bool deleteToo) {
     const QString path = askForFile(SuggestedClientsName(vbSupportLib::Now()));
     if (path.isEmpty())
         return Result::DialogCancelled;
+    if (FileSystem::RefusedAsExport(path))
+        return Result::DataFileRefused;
     // A client leaves the data set only when the file that holds it was written whole.
     if (!FileSystem::ExportSubjectDAT(path))
         return Result::WriteFailed;
@@ -90,6 +91,8 @@ Result ExportTests(SubjectData& client, const QList<TestRow>& rows, bool deleteT
     const QString path = askForFile(SuggestedTestsName(client.FullName(), vbSupportLib::Now()));
     if (path.isEmpty())
         return Result::DialogCancelled;
+    if (FileSystem::RefusedAsExport(path))
+        return Result::DataFileRefused;
     // A test leaves the client only when the file that holds it was written whole.
     if (!FileSystem::ExportTestDAT(path))
         return Result::WriteFailed;

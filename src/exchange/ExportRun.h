@@ -23,6 +23,8 @@ QString SuggestedTestsName(const QString& fullName, const QDateTime& now);
 enum class Result {
     NothingChosen,   // the notice was shown; the window stays open
     DialogCancelled, // the save dialog was cancelled; the window stays open
+    DataFileRefused, // the chosen file is the data file: the message was shown, nothing was written or
+                     // removed; the window stays open
     Written,         // the file was written (and the records removed when asked); the window closes
     WriteFailed,     // the writer reported the failure; nothing was removed; the window closes
 };

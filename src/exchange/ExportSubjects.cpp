@@ -160,7 +160,8 @@ void ExportSubjects::Begin_Action() {
     for (int row = 0; row < list->count(); ++row)
         checked.append(list->item(row)->checkState() == Qt::Checked);
     const ExportRun::Result result = ExportRun::ExportClients(checked, ckDeleteToo()->isChecked());
-    // After a write, failed or not, the window closes; the notice and a cancelled dialog leave it open.
+    // After a write, failed or not, the window closes; the notice, a cancelled dialog and a refused file
+    // (the data file) leave it open.
     if (result == ExportRun::Result::Written || result == ExportRun::Result::WriteFailed)
         done(QDialog::Accepted);
 }

@@ -153,7 +153,8 @@ void ExportTests::Begin_Action() {
         rows.append({list->Tag(r), list->IsChecked(r)});
     const ExportRun::Result result =
         ExportRun::ExportTests(client ? *client : noClient, rows, ckDeleteToo()->isChecked());
-    // After a write, failed or not, the window closes; the notice and a cancelled dialog leave it open.
+    // After a write, failed or not, the window closes; the notice, a cancelled dialog and a refused file
+    // (the data file) leave it open.
     if (result == ExportRun::Result::Written || result == ExportRun::Result::WriteFailed)
         done(QDialog::Accepted);
 }

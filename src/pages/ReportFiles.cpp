@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <cerrno>
 
 namespace ReportFiles {
 
@@ -54,14 +55,19 @@ QString TemporaryPath(const QString& fileName) {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
 }
 
+QString FailureDetail(int number, const QString& reason) {
+    if (number == ENOSPC || number == EDQUOT || number == EFBIG || reason.isEmpty())
+        return QString();
+    return QStringLiteral("\n\nFurther info: ") + reason;
+}
+
 namespace {
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    return !path.isEmpty() &&
-           platform::WholeFile::Write(path, bytes, platform::WholeFile::Access::KeepExisting).written;
+platform::WholeFile::Result writeWhole(const QString& path, const QByteArray& bytes) {
+    return platform::WholeFile::Write(path, bytes, platform::WholeFile::Access::KeepExisting);
 }
 } // namespace
 
-bool WritePage(const QString& path, const QString& page) {
+platform::WholeFile::Result WritePage(const QString& path, const QString& page) {
     return writeWhole(path, page.toUtf8());
 }
 
@@ -73,7 +79,7 @@ bool WritePng(const QString& path, const QImage& picture) {
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
         return false;
-    return writeWhole(path, bytes);
+    return writeWhole(path, bytes).written;
 }
 
 void ArmPrint(QString& page) {

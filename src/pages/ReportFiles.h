@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -31,10 +33,18 @@ QString MissingTemplateMessage(const QString& fileName);
 // The path of `fileName` in this user's private temporary folder; empty when that folder cannot be had.
 QString TemporaryPath(const QString& fileName);
 
+// Why a temporary page could not be written when the private temporary folder cannot be had.
+inline const QString NoTemporaryFolder =
+    QStringLiteral("The program's temporary folder could not be created or made private.");
+// What follows the message about a page that could not be written, given the system's error number and
+// text for the failure: nothing for a full disk or file size limit (ENOSPC, EDQUOT, EFBIG), which the
+// messages already ask the user to mend; otherwise a blank line and "Further info: " with the reason.
+QString FailureDetail(int number, const QString& reason);
+
 // The page text as UTF-8, nothing added, and the picture as PNG. Each is written whole or not at all: a
-// failed write leaves an older file of that name as it was. True only when every byte reached the file.
-// An existing file keeps its permissions.
-bool WritePage(const QString& path, const QString& page);
+// failed write leaves an older file of that name as it was. True only when every byte reached the file;
+// a failed page write carries the system's reason. An existing file keeps its permissions.
+platform::WholeFile::Result WritePage(const QString& path, const QString& page);
 bool WritePng(const QString& path, const QImage& picture);
 
 // Print: the first print marker of the page becomes the print call. A page printed before has none

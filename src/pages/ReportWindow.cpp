@@ -90,8 +90,12 @@ void ReportWindow::loadPreview(const QUrl& url) {
 
 bool ReportWindow::MakeHTML() {
     const QString path = TemporaryPagePath();
-    if (!ReportFiles::WritePage(path, HTMLString)) {
-        reportError(mValues.temporaryPageMessage);
+    const platform::WholeFile::Result written =
+        path.isEmpty() ? platform::WholeFile::Result{false, ReportFiles::NoTemporaryFolder, 0}
+                       : ReportFiles::WritePage(path, HTMLString);
+    if (!written) {
+        reportError(mValues.temporaryPageMessage +
+                    ReportFiles::FailureDetail(written.number, written.message));
         return false;
     }
     if (PreviewString.isEmpty())
@@ -113,10 +117,9 @@ void ReportWindow::PrintPage() {
 QString ReportWindow::SavePage(const QString& suggestedName, const SaveHook& hook) {
     if (!mPageBuilt)
         return QString();
-    const QString chosen =
-        platform::GetSaveFileName(FileTypes::DialogFilter(QStringLiteral("HTML Document")),
-                                  platform::Paths::Get(platform::Paths::Location::Documents),
-                                  ReportFiles::SuggestedFileName(suggestedName), QStringLiteral("htm"));
+    const QString chosen = platform::GetSaveFileName(
+        FileTypes::DialogFilter(QStringLiteral("HTML Document")), platform::Paths::StartFolder(),
+        ReportFiles::SuggestedFileName(suggestedName), QStringLiteral("htm"));
     if (chosen.isEmpty())
         return QString();
     const QString path = ReportFiles::PageFilePath(chosen);

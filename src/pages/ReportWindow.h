@@ -75,13 +75,14 @@ public:
     // The preview shows the program's blank page.
     void ShowBlankPage();
     // Writes HTMLString whole to the temporary page and shows that page in the preview, read afresh
-    // from the file. When the page cannot be written: a beep and the window's temporary-page message;
-    // the preview keeps what it showed. Returns whether the page was written.
+    // from the file. When the page cannot be written: a beep and the window's temporary-page message,
+    // followed by the reason unless the disk is full (ReportFiles::FailureDetail); the preview keeps what
+    // it showed. Returns whether the page was written.
     bool MakeHTML();
     // Print: arms the page's print call, rewrites and reloads the temporary page and, only when it was
     // written, opens it in the system's browser, which prints it.
     void PrintPage();
-    // Save as HTML: the save dialog (HTML filter, Documents folder, the suggested name with "/" as "-",
+    // Save as HTML: the save dialog (HTML filter, Paths::StartFolder, the suggested name with "/" as "-",
     // the dialog appending ".htm" to a name without a suffix), then the page with its print call undone
     // and a plain body tag. A chosen name without ".htm"/".html" gets ".htm" appended; replacing an
     // existing file of that longer name is confirmed first. Returns the path written, or empty.

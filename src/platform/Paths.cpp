@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <array>
 #include <cstddef>
+#include <paths.h>
 #include <unistd.h>
 
 namespace platform::Paths {
@@ -19,14 +20,28 @@ std::array<QString, kLocations>& overrides() {
 QString standard(QStandardPaths::StandardLocation location) {
     return QDir::cleanPath(QStandardPaths::writableLocation(location));
 }
-QString privateTemp() {
-    const QString path = QDir::tempPath() + QStringLiteral("/velantry-%1").arg(::getuid());
+// This user's folder inside the temporary folder `base`, made when missing; empty when it cannot be had.
+QString privateTempIn(const QString& base) {
+    if (base.isEmpty())
+        return QString();
+    const QString path = base + QStringLiteral("/velantry-%1").arg(::getuid());
     QFileInfo info(path);
     // A folder of this name that belongs to somebody else, or a link, is never used: pages written
     // there could be read or replaced by another user.
     if (info.exists() && (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid()))
         return QString();
     return MakePrivateFolder(path) ? path : QString();
+}
+QString privateTemp() {
+    // QDir::tempPath() is empty when TMPDIR names a folder that does not exist; a TMPDIR that names a file,
+    // or a folder this user may not write, gives no folder either. The system's own temporary folder
+    // stands in for it then.
+    const QString fromEnvironment = QDir::tempPath();
+    const QString path = privateTempIn(fromEnvironment);
+    if (!path.isEmpty())
+        return path;
+    const QString system = QDir(QStringLiteral(_PATH_TMP)).canonicalPath();
+    return system == fromEnvironment ? QString() : privateTempIn(system);
 }
 } // namespace
 
@@ -55,6 +70,11 @@ QString Get(Location where) {
     }
     }
     return QString();
+}
+
+QString StartFolder() {
+    const QString documents = Get(Location::Documents);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void SetOverride(Location where, const QString& path) {

@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -66,6 +67,17 @@ bool writeAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
+// The file a write to `path` would reach, spelt canonically: the link chain followed, then the folder's
+// canonical path and the file name. Empty when the folder does not exist or the chain does not end.
+QString canonicalTarget(const QString& path) {
+    const QString target = followLinks(path);
+    if (target.isEmpty())
+        return QString();
+    const QFileInfo info(target);
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+
 QByteArray randomPart() {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray part(RandomLength, Qt::Uninitialized);
@@ -75,6 +87,19 @@ QByteArray randomPart() {
 }
 
 } // namespace
+
+bool SameFile(const QString& path, const QString& other) {
+    if (path.isEmpty() || other.isEmpty())
+        return false;
+    struct stat a {};
+    struct stat b {};
+    const bool aExists = ::stat(QFile::encodeName(path).constData(), &a) == 0;
+    const bool bExists = ::stat(QFile::encodeName(other).constData(), &b) == 0;
+    if (aExists && bExists)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const QString target = canonicalTarget(path);
+    return !target.isEmpty() && target == canonicalTarget(other);
+}
 
 QString TemporaryPrefix(const QString& targetName) {
     return QLatin1Char('.') + targetName + Marker;

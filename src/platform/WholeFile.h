@@ -32,6 +32,11 @@ struct Result {
 // points to is replaced and the link stays.
 Result Write(const QString& path, const QByteArray& bytes, Access access);
 
+// True when `path` and `other` name one file, however they are spelt: when both exist, the same device
+// and inode (a symbolic link, ".." in a path and a hard link all count); otherwise the same file name in
+// the same existing folder once symbolic links are followed as Write follows them.
+bool SameFile(const QString& path, const QString& other);
+
 // The temporary file of a write to a file named `targetName` is this prefix followed by six letters or
 // digits: hidden, and with the program's name in it, so that no one's own copy of a file looks like it.
 QString TemporaryPrefix(const QString& targetName);

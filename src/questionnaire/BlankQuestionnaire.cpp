@@ -1,5 +1,6 @@
 #include "questionnaire/BlankQuestionnaire.h"
 
+#include "pages/ReportFiles.h"
 #include "platform/Paths.h"
 #include "records/Errors.h"
 #include "storage/FileSystem.h"
@@ -113,10 +114,18 @@ QString Page() {
 QString Write(const QString& html) {
     const QString folder = platform::Paths::Get(platform::Paths::Location::PrivateTemp);
     if (folder.isEmpty())
-        throw velantry::RuntimeError(QStringLiteral("The temporary folder is not available."));
+        throw velantry::RuntimeError(ReportFiles::NoTemporaryFolder);
     const QString path = folder + QLatin1Char('/') + FileName;
     FileSystem::WriteWholeFile(path, html.toUtf8(), true);
     return path;
+}
+
+QString NotPrintedMessage(int number, const QString& reason) {
+    return QStringLiteral("The temporary file '") + FileName +
+           QStringLiteral("' was not able to be saved properly, so nothing was printed. You should make sure "
+                          "you have free space on your primary hard drive, and report this error if the "
+                          "problem persists.") +
+           ReportFiles::FailureDetail(number, reason);
 }
 
 } // namespace BlankQuestionnaire

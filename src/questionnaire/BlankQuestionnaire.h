@@ -14,8 +14,12 @@ inline const QString FileName = QStringLiteral("HealthHist.htm");
 QString Page();
 
 // Writes `html` whole to "HealthHist.htm" in the private temporary folder (replacing an earlier one) and
-// returns the file's path. Throws velantry::RuntimeError when the folder is not available or the file
-// cannot be written; nothing half-written is left behind.
+// returns the file's path. Throws velantry::RuntimeError with the system's reason and error number when
+// the folder is not available or the file cannot be written; nothing half-written is left behind.
 QString Write(const QString& html);
+
+// The message shown when Write failed with the error `number` and `reason`, so that nothing was printed:
+// the words of the other temporary pages, with the reason unless the disk is full.
+QString NotPrintedMessage(int number, const QString& reason);
 
 } // namespace BlankQuestionnaire

@@ -2,7 +2,9 @@
 
 #include "app/Velantry.h"
 #include "platform/Desktop.h"
+#include "platform/MessageBox.h"
 #include "questionnaire/BlankQuestionnaire.h"
+#include "records/Errors.h"
 #include "records/vbSupportLib.h"
 #include "toolkit/Builders.h"
 #include "toolkit/Fonts.h"
@@ -293,6 +295,11 @@ void QA_HealthHist::Print_Action() {
     QString path;
     try {
         path = BlankQuestionnaire::Write(HTMLString);
+    } catch (const velantry::RuntimeError& e) {
+        // The page is not there to print: the browser is not opened.
+        platform::MsgBox(BlankQuestionnaire::NotPrintedMessage(e.number(), e.message()), platform::IconStop,
+                         QStringLiteral("Error"));
+        return;
     } catch (...) {
         // Reported as any failure of a handler is; the browser is not opened.
         app::ReportUnhandledException(std::current_exception());

@@ -253,6 +253,23 @@ QByteArray TestsFileBytes(const std::vector<std::shared_ptr<TestData>>& tests) {
     return finishWriting(writer);
 }
 
+bool IsDataFile(const QString& path) {
+    return !AppDataFile.isEmpty() && platform::WholeFile::SameFile(path, AppDataFile);
+}
+
+bool RefusedAsExport(const QString& path) {
+    if (!IsDataFile(path))
+        return false;
+    // Written over the data file, the export would take the place of every client, and a removal of the
+    // exported records followed by the next save would leave them in no file at all.
+    Module1::TMB = platform::MsgBox(
+        QStringLiteral("The export cannot be saved to '") + QDir::toNativeSeparators(path) +
+            QStringLiteral("', because that file is the program's own data file, which holds all of your "
+                           "clients and tests. Please choose another file name or folder."),
+        platform::IconExclamation, QStringLiteral("Error"));
+    return true;
+}
+
 bool ExportSubjectDAT(const QString& path) {
     return writeExchange(path, [] { return ClientsFileBytes(Module1::tmpSubjectList); });
 }

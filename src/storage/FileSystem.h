@@ -45,6 +45,13 @@ bool SaveDAT(const QString& path = QString());
 // A new data set: no clients, the preferences of a new file; saved at once.
 void MakeNewDAT();
 
+// True when writing to `path` would replace the data file: the same file by any name (a symbolic link,
+// ".." in the path, a hard link). False while the data file has not been located.
+bool IsDataFile(const QString& path);
+// Every export asks this of the file chosen for it: when `path` names the data file, shows the message
+// that an export cannot be written over it and returns true; nothing may then be written or removed.
+bool RefusedAsExport(const QString& path);
+
 // The exchange files of chosen clients (Module1::tmpSubjectList) and of chosen tests
 // (Module1::tmpTestList). On failure the message is shown and nothing is left at the path. Returns
 // whether the file was written; a caller removes exported records only then.

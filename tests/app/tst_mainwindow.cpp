@@ -748,6 +748,62 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(typed + QStringLiteral(".moa")));
     }
 
+    // "All Data..." onto the data file, by its own path, without the suffix the dialog would append,
+    // through a link or with ".." in the path: a message names the reason and nothing is written.
+    void exportAllDataOntoDataFileIsRefused_data() {
+        QTest::addColumn<QString>("spelt");
+        for (const char* spelt : {"direct", "without suffix", "link", "dot-dot"})
+            QTest::newRow(spelt) << QString::fromLatin1(spelt);
+    }
+    void exportAllDataOntoDataFileIsRefused() {
+        QFETCH(QString, spelt);
+        frmSubManager* w = open({MakeClient("Ann", "Lee")});
+        const QString folder = QFileInfo(FileSystem::AppDataFile).absolutePath();
+        QTemporaryDir elsewhere;
+        QString chosen = FileSystem::AppDataFile;
+        QString written = chosen;
+        if (spelt == "without suffix") {
+            chosen.chop(4);
+        } else if (spelt == "link") {
+            chosen = written = elsewhere.filePath(QStringLiteral("backup.moa"));
+            QVERIFY(QFile::link(FileSystem::AppDataFile, chosen));
+        } else if (spelt == "dot-dot") {
+            chosen = written = folder + QStringLiteral("/../") + QFileInfo(folder).fileName() +
+                               QStringLiteral("/SaveData.moa");
+        }
+        const QStringList namesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+        dialogs.answer(chosen);
+        w->FileExportAllData()->trigger();
+        QCOMPARE(dialogs.calls().size(), 1);
+        QCOMPARE(
+            boxes.texts(),
+            QStringList{QStringLiteral("The export cannot be saved to '") + written +
+                        QStringLiteral("', because that file is the program's own data file, which holds "
+                                       "all of your clients and tests. Please choose another file name or "
+                                       "folder.")});
+        QCOMPARE(boxes.calls().constFirst().style, 48);
+        QCOMPARE(boxes.calls().constFirst().title, QStringLiteral("Error"));
+        QVERIFY(!rewritten());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), namesBefore);
+        if (spelt == "link")
+            QVERIFY(QFileInfo(chosen).isSymLink());
+    }
+
+    // Without a Documents folder the "All Data..." dialog opens in the home folder.
+    void exportAllDataStartsAtHomeWithoutDocuments() {
+        frmSubManager* w = open({MakeClient("Ann", "Lee")});
+        const QString documents = platform::Paths::Get(platform::Paths::Location::Documents);
+        QVERIFY(QDir().rename(documents, documents + QStringLiteral(".away")));
+        const auto restore =
+            qScopeGuard([documents] { QDir().rename(documents + QStringLiteral(".away"), documents); });
+        testenv::FileDialogScript dialogs;
+        w->FileExportAllData()->trigger();
+        QCOMPARE(dialogs.calls().size(), 1);
+        QCOMPARE(dialogs.calls().constFirst().startFolder, QDir::homePath());
+    }
+
     // Without a Help folder the window reports it once and opens in full: check marks set, clients listed.
     void startupWithoutHelpFolder() {
         QTemporaryDir contents;

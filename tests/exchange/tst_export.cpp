@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -393,6 +394,97 @@ private Q_SLOTS:
         QTest::mouseClick(w->Begin(), Qt::LeftButton);
         QCOMPARE(boxes.texts(), QStringList{kNoTest});
         QVERIFY(w->isVisible());
+    }
+
+    // The data file chosen in the save dialog, by its own path, through a link or with ".." in the path,
+    // with removal checked: a message names the reason, the window stays open as after a cancelled
+    // dialog, and nothing is written or removed.
+    void exportOntoDataFileIsRefused_data() {
+        QTest::addColumn<bool>("clients");
+        QTest::addColumn<QString>("spelt");
+        for (const bool clients : {true, false}) {
+            for (const char* spelt : {"direct", "link", "dot-dot"})
+                QTest::addRow("%s %s", clients ? "clients" : "tests", spelt)
+                    << clients << QString::fromLatin1(spelt);
+        }
+    }
+    void exportOntoDataFileIsRefused() {
+        QFETCH(bool, clients);
+        QFETCH(QString, spelt);
+        frmSubManager* main = openMainWindow(
+            {MakeClient("Ann", "Lee", {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)}),
+             MakeClient("Bob", "Ray")});
+        const QStringList all{"Ann Lee: 6.40@2024-03-01T09:00:00", "Bob Ray:"};
+        const QByteArray dataFile = testenv::ReadFile(FileSystem::AppDataFile);
+        const QString folder = QFileInfo(FileSystem::AppDataFile).absolutePath();
+        const QStringList namesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+        QString chosen = FileSystem::AppDataFile;
+        if (spelt == "link") {
+            chosen = target(QStringLiteral("Exported.moa"));
+            QVERIFY(QFile::link(FileSystem::AppDataFile, chosen));
+        } else if (spelt == "dot-dot") {
+            chosen = folder + QStringLiteral("/../") + QFileInfo(folder).fileName() +
+                     QStringLiteral("/./SaveData.moa");
+        }
+        testenv::MessageBoxRecorder boxes;
+        testenv::FileDialogScript dialogs;
+        dialogs.answer(chosen);
+        const auto press = [&](QDialog* w, QWidget* begin, QCheckBox* deleteToo) {
+            deleteToo->setChecked(true);
+            QTest::mouseClick(begin, Qt::LeftButton);
+            QCOMPARE(dialogs.calls().size(), 1);
+            QCOMPARE(boxes.texts(),
+                     QStringList{QStringLiteral("The export cannot be saved to '") + chosen +
+                                 QStringLiteral("', because that file is the program's own data file, which "
+                                                "holds all of your clients and tests. Please choose another "
+                                                "file name or folder.")});
+            QCOMPARE(boxes.calls().first().style, 48);
+            QCOMPARE(boxes.calls().first().title, QStringLiteral("Error"));
+            QVERIFY(w->isVisible());
+            QCOMPARE(testenv::ReadFile(FileSystem::AppDataFile), dataFile);
+            QCOMPARE(describe(Module1::Subjects), all);
+        };
+        if (clients) {
+            QVERIFY(testenv::DriveModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
+                                                        [&](ExportSubjects* w) {
+                                                            w->Subject_List()->item(0)->setCheckState(
+                                                                Qt::Checked);
+                                                            press(w, w->Begin(), w->ckDeleteToo());
+                                                        }));
+        } else {
+            QVERIFY(testenv::DriveModal<ExportTests>(
+                [main] { main->FileExportTests()->trigger(); },
+                [&](ExportTests* w) { press(w, w->Begin(), w->ckDeleteToo()); }));
+        }
+        // The window was closed with Cancel afterwards: the data set and its file are whole, the link is
+        // still a link, and no other file was left beside the data file.
+        QCOMPARE(describe(Module1::Subjects), all);
+        QCOMPARE(reloadDataFile(), all);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), namesBefore);
+        if (spelt == "link")
+            QVERIFY(QFileInfo(chosen).isSymLink());
+    }
+
+    // Without a Documents folder both save dialogs open in the home folder.
+    void saveDialogsStartAtHomeWithoutDocuments() {
+        frmSubManager* main = openMainWindow({MakeClient("Ann", "Lee", {MakeTest(std::nullopt, 5.9f)})});
+        const QString documents = platform::Paths::Get(platform::Paths::Location::Documents);
+        QVERIFY(QDir().rename(documents, documents + QStringLiteral(".away")));
+        const auto restore =
+            qScopeGuard([documents] { QDir().rename(documents + QStringLiteral(".away"), documents); });
+        testenv::FileDialogScript dialogs;
+        QVERIFY(testenv::DriveModal<ExportSubjects>([main] { main->FileExportSubjects()->trigger(); },
+                                                    [](ExportSubjects* w) {
+                                                        w->Subject_List()->item(0)->setCheckState(
+                                                            Qt::Checked);
+                                                        QTest::mouseClick(w->Begin(), Qt::LeftButton);
+                                                    }));
+        QVERIFY(testenv::DriveModal<ExportTests>(
+            [main] { main->FileExportTests()->trigger(); },
+            [](ExportTests* w) { QTest::mouseClick(w->Begin(), Qt::LeftButton); }));
+        QCOMPARE(dialogs.calls().size(), 2);
+        for (const platform::FileDialogCall& call : dialogs.calls())
+            QCOMPARE(call.startFolder, QDir::homePath());
     }
 
     // The controls stand where the layouts put them (window coordinates), and keep their distances to

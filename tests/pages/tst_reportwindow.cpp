@@ -12,10 +12,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <optional>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 const QString kBody = "<body onselectstart='return false' onload='//<!-- PRINTNOW -->'>";
@@ -148,7 +151,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(temporaryPage()));
         QVERIFY(QDir().mkdir(temporaryPage()));
         window.box->click();
-        QCOMPARE(boxes.texts(), QStringList{"The temporary file 'QZTest.htm' was not able to be saved."});
+        QCOMPARE(boxes.texts(), QStringList{"The temporary file 'QZTest.htm' was not able to be saved.\n\n"
+                                            "Further info: Is a directory"});
         QCOMPARE(boxes.calls().constFirst().style, int(platform::IconStop));
         QCOMPARE(boxes.calls().constFirst().title, QString("Error"));
         window.PrintPage();
@@ -267,6 +271,97 @@ private Q_SLOTS:
         boxes.clear();
         QCOMPARE(window.SavePage("x.html"), QString());
         QVERIFY(boxes.calls().isEmpty());
+        window.close();
+    }
+
+    // The message about a temporary page that could not be written gives the reason, except for a full
+    // disk, which its words already name.
+    void temporaryPageFailureSaysWhy_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << "full disk" << QString();
+        QTest::newRow("read-only temporary folder")
+            << "read-only"
+            << "\n\nFurther info: The program's temporary folder could not be created or made private.";
+        QTest::newRow("temporary folder cannot be made")
+            << "no folder"
+            << "\n\nFurther info: The program's temporary folder could not be created or made private.";
+    }
+    void temporaryPageFailureSaysWhy() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        testenv::MessageBoxRecorder boxes;
+        QTemporaryDir dir;
+        const QByteArray mountPoint = QFile::encodeName(dir.filePath("ro"));
+        bool mounted = false;
+        const auto restore = qScopeGuard([&] {
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, QString());
+            if (mounted)
+                ::umount2(mountPoint.constData(), MNT_DETACH);
+        });
+        PageWindow window;
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        QVERIFY(boxes.calls().isEmpty());
+
+        std::optional<testenv::FullDisk> disk;
+        if (how == "full disk") {
+            disk.emplace(0);
+        } else if (how == "read-only") {
+            // A folder made earlier, on a file system that has become read-only.
+            QVERIFY(QDir().mkpath(dir.filePath("ro")));
+            mounted = ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+            if (!mounted)
+                QSKIP("No file system can be mounted here.");
+            QVERIFY(platform::Paths::MakePrivateFolder(dir.filePath("ro/private")));
+            QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                            "size=64k,mode=0700") == 0);
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, dir.filePath("ro/private"));
+        } else {
+            QVERIFY(testenv::WriteFile(dir.filePath("a file"), "x"));
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp,
+                                         dir.filePath("a file/private"));
+        }
+        window.box->click();
+        window.PrintPage();
+        disk.reset();
+        const QString message =
+            QStringLiteral("The temporary file 'QZTest.htm' was not able to be saved.") + reason;
+        QCOMPARE(boxes.texts(), (QStringList{message, message}));
+        QVERIFY(testenv::OpenedUrls().isEmpty());
+        window.close();
+    }
+
+    // A TMPDIR that names no folder: the pages go to this user's folder in the system's own temporary
+    // folder, never to one at the root of the file system.
+    void pagesWithMissingTmpdir() {
+        const QByteArray former = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([former] { qputenv("TMPDIR", former); });
+        qputenv("TMPDIR", QFile::encodeName(testenv::HomeFolder() + "/no such folder"));
+        testenv::MessageBoxRecorder boxes;
+        const QString page =
+            QDir("/tmp").canonicalPath() + QStringLiteral("/velantry-%1/QZTest.htm").arg(::getuid());
+        const auto remove = qScopeGuard([page] { QFile::remove(page); });
+        PageWindow window;
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(temporaryPage(), page);
+        QCOMPARE(window.txtPrint()->source(), QUrl::fromLocalFile(page));
+        QVERIFY(testenv::ReadFile(page).contains("state off"));
+        window.close();
+    }
+
+    // Without a Documents folder Save as HTML opens in the home folder.
+    void saveStartsAtHomeWithoutDocuments() {
+        const QString documents = platform::Paths::Get(platform::Paths::Location::Documents);
+        QVERIFY(QDir().rename(documents, documents + ".away"));
+        const auto restore = qScopeGuard([documents] { QDir().rename(documents + ".away", documents); });
+        testenv::FileDialogScript dialogs;
+        PageWindow window;
+        QCOMPARE(window.SavePage("x.html"), QString());
+        QCOMPARE(dialogs.calls().size(), 1);
+        QCOMPARE(dialogs.calls().constFirst().startFolder, QDir::homePath());
         window.close();
     }
 };

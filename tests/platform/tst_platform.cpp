@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <ctime>
+#include <unistd.h>
 
 using platform::Paths::Location;
 
@@ -122,6 +123,65 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(system).isDir());
         QVERIFY(!(QFileInfo(system).permissions() & QFileDevice::ReadOther));
         platform::Paths::SetOverride(Location::Contents, testenv::ContentsFolder());
+    }
+
+    // A TMPDIR that names no folder, or a file, gives way to the system's own temporary folder; the folder
+    // of a missing TMPDIR is never made at the root of the file system.
+    void privateTempWithUnusableTmpdir_data() {
+        QTest::addColumn<QString>("tmpdir");
+        const QString home = testenv::HomeFolder();
+        QTest::newRow("missing") << home + QStringLiteral("/no such folder");
+        QTest::newRow("a file") << home + QStringLiteral("/tmpdir is a file");
+    }
+    void privateTempWithUnusableTmpdir() {
+        QFETCH(QString, tmpdir);
+        if (tmpdir.endsWith(QStringLiteral("file"))) {
+            QFile file(tmpdir);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QByteArray former = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([former] { qputenv("TMPDIR", former); });
+        qputenv("TMPDIR", QFile::encodeName(tmpdir));
+        const QString expected =
+            QDir(QStringLiteral("/tmp")).canonicalPath() + QStringLiteral("/velantry-%1").arg(::getuid());
+        QCOMPARE(platform::Paths::Get(Location::PrivateTemp), expected);
+        const QFileInfo folder(expected);
+        QVERIFY(folder.isDir() && !folder.isSymLink());
+        QCOMPARE(folder.ownerId(), ::getuid());
+        QCOMPARE(folder.permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+    }
+
+    // File dialogs open in Documents while it exists, otherwise in the home folder.
+    void startFolder_data() {
+        QTest::addColumn<QString>("documents"); // "folder", "missing" or "file"
+        QTest::addColumn<bool>("home");
+        QTest::newRow("Documents") << "folder" << false;
+        QTest::newRow("no Documents") << "missing" << true;
+        QTest::newRow("Documents is a file") << "file" << true;
+    }
+    void startFolder() {
+        QFETCH(QString, documents);
+        QFETCH(bool, home);
+        const QString path = platform::Paths::Get(Location::Documents);
+        QCOMPARE(path, QDir::homePath() + QStringLiteral("/Documents"));
+        const QString away = path + QStringLiteral(".away");
+        if (documents != "folder") {
+            QVERIFY(QDir().rename(path, away));
+            if (documents == "file") {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        const auto restore = qScopeGuard([&] {
+            if (documents != "folder") {
+                QFile::remove(path);
+                QDir().rename(away, path);
+            }
+        });
+        QCOMPARE(platform::Paths::StartFolder(), home ? QDir::homePath() : path);
     }
 };
 

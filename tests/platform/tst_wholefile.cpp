@@ -12,6 +12,7 @@
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::WholeFile::Access;
 
@@ -129,6 +130,57 @@ private Q_SLOTS:
         QCOMPARE(written.number, ELOOP);
         QVERIFY(QFileInfo(path("loop a")).isSymLink());
         QCOMPARE(namesIn(mDir->path()), (QStringList{"link", "link to link", "loop a", "loop b", "real"}));
+    }
+
+    // Whether a path names a given file, however it is spelt: the file "data" in folder "a", and a name
+    // that does not exist yet, compared with each way of reaching them.
+    void sameFile_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("itself") << "a/data"
+                                << "a/data" << true;
+        QTest::newRow("dot-dot") << "b/../a/./data"
+                                 << "a/data" << true;
+        QTest::newRow("link") << "link"
+                              << "a/data" << true;
+        QTest::newRow("link to link") << "link to link"
+                                      << "a/data" << true;
+        QTest::newRow("hard link") << "b/hard"
+                                   << "a/data" << true;
+        QTest::newRow("linked folder") << "folder link/data"
+                                       << "a/data" << true;
+        QTest::newRow("the file is the link") << "a/data"
+                                              << "link" << true;
+        QTest::newRow("copy") << "b/copy"
+                              << "a/data" << false;
+        QTest::newRow("new name beside it") << "a/other"
+                                            << "a/data" << false;
+        QTest::newRow("not there yet, dot-dot") << "b/../a/new"
+                                                << "a/new" << true;
+        QTest::newRow("not there yet, linked folder") << "folder link/new"
+                                                      << "a/new" << true;
+        QTest::newRow("not there yet, dangling link") << "dangling"
+                                                      << "a/new" << true;
+        QTest::newRow("not there yet, other folder") << "b/new"
+                                                     << "a/new" << false;
+        QTest::newRow("missing folder") << "gone/new"
+                                        << "gone/new" << false;
+    }
+    void sameFile() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, file);
+        QFETCH(bool, same);
+        QVERIFY(testenv::WriteFile(path("a/data"), "data"));
+        QVERIFY(testenv::WriteFile(path("b/copy"), "data"));
+        QVERIFY(::link(QFile::encodeName(path("a/data")).constData(),
+                       QFile::encodeName(path("b/hard")).constData()) == 0);
+        QVERIFY(QFile::link(path("a/data"), path("link")));
+        QVERIFY(QFile::link(path("link"), path("link to link")));
+        QVERIFY(QFile::link(path("a"), path("folder link")));
+        QVERIFY(QFile::link(path("a/new"), path("dangling")));
+        QCOMPARE(platform::WholeFile::SameFile(path(chosen), path(file)), same);
+        QCOMPARE(platform::WholeFile::SameFile(path(file), path(chosen)), same);
     }
 
     // The temporary name no person would choose, and only it, counts as a leftover.

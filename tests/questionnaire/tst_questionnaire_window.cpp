@@ -5,21 +5,27 @@
 #include "questionnaire/RegisterQuestionnaireWindows.h"
 #include "questionnaire/frmQnA.h"
 #include "records/Module1.h"
+#include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/Dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
+#include <optional>
+#include <sys/mount.h>
 
 // The questionnaire window on the offscreen platform: what Save, Cancel and Load leave in the client's
 // record, the page's scrolling at the opening size, and the blank form.
@@ -429,6 +435,63 @@ private Q_SLOTS:
         platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, QString());
         QCOMPARE(boxes.calls().size(), 1);
         QCOMPARE(boxes.calls()[0].style, 16);
+        QCOMPARE(testenv::OpenedUrls().size(), 0);
+    }
+
+    // A page that cannot be written is reported in the words of the other temporary pages, saying that
+    // nothing was printed, with the reason unless the disk is full; the browser is not opened.
+    void printFailureSaysNothingWasPrinted_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << "full disk" << QString();
+        QTest::newRow("read-only temporary folder")
+            << "read-only"
+            << "\n\nFurther info: The program's temporary folder could not be created or made private.";
+        QTest::newRow("a folder in the page's place") << "folder"
+                                                      << "\n\nFurther info: Is a directory";
+    }
+    void printFailureSaysNothingWasPrinted() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        open(std::make_shared<SubjectData>());
+        QTemporaryDir dir;
+        const QByteArray mountPoint = QFile::encodeName(dir.filePath("ro"));
+        bool mounted = false;
+        const auto restore = qScopeGuard([&] {
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, QString());
+            if (mounted)
+                ::umount2(mountPoint.constData(), MNT_DETACH);
+        });
+        std::optional<testenv::FullDisk> disk;
+        if (how == "full disk") {
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, dir.filePath("private"));
+            QVERIFY(!platform::Paths::Get(platform::Paths::Location::PrivateTemp).isEmpty());
+            disk.emplace(0);
+        } else if (how == "read-only") {
+            // A folder made earlier, on a file system that has become read-only.
+            QVERIFY(QDir().mkpath(dir.filePath("ro")));
+            mounted = ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+            if (!mounted)
+                QSKIP("No file system can be mounted here.");
+            QVERIFY(platform::Paths::MakePrivateFolder(dir.filePath("ro/private")));
+            QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                            "size=64k,mode=0700") == 0);
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, dir.filePath("ro/private"));
+        } else {
+            QVERIFY(QDir().mkpath(dir.filePath("private/HealthHist.htm")));
+            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, dir.filePath("private"));
+        }
+        testenv::MessageBoxRecorder boxes;
+        page()->Print()->click();
+        disk.reset();
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("The temporary file 'HealthHist.htm' was not able to be saved "
+                                            "properly, so nothing was printed. You should make sure you have "
+                                            "free space on your primary hard drive, and report this error if "
+                                            "the problem persists.") +
+                             reason});
+        QCOMPARE(boxes.calls()[0].style, 16);
+        QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error"));
         QCOMPARE(testenv::OpenedUrls().size(), 0);
     }
 };

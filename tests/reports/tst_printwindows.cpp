@@ -213,7 +213,7 @@ private Q_SLOTS:
             QStringList{QStringLiteral(
                 "The temporary file 'QZSubject.htm' was not able to be saved properly. You should make sure "
                 "you have free space on your primary hard drive, and report this error if the problem "
-                "persists.")});
+                "persists.\n\nFurther info: Is a directory")});
         QCOMPARE(boxes.calls().front().title, QStringLiteral("Error"));
         QCOMPARE(boxes.calls().front().style, 16);
         QCOMPARE(window->txtPrint()->source(), QUrl::fromLocalFile(FileSystem::BlankHtmFile));
