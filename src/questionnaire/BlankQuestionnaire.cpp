@@ -115,7 +115,7 @@ QString Write(const QString& html) {
     if (folder.isEmpty())
         throw velantry::RuntimeError(QStringLiteral("The temporary folder is not available."));
     const QString path = folder + QLatin1Char('/') + FileName;
-    FileSystem::WriteWholeFile(path, html.toUtf8(), true);
+    FileSystem::WriteWholeFile(path, html.toUtf8());
     return path;
 }
 
