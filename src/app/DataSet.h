@@ -22,7 +22,10 @@ namespace DataSet {
 
 // Rewrites the data file: FileSystem::SaveDAT with no path, which writes nothing while
 // Module1::Save_On_Exit is clear and reports a failed write itself (with its offer of a Desktop copy).
-// Returns whether the file was written. Every save of the data set goes through here.
+// Returns whether the file was written. Every save after a change to the data set goes through here;
+// the new data file that start-up writes when it finds none (FileSystem::MakeNewDAT, and
+// FileSystemOld::MakeNewDAT for the first-generation file) and the all-data exchange file of
+// "All Data..." (FileSystem::SaveDAT with a path) are written by FileSystem directly.
 bool Save();
 
 // A new client from the client form. It is added when its last name is not empty: sorted into place,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,11 @@ namespace platform::WholeFile {
 
 namespace {
 
+// A temporary file is named Marker followed by RandomLength letters or digits; earlier versions put
+// "." and the target's name in front of the marker.
 const QString Marker = QStringLiteral(".velantry-save-");
 constexpr int RandomLength = 6;
+constexpr int Attempts = 100;
 
 Result failure(int number) {
     Result r;
@@ -78,12 +82,97 @@ QString canonicalTarget(const QString& path) {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
 }
 
-QByteArray randomPart() {
+bool isAsciiLetterOrDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isRandomPart(QStringView part) {
+    if (part.size() != RandomLength)
+        return false;
+    for (const QChar c : part) {
+        if (!isAsciiLetterOrDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// A new temporary path in `folder`.
+QByteArray temporaryPath(const QByteArray& folder) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray part(RandomLength, Qt::Uninitialized);
-    for (char& c : part)
-        c = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
-    return part;
+    QByteArray path = folder + '/' + Marker.toLatin1();
+    for (int i = 0; i < RandomLength; ++i)
+        path += letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
+    return path;
+}
+
+// Sets the mode past the umask, writes the bytes and syncs them to the disk. 0, or the error number. A
+// file system that cannot store the mode (a memory stick's) keeps its own, as it would for any copy; that
+// loses nothing of the content.
+int fill(int fd, const QByteArray& bytes, std::optional<mode_t> mode) {
+    if (mode)
+        static_cast<void>(::fchmod(fd, *mode));
+    if (!writeAll(fd, bytes.constData(), bytes.size()))
+        return errno;
+    if (!syncOrUnsupported(fd))
+        return errno;
+    return 0;
+}
+
+// Closes `fd`; 0, or the close's own error: some file systems report a failed write only there.
+int closeReporting(int fd) {
+    return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+}
+
+// Gives the unnamed file `fd` a new temporary name in `folder` through its entry in /proc, which needs
+// no privilege (linking by the descriptor itself does). False, with errno set, when it cannot.
+bool nameUnnamed(int fd, const QByteArray& folder, QByteArray& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        temporary = temporaryPath(folder);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST && errno != EINTR)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Writes the bytes to a file under a new temporary name in `folder`, ready to be renamed. 0 with
+// `temporary` set, or the error number with nothing left behind. Through an unnamed file where the file
+// system offers one, so that no name exists until every byte is on the disk; otherwise (or where the
+// unnamed file cannot be given a name) under the name from the start.
+int writeTemporary(const QByteArray& folder, const QByteArray& bytes, mode_t createMode,
+                   std::optional<mode_t> mode, QByteArray& temporary) {
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    if (fd >= 0) {
+        int error = fill(fd, bytes, mode);
+        const bool named = !error && nameUnnamed(fd, folder, temporary);
+        const int closeError = closeReporting(fd);
+        if (!error)
+            error = closeError;
+        if (named && error)
+            ::unlink(temporary.constData());
+        if (named || error)
+            return error;
+        fd = -1;
+    }
+
+    for (int attempt = 0; fd < 0 && attempt < Attempts; ++attempt) {
+        temporary = temporaryPath(folder);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    int error = fill(fd, bytes, mode);
+    const int closeError = closeReporting(fd);
+    if (!error)
+        error = closeError;
+    if (error)
+        ::unlink(temporary.constData());
+    return error;
 }
 
 } // namespace
@@ -101,19 +190,11 @@ bool SameFile(const QString& path, const QString& other) {
     return !target.isEmpty() && target == canonicalTarget(other);
 }
 
-QString TemporaryPrefix(const QString& targetName) {
-    return QLatin1Char('.') + targetName + Marker;
-}
-
 bool IsTemporaryOf(const QString& fileName, const QString& targetName) {
-    const QString prefix = TemporaryPrefix(targetName);
-    if (fileName.size() != prefix.size() + RandomLength || !fileName.startsWith(prefix))
-        return false;
-    for (const QChar c : QStringView(fileName).sliced(prefix.size())) {
-        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    }
-    return true;
+    if (fileName.startsWith(Marker) && isRandomPart(QStringView(fileName).sliced(Marker.size())))
+        return true;
+    const QString earlier = QLatin1Char('.') + targetName + Marker;
+    return fileName.startsWith(earlier) && isRandomPart(QStringView(fileName).sliced(earlier.size()));
 }
 
 Result Write(const QString& path, const QByteArray& bytes, Access access) {
@@ -122,54 +203,33 @@ Result Write(const QString& path, const QByteArray& bytes, Access access) {
     const QString target = followLinks(path);
     if (target.isEmpty())
         return failure(ELOOP);
-    const QFileInfo targetInfo(target);
     const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+
+    // A file the user may not write is not replaced, although its folder would let a rename through:
+    // making a file read-only is how a user keeps it as it is. Checked with this process's effective
+    // identity, the one the file system checks its writes against.
+    if (::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return failure(errno);
 
     // The mode the new file gets: owner-only, the existing file's own, or the default under the umask.
-    mode_t mode = 0666;
-    bool setMode = false;
+    std::optional<mode_t> mode;
     if (access == Access::OwnerOnly) {
         mode = S_IRUSR | S_IWUSR;
-        setMode = true;
     } else {
         struct stat existing {};
-        if (::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
             mode = existing.st_mode & 0777;
-            setMode = true;
-        }
     }
 
-    const QByteArray prefix = folder + '/' + QFile::encodeName(TemporaryPrefix(targetInfo.fileName()));
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = prefix + randomPart();
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, setMode ? 0600 : mode);
-        if (fd < 0 && errno != EEXIST && errno != EINTR)
-            return failure(errno);
-    }
-    if (fd < 0)
-        return failure(EEXIST);
-
-    // The mode is set again past the umask. A file system that cannot store it (a memory stick's) keeps
-    // its own, as it would for any copy; that loses nothing of the content.
-    if (setMode)
-        static_cast<void>(::fchmod(fd, mode));
-    int error = 0;
-    if (!writeAll(fd, bytes.constData(), bytes.size()))
+    int error = writeTemporary(folder, bytes, mode ? S_IRUSR | S_IWUSR : 0666, mode, temporary);
+    if (!error && ::rename(temporary.constData(), targetName.constData()) != 0) {
         error = errno;
-    if (!error && !syncOrUnsupported(fd))
-        error = errno;
-    // The close's own result counts: some file systems report a failed write only there.
-    if (::close(fd) != 0 && !error && errno != EINTR)
-        error = errno;
-    if (!error && ::rename(temporary.constData(), targetName.constData()) != 0)
-        error = errno;
-    if (error) {
         ::unlink(temporary.constData());
-        return failure(error);
     }
+    if (error)
+        return failure(error);
 
     // The rename reaches the disk only with the folder's entry. A folder that cannot be opened for
     // reading (write and enter only) cannot be synced by us; the file is in place all the same.

@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
-// Writing a file whole or not at all. The bytes go to a new temporary file in the target's folder; only
-// when every write, the flush to the disk and the close have succeeded is it renamed over the target,
-// and the folder is then synced so that the rename survives a power cut. Any failure before the rename
-// removes the temporary file and leaves an existing target exactly as it was. A folder that fails to sync
-// after the rename is reported as well: the new file is in place, but the disk has reported an error.
+// Writing a file whole or not at all. The bytes go to a new file in the target's folder; only when every
+// write and the flush to the disk have succeeded is it renamed over the target, and the folder is then
+// synced so that the rename survives a power cut. Any failure before the rename leaves an existing target
+// exactly as it was and nothing else behind. A folder that fails to sync after the rename is reported as
+// well: the new file is in place, but the disk has reported an error.
+//
+// The new file is written unnamed (O_TMPFILE) where the file system offers it and gets a short temporary
+// name only once its bytes are on the disk, just before the rename: a write ended halfway (a kill, a
+// crash) leaves nothing. Elsewhere it is written under the short temporary name from the start. The
+// temporary name does not grow with the target's, so any name the file system accepts can be written.
 //
 // Every step is checked by hand instead of through QSaveFile: on the Qt we build with, QSaveFile::commit()
 // reports success after a buffered write failed for lack of space and leaves an empty file behind.
@@ -29,7 +34,8 @@ struct Result {
 };
 
 // Writes `bytes` to `path` whole or not at all. A symbolic link at `path` is followed: the file it
-// points to is replaced and the link stays.
+// points to is replaced and the link stays. An existing file that this process may not write (a file
+// the user made read-only) is refused with EACCES and left as it is, whatever its folder allows.
 Result Write(const QString& path, const QByteArray& bytes, Access access);
 
 // True when `path` and `other` name one file, however they are spelt: when both exist, the same device
@@ -37,10 +43,11 @@ Result Write(const QString& path, const QByteArray& bytes, Access access);
 // the same existing folder once symbolic links are followed as Write follows them.
 bool SameFile(const QString& path, const QString& other);
 
-// The temporary file of a write to a file named `targetName` is this prefix followed by six letters or
-// digits: hidden, and with the program's name in it, so that no one's own copy of a file looks like it.
-QString TemporaryPrefix(const QString& targetName);
-// True when `fileName` is a temporary file of a write to a file named `targetName`.
+// True when `fileName` is a temporary file that a write to a file named `targetName` may have left in
+// the target's folder: the short name ".velantry-save-" followed by six ASCII letters or digits that
+// every write uses (it names no target), or the name earlier versions used beside the target,
+// "." + targetName + ".velantry-save-" and six ASCII letters or digits. Hidden, and with the program's
+// name in it, so that no one's own copy of a file looks like either.
 bool IsTemporaryOf(const QString& fileName, const QString& targetName);
 
 } // namespace platform::WholeFile

@@ -116,7 +116,7 @@ QString Write(const QString& html) {
     if (folder.isEmpty())
         throw velantry::RuntimeError(ReportFiles::NoTemporaryFolder);
     const QString path = folder + QLatin1Char('/') + FileName;
-    FileSystem::WriteWholeFile(path, html.toUtf8(), true);
+    FileSystem::WriteWholeFile(path, html.toUtf8());
     return path;
 }
 

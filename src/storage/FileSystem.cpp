@@ -70,7 +70,7 @@ QByteArray finishWriting(ValueFile::Writer& writer) {
 // written whole to `target`, readable by its owner alone. False when it could not be built or written.
 bool writeAllData(const QString& target, bool exchange) {
     try {
-        WriteWholeFile(target, DataSetBytes(exchange), true);
+        WriteWholeFile(target, DataSetBytes(exchange));
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;
@@ -85,7 +85,7 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
     QString message;
     int number = 0;
     try {
-        WriteWholeFile(path, build(), true);
+        WriteWholeFile(path, build());
         return true;
     } catch (const velantry::RuntimeError& e) {
         message = e.message();
@@ -105,13 +105,14 @@ template <typename Build> bool writeExchange(const QString& path, Build&& build)
 } // namespace
 
 void RemoveSaveLeftovers(const QString& folder) {
-    // A save writes a hidden temporary file named after the data file and the program and renames it
-    // over the data file; a kill between the two leaves it behind. Only names of exactly that shape are
-    // ours: a copy the user made beside the data file ("SaveData.moa.backup") is never touched.
+    // A save ended between naming its temporary file and renaming it over the data file (or, where the
+    // file system has no unnamed files, anywhere in its write) leaves that hidden file behind, and so
+    // did an ended save of earlier versions under their own name for it. Only names of exactly those
+    // shapes are ours: a copy the user made beside the data file ("SaveData.moa.backup") is never
+    // touched.
     const QDir dir(folder);
     const QStringList names =
-        dir.entryList({platform::WholeFile::TemporaryPrefix(DataFileName) + QLatin1Char('*')},
-                      QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (platform::WholeFile::IsTemporaryOf(name, DataFileName))
             QFile::remove(dir.filePath(name));
@@ -278,10 +279,9 @@ bool ExportTestDAT(const QString& path) {
     return writeExchange(path, [] { return TestsFileBytes(Module1::tmpTestList); });
 }
 
-void WriteWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
-    using platform::WholeFile::Access;
+void WriteWholeFile(const QString& path, const QByteArray& bytes) {
     const platform::WholeFile::Result written =
-        platform::WholeFile::Write(path, bytes, ownerOnly ? Access::OwnerOnly : Access::KeepExisting);
+        platform::WholeFile::Write(path, bytes, platform::WholeFile::Access::OwnerOnly);
     if (!written)
         throw velantry::RuntimeError(written.message, written.number);
 }

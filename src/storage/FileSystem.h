@@ -27,8 +27,9 @@ inline const QString SupportEmail = QStringLiteral("support@velantry.example");
 // failure: message, Save_On_Exit cleared, and velantry::ExitProgram thrown. Runs once at start-up, after
 // the single-instance guard, so no other save of ours can be under way.
 void GetAppDataItems();
-// Removes the temporary files ".SaveData.moa.velantry-save-XXXXXX" that a save killed between writing
-// and renaming leaves in the data folder; nothing else, so that the user's own copies stay.
+// Removes the temporary files that an ended save leaves in the data folder: ".velantry-save-XXXXXX", and
+// ".SaveData.moa.velantry-save-XXXXXX" of earlier versions (platform::WholeFile::IsTemporaryOf); nothing
+// else, so that the user's own copies stay.
 void RemoveSaveLeftovers(const QString& folder);
 // Loads the data file into Module1 (or the first-generation file, or a new data set written at once).
 // On failure: message, Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched.
@@ -68,9 +69,9 @@ QByteArray TestsFileBytes(const std::vector<std::shared_ptr<TestData>>& tests);
 // The whole content of the file at the path. Throws velantry::RuntimeError with the system's message when
 // it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& path);
-// Writes the bytes to the path whole or not at all: an existing file stays as it was when anything
-// fails. `ownerOnly` makes the file readable by its owner alone; otherwise an existing file keeps its
-// permissions. Throws velantry::RuntimeError with the system's message and error number on failure.
-void WriteWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly);
+// Writes the bytes to the path whole or not at all, readable by its owner alone: an existing file stays
+// as it was when anything fails, and one the user may not write is refused. Throws velantry::RuntimeError
+// with the system's message and error number on failure.
+void WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace FileSystem

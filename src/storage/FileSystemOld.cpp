@@ -28,7 +28,7 @@ FileReader::Content damaged() {
 
 bool writeDataFile(const QString& target) {
     try {
-        FileSystem::WriteWholeFile(target, DataSetBytes(), true);
+        FileSystem::WriteWholeFile(target, DataSetBytes());
         return true;
     } catch (const velantry::RuntimeError&) {
         return false;

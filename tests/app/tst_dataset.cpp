@@ -172,7 +172,7 @@ private Q_SLOTS:
     void init() {
         start();
         FileSystem::AppDataFile = mDataFile;
-        FileSystem::WriteWholeFile(mDataFile, kUntouched, true);
+        FileSystem::WriteWholeFile(mDataFile, kUntouched);
     }
 
     // Each operation changes the set as it says, answers what the windows select by, and writes the data

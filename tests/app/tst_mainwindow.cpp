@@ -106,7 +106,7 @@ class TestMainWindow : public QObject {
         return window;
     }
 
-    static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, kUntouched, true); }
+    static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, kUntouched); }
     static bool rewritten() { return testenv::ReadFile(FileSystem::AppDataFile) != kUntouched; }
 
     // The data file holds the data set in memory, clients and tests in list order.
@@ -836,7 +836,7 @@ private Q_SLOTS:
     void fatalLoadError() {
         FileSystem::GetAppDataItems();
         const QByteArray damaged("\x01\x02 this is no data file");
-        FileSystem::WriteWholeFile(FileSystem::AppDataFile, damaged, true);
+        FileSystem::WriteWholeFile(FileSystem::AppDataFile, damaged);
         testenv::MessageBoxRecorder boxes;
         app::AppSession session;
         bool loopRan = false;

@@ -75,7 +75,7 @@ QString dataFilePath() {
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
-    static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true); }
+    static void markDataFile() { FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched"); }
     static bool rewritten() { return testenv::ReadFile(FileSystem::AppDataFile) != QByteArray("untouched"); }
 
 private Q_SLOTS:
@@ -101,7 +101,7 @@ private Q_SLOTS:
             QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * lockAgeMinutes),
                                      QFileDevice::FileModificationTime));
         }
-        FileSystem::WriteWholeFile(dataFilePath(), "stored data", true);
+        FileSystem::WriteWholeFile(dataFilePath(), "stored data");
 
         testenv::MessageBoxRecorder boxes;
         app::AppSession second;

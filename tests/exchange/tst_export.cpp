@@ -16,6 +16,7 @@
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -288,7 +290,7 @@ private Q_SLOTS:
     void cancelStillSaves() {
         frmSubManager* main = openMainWindow({MakeClient("Ann", "Lee", {MakeTest(std::nullopt, 6.1f)})});
         for (QAction* item : {main->FileExportSubjects(), main->FileExportTests()}) {
-            FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true);
+            FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched");
             QVERIFY(testenv::DriveModal<QDialog>(
                 [item] { item->trigger(); },
                 [](QDialog* w) { QTest::mouseClick(w->findChild<QPushButton*>("Cancel"), Qt::LeftButton); }));
@@ -489,6 +491,41 @@ private Q_SLOTS:
 
     // The controls stand where the layouts put them (window coordinates), and keep their distances to
     // the edges they are anchored to when the window is enlarged by 100 x 60.
+    // An exchange file the user made read-only, chosen and its replacing confirmed in the save dialog,
+    // is not replaced: the export's error message, and with "Delete exported clients from database" no
+    // client leaves the data set. As the user: permissions do not stop root.
+    void readOnlyExchangeFileKeepsClients() {
+        Module1::Subjects = {MakeClient("Ann", "Lee"), MakeClient("Bob", "Ray")};
+        const QString path = target(QStringLiteral("out.moa"));
+        const QByteArray former("an exchange file written before");
+        QVERIFY(testenv::WriteFile(path, former));
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+
+        const auto asUser = testenv::RunAsUser(mFolder->path(), [&] {
+            testenv::MessageBoxRecorder boxes;
+            testenv::FileDialogScript dialogs;
+            dialogs.answer(path);
+            const ExportRun::Result result = ExportRun::ExportClients({true, false}, true);
+            QStringList report{QString::number(int(result)), describe(Module1::Subjects).join(u'|')};
+            for (const auto& call : boxes.calls())
+                report << call.title << call.text;
+            return report;
+        });
+        QVERIFY(asUser);
+        QCOMPARE(asUser->mid(0, 2), (QStringList{QString::number(int(ExportRun::Result::WriteFailed)),
+                                                 QStringLiteral("Ann Lee:|Bob Ray:")}));
+        QCOMPARE(asUser->size(), 4);
+        QCOMPARE(asUser->at(2), QStringLiteral("Error! %1").arg(EACCES));
+        QVERIFY(asUser->at(3).startsWith(
+            QStringLiteral("File error attempting to save to 'out.moa'! You may not have enough space on the "
+                           "target drive, or may not have write privileges. Aborting save.")));
+        QCOMPARE(testenv::ReadFile(path), former);
+        QCOMPARE(QFileInfo(path).permissions() & 0x7077, readOnly);
+        QCOMPARE(QDir(mFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"out.moa"});
+    }
+
     void layout_data() {
         QTest::addColumn<bool>("clients");
         QTest::addColumn<QString>("control");

@@ -401,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(ann->Tests[0]->TDate, std::optional(at(8)));
 
         // Cancelled import windows still leave a rewritten data file.
-        FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched", true);
+        FileSystem::WriteWholeFile(FileSystem::AppDataFile, "untouched");
         dialogs.answer(clientsFile({MakeClient("New", "One")}));
         QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
                                            [](ImportSubjects* w) { w->Cancel()->click(); }));

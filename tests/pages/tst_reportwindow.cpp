@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -245,6 +246,32 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         QVERIFY(remembered);
         QVERIFY(!showing);
+    }
+
+    // A page the user made read-only, chosen in Save as HTML and its replacing confirmed, is not
+    // replaced: the page's error, and no file is returned. As the user: permissions do not stop root.
+    void readOnlyPageKept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("saved.htm");
+        QVERIFY(testenv::WriteFile(path, "<p>saved before</p>"));
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        PageWindow window;
+
+        const auto asUser = testenv::RunAsUser(dir.path(), [&] {
+            testenv::MessageBoxRecorder boxes;
+            testenv::FileDialogScript dialogs;
+            dialogs.answer(path);
+            const QString saved = window.SavePage("x.html");
+            return QStringList{saved} + boxes.texts();
+        });
+        QVERIFY(asUser);
+        QCOMPARE(*asUser, (QStringList{QString(), "The HTML file was not able to be saved."}));
+        QCOMPARE(testenv::ReadFile(path), QByteArray("<p>saved before</p>"));
+        QCOMPARE(QFileInfo(path).permissions() & 0x7077, readOnly);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"saved.htm"});
+        window.close();
     }
 
     // A chosen name that the dialog left without a page suffix gets ".htm"; replacing a file of that

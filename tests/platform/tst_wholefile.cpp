@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 #include "support/Files.h"
 #include "support/FullDisk.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -9,9 +10,14 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <optional>
+#include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::WholeFile::Access;
@@ -26,6 +32,15 @@ mode_t modeOf(const QString& path) {
 QStringList namesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+// Whether the file system of `folder` can hold an unnamed file (O_TMPFILE).
+bool offersUnnamedFiles(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -59,6 +74,9 @@ private Q_SLOTS:
         QTest::newRow("disk full at once") << "full at once" << EFBIG;
         QTest::newRow("folder missing") << "missing folder" << ENOENT;
         QTest::newRow("rename refused") << "directory" << EISDIR;
+        // A file the user made read-only, in a folder the user may write: a rename would get through.
+        QTest::newRow("read-only file") << "read-only" << EACCES;
+        QTest::newRow("read-only file, its mode kept") << "read-only, mode kept" << EACCES;
     }
     void failureKeepsFormerFile() {
         QFETCH(QString, how);
@@ -72,10 +90,25 @@ private Q_SLOTS:
             target = path("folder");
             QVERIFY(QDir().mkpath(path("folder/inside")));
         }
+        const bool readOnly = how.startsWith("read-only");
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ReadOther));
+        const mode_t formerMode = modeOf(path("data"));
         const QStringList before = namesIn(mDir->path());
         const QByteArray bytes(5000, 'x');
         platform::WholeFile::Result written;
-        {
+        if (readOnly) {
+            // As the user: permissions do not stop root.
+            const Access access = how.endsWith("mode kept") ? Access::KeepExisting : Access::OwnerOnly;
+            const auto asUser = testenv::RunAsUser(mDir->path(), [&] {
+                const auto r = platform::WholeFile::Write(target, bytes, access);
+                return QStringList{QString::number(r.written), QString::number(r.number), r.message};
+            });
+            QVERIFY(asUser);
+            QCOMPARE(asUser->size(), 3);
+            written = {asUser->at(0) == "1", asUser->at(2), asUser->at(1).toInt()};
+        } else {
             // A file may grow to 1000 bytes (a write is cut short there), or not at all.
             std::optional<testenv::FullDisk> disk;
             if (how.startsWith("full")) {
@@ -88,7 +121,80 @@ private Q_SLOTS:
         QCOMPARE(written.number, number);
         QVERIFY(!written.message.isEmpty());
         QCOMPARE(testenv::ReadFile(path("data")), former);
+        QCOMPARE(modeOf(path("data")), formerMode);
         QCOMPARE(namesIn(mDir->path()), before);
+    }
+
+    // Any name the file system accepts, up to its longest (255 bytes), is written and replaced; the
+    // temporary file's name does not grow with it. Through an unnamed file, and under a temporary name
+    // where no unnamed file can be named: there, as root, /proc is hidden in a mount namespace of a
+    // child's own.
+    void longestNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withoutProc");
+        const QList<std::pair<const char*, QString>> names{
+            {"250 bytes", QString(246, 'n') + ".moa"},
+            {"255 bytes", QString(255, 'n')},
+            {"255 bytes of UTF-8", QString(127, QChar(0xE9)) + "a"},
+        };
+        for (const auto& [tag, name] : names) {
+            QTest::addRow("%s", tag) << name << false;
+            QTest::addRow("%s, no /proc", tag) << name << true;
+        }
+    }
+    void longestNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, withoutProc);
+        const QString target = path(name);
+        const auto writeTwice = [&] {
+            return platform::WholeFile::Write(target, "first", Access::KeepExisting).written &&
+                   platform::WholeFile::Write(target, "second", Access::OwnerOnly).written;
+        };
+        if (!withoutProc) {
+            QVERIFY(writeTwice());
+        } else {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const bool hidden = ::unshare(CLONE_NEWNS) == 0 &&
+                                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                                    ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") == 0 &&
+                                    ::access("/proc/self/fd", F_OK) != 0;
+                ::_exit(!hidden ? 2 : writeTwice() ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 2)
+                QSKIP("No mount namespace of its own can be made here.");
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(testenv::ReadFile(target), QByteArray("second"));
+        QCOMPARE(modeOf(target), mode_t(0600));
+        QCOMPARE(namesIn(mDir->path()), QStringList{name});
+    }
+
+    // A write ended halfway (the process killed) leaves the former file and nothing beside it, where the
+    // file system offers unnamed files.
+    void killedWriteLeavesNothing() {
+        if (!offersUnnamedFiles(mDir->path()))
+            QSKIP("The file system of the temporary folder has no unnamed files.");
+        const QByteArray former("former");
+        QVERIFY(testenv::WriteFile(path("export.moa"), former));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit limit{10, 10};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            platform::WholeFile::Write(path("export.moa"), QByteArray(5000, 'x'), Access::KeepExisting);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QCOMPARE(testenv::ReadFile(path("export.moa")), former);
+        QCOMPARE(namesIn(mDir->path()), QStringList{"export.moa"});
     }
 
     void permissions() {
@@ -183,11 +289,18 @@ private Q_SLOTS:
         QCOMPARE(platform::WholeFile::SameFile(path(file), path(chosen)), same);
     }
 
-    // The temporary name no person would choose, and only it, counts as a leftover.
+    // The temporary names no person would choose, this version's and the one earlier versions used beside
+    // the target, and only they, count as leftovers.
     void temporaryNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("temporary");
-        QTest::newRow("ours") << ".SaveData.moa.velantry-save-Ab12Cd" << true;
+        QTest::newRow("ours") << ".velantry-save-Ab12Cd" << true;
+        QTest::newRow("ours, not hidden") << "velantry-save-Ab12Cd" << false;
+        QTest::newRow("ours, five") << ".velantry-save-Ab12C" << false;
+        QTest::newRow("ours, seven") << ".velantry-save-Ab12Cde" << false;
+        QTest::newRow("ours, other sign") << ".velantry-save-Ab_2Cd" << false;
+        QTest::newRow("ours, Arabic-Indic digit") << QString::fromUtf8(".velantry-save-Ab\u06612Cd") << false;
+        QTest::newRow("earlier") << ".SaveData.moa.velantry-save-Ab12Cd" << true;
         QTest::newRow("backup") << "SaveData.moa.backup" << false;
         QTest::newRow("six letters") << "SaveData.moa.Oldest" << false;
         QTest::newRow("six digits") << "SaveData.moa.200101" << false;
@@ -195,6 +308,10 @@ private Q_SLOTS:
         QTest::newRow("five") << ".SaveData.moa.velantry-save-Ab12C" << false;
         QTest::newRow("seven") << ".SaveData.moa.velantry-save-Ab12Cde" << false;
         QTest::newRow("other sign") << ".SaveData.moa.velantry-save-Ab-2Cd" << false;
+        QTest::newRow("fullwidth digit")
+            << QString::fromUtf8(".SaveData.moa.velantry-save-Ab\uff112Cd") << false;
+        QTest::newRow("letter with accent")
+            << QString::fromUtf8(".SaveData.moa.velantry-save-Ab12C\u00e9") << false;
         QTest::newRow("other file") << ".Other.moa.velantry-save-Ab12Cd" << false;
     }
     void temporaryNames() {

@@ -8,12 +8,14 @@
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/mount.h>
@@ -30,6 +32,9 @@ const QString EndOfText = QStringLiteral(
     "report this error.");
 const QString LoadFailure = QStringLiteral("File error attempting to load SaveData.moa file! The file may "
                                            "have been corrupted or locked.");
+
+const QFileDevice::Permissions kReadOnly =
+    QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 struct Flags {
     bool sort, onlyTests, extra, recommendations, listAll, noLines;
@@ -57,6 +62,20 @@ class TestDataFile : public QObject {
     QString desktop() const { return mRoot->path() + QStringLiteral("/desktop"); }
     QString dataFile() const { return appData() + QStringLiteral("/MOLA Data Zivezovu/SaveData.moa"); }
     QString oldFile() const { return appDir() + QStringLiteral("/SaveData.dat"); }
+
+    // Runs `save` as the user, its message boxes answered with `answers`: what it returned ("1" or "0"),
+    // then the style, title and text of each box. Permissions do not stop root; see testenv::RunAsUser.
+    std::optional<QStringList> saveAsUser(const std::function<bool()>& save, const QList<int>& answers) {
+        return testenv::RunAsUser(mRoot->path(), [&] {
+            testenv::MessageBoxRecorder boxes;
+            for (int answer : answers)
+                boxes.answer(answer);
+            QStringList report{QString::number(save())};
+            for (const auto& call : boxes.calls())
+                report << QString::number(call.style) << call.title << call.text;
+            return report;
+        });
+    }
 
     // Loads the data file; returns the message that ended the program, or an empty text.
     QString load(testenv::MessageBoxRecorder& boxes) {
@@ -499,7 +518,10 @@ private Q_SLOTS:
                                  "SaveData.moa.Oldest",
                                  "SaveData.moa.200101",
                                  "SaveData.moa.velantry-save-Ab12Cd",
-                                 ".SaveData.moa.velantry-save-Ab12C"};
+                                 ".SaveData.moa.velantry-save-Ab12C",
+                                 "velantry-save-Ab12Cd",
+                                 ".velantry-save-Ab12C",
+                                 ".velantry-save-Ab12Cd.old"};
         for (int i = 0; i < copies.size(); ++i)
             QVERIFY(testenv::WriteFile(folder + copies[i], data + QByteArray::number(i)));
 
@@ -525,8 +547,8 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        // A save killed halfway through its write leaves its temporary file behind; the next start
-        // removes it, in the data folder only.
+        // A save killed halfway through its write leaves nothing where the file system offers unnamed
+        // files, and its temporary file elsewhere.
         const pid_t child = fork();
         if (child == 0) {
             ::signal(SIGXFSZ, SIG_DFL);
@@ -534,7 +556,7 @@ private Q_SLOTS:
             ::setrlimit(RLIMIT_CORE, &noCore);
             const rlimit limit{10, 10};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            FileSystem::WriteWholeFile(dataFile(), data, true);
+            FileSystem::WriteWholeFile(dataFile(), data);
             ::_exit(0);
         }
         int status = 0;
@@ -543,11 +565,18 @@ private Q_SLOTS:
         QStringList leftovers = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString& name : copies + QStringList{"SaveData.moa"})
             leftovers.removeOne(name);
-        QCOMPARE(leftovers.size(), 1);
-        QVERIFY(testenv::WriteFile(appDir() + QLatin1Char('/') + leftovers[0], "not in the data folder"));
+        QVERIFY(leftovers.size() <= 1);
+        // What ended saves leave, of this version and of earlier ones, beside the data file and in
+        // another folder: the next start removes it in the data folder only.
+        leftovers += QStringList{".velantry-save-Xy34Zw", ".SaveData.moa.velantry-save-Xy34Zw"};
+        for (const QString& name : leftovers) {
+            QVERIFY(testenv::WriteFile(folder + name, "ended save"));
+            QVERIFY(testenv::WriteFile(appDir() + QLatin1Char('/') + name, "not in the data folder"));
+        }
         startAndQuit();
         verifyCopies();
-        QVERIFY(QFileInfo::exists(appDir() + QLatin1Char('/') + leftovers[0]));
+        for (const QString& name : leftovers)
+            QVERIFY(QFileInfo::exists(appDir() + QLatin1Char('/') + name));
     }
 
     // A save onto a full disk: the data file stays as it was, byte for byte, with no temporary file left
@@ -623,47 +652,48 @@ private Q_SLOTS:
         QVERIFY(!Module1::Save_On_Exit);
     }
 
-    // A data file that cannot be replaced: the old bytes stay, and the Desktop copy holds exactly what
-    // the save would have written. (A name so long that no temporary file can be made beside it fails
-    // the write even for root, whom folder permissions do not stop.)
+    // A data file the user made read-only is not replaced, although the data folder would let a rename
+    // through: the old bytes and mode stay, the save-failure message offers the Desktop copy, and the copy
+    // holds exactly what the save would have written. No: nothing more. A copy that fails too asks again,
+    // naming the copy.
     void unwritableDataFile() {
-        const QString blocked =
-            appData() + QStringLiteral("/MOLA Data Zivezovu/") + QString(250, QLatin1Char('d'));
-        const QByteArray old = valuesFile(QStringList{"2"} + QStringList(6, "False") + QStringList{"0"});
-        QVERIFY(testenv::WriteFile(blocked, old));
         Module1::Subjects = {richClient()};
-        const QString normal = FileSystem::AppDataFile;
-        FileSystem::AppDataFile = blocked;
+        QVERIFY(FileSystem::SaveDAT());
+        const QByteArray former = testenv::ReadFile(dataFile());
+        QVERIFY(QFile::setPermissions(dataFile(), kReadOnly));
+        Module1::Subjects.push_back(richClient());
+        const auto save = [] { return FileSystem::SaveDAT(); };
+        const QString failure = QStringLiteral(
+            "File error attempting to save SaveData.moa file! The saved file may now be corrupted. Do you "
+            "wish to now attempt to save another copy of the file to your Desktop?");
 
-        testenv::MessageBoxRecorder boxes;
-        boxes.answer(platform::AnswerYes);
         QVERIFY(!QFileInfo::exists(desktop()));
-        QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(boxes.calls().size(), 1);
-        QVERIFY(boxes.calls().first().text.startsWith(QStringLiteral(
-            "File error attempting to save SaveData.moa file! The saved file may now be corrupted.")));
-        QCOMPARE(boxes.calls().first().style, 20);
-        QCOMPARE(testenv::ReadFile(blocked), old);
-        const QByteArray copy = testenv::ReadFile(desktop() + QStringLiteral("/SaveData.moa"));
+        auto asUser = saveAsUser(save, {platform::AnswerYes});
+        QVERIFY(asUser);
+        QCOMPARE(asUser->size(), 4);
+        QCOMPARE(asUser->mid(0, 3), (QStringList{"1", "20", "Error!"}));
+        QVERIFY(asUser->at(3).startsWith(failure));
+        QCOMPARE(testenv::ReadFile(dataFile()), former);
+        QCOMPARE(QFileInfo(dataFile()).permissions() & 0x7077, kReadOnly);
+        QCOMPARE(
+            QDir(FileSystem::AppDataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"SaveData.moa"});
+        QCOMPARE(testenv::ReadFile(desktop() + QStringLiteral("/SaveData.moa")),
+                 FileSystem::DataSetBytes(false));
 
-        FileSystem::AppDataFile = normal;
-        QVERIFY(FileSystem::SaveDAT());
-        QCOMPARE(copy, testenv::ReadFile(normal));
+        asUser = saveAsUser(save, {platform::AnswerNo});
+        QVERIFY(asUser);
+        QCOMPARE(asUser->size(), 4);
+        QCOMPARE(asUser->at(0), QStringLiteral("0"));
 
-        // No: nothing more. A copy that fails too asks again, naming the copy.
-        FileSystem::AppDataFile = blocked;
-        boxes.clear();
-        boxes.answer(platform::AnswerNo);
-        QVERIFY(!FileSystem::SaveDAT());
-        QCOMPARE(boxes.calls().size(), 1);
-        platform::Paths::SetOverride(Location::Desktop, blocked + QStringLiteral("/Desktop"));
-        boxes.clear();
-        boxes.answer(platform::AnswerYes);
-        boxes.answer(platform::AnswerNo);
-        QVERIFY(!FileSystem::SaveDAT());
-        QCOMPARE(boxes.calls().size(), 2);
-        QVERIFY(boxes.calls().at(1).text.contains(blocked + QStringLiteral("/Desktop/SaveData.moa file!")));
-        QCOMPARE(testenv::ReadFile(blocked), old);
+        const QString blockedDesktop = dataFile() + QStringLiteral("/Desktop");
+        platform::Paths::SetOverride(Location::Desktop, blockedDesktop);
+        asUser = saveAsUser(save, {platform::AnswerYes, platform::AnswerNo});
+        QVERIFY(asUser);
+        QCOMPARE(asUser->size(), 7);
+        QCOMPARE(asUser->at(0), QStringLiteral("0"));
+        QVERIFY(asUser->at(6).contains(blockedDesktop + QStringLiteral("/SaveData.moa file!")));
+        QCOMPARE(testenv::ReadFile(dataFile()), former);
     }
 
     void allDataExport() {
@@ -817,20 +847,18 @@ private Q_SLOTS:
         for (const auto& test : client->Tests)
             test->Comments = QStringLiteral("Ça va");
         Module1::Subjects = {client};
-        // As in unwritableDataFile: an existing file whose name leaves no room for a temporary one.
-        const QString blocked = appDir() + QLatin1Char('/') + QString(250, QLatin1Char('d'));
-        QVERIFY(testenv::WriteFile(blocked, "old"));
-        testenv::MessageBoxRecorder boxes;
-        boxes.answer(platform::AnswerYes);
-        QVERIFY(FileSystemOld::SaveDATOld(blocked));
-        QCOMPARE(boxes.calls().size(), 1);
-        QVERIFY(boxes.calls().first().text.startsWith(
+        // As in unwritableDataFile: a file the user made read-only.
+        QVERIFY(testenv::WriteFile(oldFile(), "old"));
+        QVERIFY(QFile::setPermissions(oldFile(), kReadOnly));
+        const auto asUser = saveAsUser([] { return FileSystemOld::SaveDATOld(); }, {platform::AnswerYes});
+        QVERIFY(asUser);
+        QCOMPARE(asUser->size(), 4);
+        QCOMPARE(asUser->mid(0, 3), (QStringList{"1", "20", "Error!"}));
+        QVERIFY(asUser->at(3).startsWith(
             QStringLiteral("File error attempting to save SaveData.dat file! The saved file may now be "
                            "corrupted. Do you wish to now attempt to save another copy of the file to your "
                            "Desktop?")));
-        QCOMPARE(boxes.calls().first().style, 20);
-        QCOMPARE(boxes.calls().first().title, QStringLiteral("Error!"));
-        QCOMPARE(testenv::ReadFile(blocked), QByteArray("old"));
+        QCOMPARE(testenv::ReadFile(oldFile()), QByteArray("old"));
 
         const auto copy = FileReader::Read(testenv::ReadFile(desktop() + QStringLiteral("/SaveData.dat")),
                                            FileReader::Format::OldDataFile);

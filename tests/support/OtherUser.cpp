@@ -1,0 +1,108 @@
+#include "OtherUser.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace testenv {
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray readAll(int fd) {
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return bytes;
+        bytes.append(buffer, n);
+    }
+}
+
+} // namespace
+
+std::optional<QStringList> RunAsUser(const QString& folder, const std::function<QStringList()>& body) {
+    if (::geteuid() != 0)
+        return body();
+
+    // The folder becomes the other user's; the folders above it let that user pass.
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    static_cast<void>(::lchown(QFile::encodeName(root).constData(), Nobody, Nobody));
+    QDirIterator all(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext())
+        static_cast<void>(::lchown(QFile::encodeName(all.next()).constData(), Nobody, Nobody));
+    std::vector<std::pair<QByteArray, mode_t>> opened;
+    for (QDir up(root); up.cdUp();) {
+        const QByteArray path = QFile::encodeName(up.absolutePath());
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0 && !(info.st_mode & S_IXOTH)) {
+            opened.emplace_back(path, info.st_mode & 07777);
+            static_cast<void>(::chmod(path.constData(), (info.st_mode & 07777) | S_IXOTH));
+        }
+        if (up.isRoot())
+            break;
+    }
+
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 ||
+            ::geteuid() != Nobody)
+            ::_exit(3);
+        try {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << body();
+            ::_exit(writeAll(channel[1], bytes) ? 0 : 4);
+        } catch (...) {
+            ::_exit(5);
+        }
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    if (child > 0)
+        bytes = readAll(channel[0]);
+    ::close(channel[0]);
+    int status = 0;
+    const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+    for (const auto& [path, mode] : opened)
+        static_cast<void>(::chmod(path.constData(), mode));
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    QStringList texts;
+    QDataStream in(bytes);
+    in >> texts;
+    return texts;
+}
+
+} // namespace testenv

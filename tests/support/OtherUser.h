@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace testenv {
+
+// Runs `body` as a user who is not root, so that file permissions bite as they do for the program's
+// users: directly when this process is not root; as root in a forked child that has become the user
+// "nobody" (uid and gid 65534), after `folder` and everything in it has been given to that user and the
+// folders above it made passable (their former modes come back afterwards).
+//
+// The child runs only what `body` calls and leaves through _exit: no event loop runs in it and nothing of
+// the parent's application is shut down, so `body` must call code that opens no window and waits for no
+// event (hooked message boxes and file dialogs are fine). QTest's checks cannot report from a child:
+// `body` returns texts, which the test checks afterwards. Returns them, or nothing when the child failed
+// (it could not become that user, `body` threw, or it died).
+std::optional<QStringList> RunAsUser(const QString& folder, const std::function<QStringList()>& body);
+
+} // namespace testenv
