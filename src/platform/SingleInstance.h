@@ -28,7 +28,6 @@ public:
     // Gives the guard back (also done by the destructor). Safe to call more than once.
     void Release();
     bool IsHeld() const;
-    QString Folder() const { return mFolder; }
     // Why the last TryAcquire answered Failed: the system's reasons, for a message.
     QString ErrorText() const { return mError; }
 

@@ -21,6 +21,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The sanitizer build (address and undefined behaviour together).
+#if defined(__SANITIZE_ADDRESS__)
+#define VELANTRY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELANTRY_SANITIZED 1
+#endif
+#endif
+
 namespace {
 const QString kRefused = QStringLiteral(
     "MOLA Data Zivezovu Software is already running, you should switch to it to continue. Exiting.");
@@ -262,6 +271,10 @@ private Q_SLOTS:
     // A copy that can take no guard at all (here it has run out of file descriptors) cannot tell whether
     // another copy runs: it says so and ends.
     void refusedWithoutAnyGuard() {
+#ifdef VELANTRY_SANITIZED
+        QSKIP("The sanitizers' run-time needs file descriptors of its own: without any it reports faults "
+              "that are not there.");
+#endif
         OtherInstance first;
         QCOMPARE(first.start(), QStringLiteral("running"));
         OtherInstance second({QStringLiteral("--no-free-descriptors")});
