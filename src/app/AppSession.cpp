@@ -7,6 +7,7 @@
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace app {
@@ -20,15 +21,16 @@ void SaveDataFileAtClose() {
     savedAtClose = DataSet::Save();
 }
 
-QString InstanceLockPath() {
+QString InstanceGuardFolder() {
     const QString appData = platform::Paths::Get(platform::Paths::Location::AppData);
     if (appData.isEmpty())
         return QString();
     const QString folder = appData + QLatin1Char('/') + ProductInfo::ProductName;
-    // The data folder is made owner-only here already, as the data file's loader makes it.
-    if (!platform::Paths::MakePrivateFolder(folder))
-        return QString();
-    return folder + QLatin1Char('/') + ProductInfo::InstanceGuardName + QStringLiteral(".lock");
+    // The data folder is made owner-only here already, as the data file's loader makes it. Where its
+    // mode cannot be set (a read-only file system) it is guarded all the same: the guard writes nothing.
+    // The lock file that earlier versions kept in it ("<guard name>.lock") is no longer looked at.
+    platform::Paths::MakePrivateFolder(folder);
+    return folder;
 }
 
 AppSession::AppSession() {
@@ -37,16 +39,33 @@ AppSession::AppSession() {
 AppSession::~AppSession() = default;
 
 bool AppSession::Event_Open() {
-    const QString path = InstanceLockPath();
-    // Without a usable data folder there is nothing to guard: the data file's loader reports the folder
+    const QString folder = InstanceGuardFolder();
+    // Without a user data folder there is nothing to guard: the data file's loader reports the folder
     // and ends the program.
-    if (!path.isEmpty()) {
-        mMutex = std::make_unique<platform::SingleInstance>(path);
-        if (mMutex->TryAcquire() == platform::SingleInstance::Result::HeldByOther) {
+    if (!folder.isEmpty()) {
+        mMutex = std::make_unique<platform::SingleInstance>(folder, ProductInfo::InstanceGuardName);
+        switch (mMutex->TryAcquire()) {
+        case platform::SingleInstance::Result::Acquired:
+            break;
+        case platform::SingleInstance::Result::HeldByOther:
             platform::MsgBox(
                 ProductInfo::InstanceGuardName +
                 QStringLiteral(" is already running, you should switch to it to continue. Exiting."));
             QuickClose = true;
+            break;
+        case platform::SingleInstance::Result::Failed:
+            // No guard at all: this copy cannot tell whether another one runs on the same data file, so
+            // it does not start. A folder that could not be made is left to the loader to report.
+            if (QFileInfo(folder).isDir()) {
+                platform::MsgBox(ProductInfo::InstanceGuardName +
+                                     QStringLiteral(" could not make sure that no other copy of it is "
+                                                    "running, and two copies would overwrite each other's "
+                                                    "changes to your data. Exiting.\n\n") +
+                                     mMutex->ErrorText(),
+                                 platform::IconStop, QStringLiteral("Error!"));
+                QuickClose = true;
+            }
+            break;
         }
     }
     Module1::rand = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());

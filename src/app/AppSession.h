@@ -15,8 +15,9 @@ namespace app {
 // its own save: nothing can change the data set between the two, so it would write the same bytes again.
 void SaveDataFileAtClose();
 
-// Path of the single-instance lock file: inside the program's folder in the user's data folder.
-QString InstanceLockPath();
+// The folder the single-instance guard locks: the program's folder in the user's data folder, which
+// holds the data file. Made here when missing; empty when there is no user data folder at all.
+QString InstanceGuardFolder();
 
 // What the application object does at the start and at the end of a run, apart from the widgets: the
 // single-instance guard, the run's random generator and the final save.
@@ -29,6 +30,7 @@ public:
 
     // Takes the guard and creates Module1::rand. When another copy runs it shows the "already running"
     // message, sets QuickClose and returns false: the caller then opens no window and touches no data.
+    // When no guard can be had at all on an existing data folder, it says so and refuses the same way.
     bool Event_Open();
     // End of the run: unless QuickClose, restores the print hooks, saves the data file while
     // Module1::Save_On_Exit is set (unless the main window's closing save of this run wrote it), and gives

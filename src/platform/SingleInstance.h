@@ -1,34 +1,42 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace platform {
 
-// The guard that lets one copy of the program run per user: a lock file held while the program runs.
-// A lock left behind by a copy that has ended (crashed or killed) is taken over; a running copy's lock
-// never is, however long it has run.
+// The guard that lets one copy of the program run on one data folder. The copy that runs holds an
+// exclusive lock on the folder itself, opened for reading: taking it writes nothing, so a full disk or a
+// read-only folder cannot switch it off, and the system drops it when the process ends, however it
+// ends, so nothing is ever left behind. The folder gets no file of the guard's.
+// Where the folder cannot be opened or locked (a network file system may refuse locks on folders), the
+// guard is a local socket in the abstract namespace named after the program and the user instead: it
+// needs no file either and also ends with the process, but it keeps out every other copy of the same
+// user on this machine that has to fall back to it, whatever its folder.
 class SingleInstance {
 public:
     enum class Result { Acquired, HeldByOther, Failed };
 
-    explicit SingleInstance(const QString& lockFilePath);
+    // `folder`: the folder to guard; `name`: the program's guard name, for the socket.
+    SingleInstance(const QString& folder, const QString& name);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Tries to take the guard without waiting.
+    // Tries to take the guard without waiting: Failed when neither the folder's lock nor the socket can
+    // be had at all (ErrorText says why).
     Result TryAcquire();
     // Gives the guard back (also done by the destructor). Safe to call more than once.
     void Release();
     bool IsHeld() const;
-    QString FilePath() const { return mPath; }
+    // Why the last TryAcquire answered Failed: the system's reasons, for a message.
+    QString ErrorText() const { return mError; }
 
 private:
-    QString mPath;
-    std::unique_ptr<QLockFile> mLock;
+    QString mFolder;
+    QString mName;
+    int mFolderFd = -1;
+    int mSocketFd = -1;
+    QString mError;
 };
 
 } // namespace platform

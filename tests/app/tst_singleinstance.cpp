@@ -2,15 +2,33 @@
 #include "app/Velantry.h"
 #include "app/frmSubManager.h"
 #include "platform/Paths.h"
+#include "platform/SingleInstance.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The sanitizer build (address and undefined behaviour together).
+#if defined(__SANITIZE_ADDRESS__)
+#define VELANTRY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELANTRY_SANITIZED 1
+#endif
+#endif
 
 namespace {
 const QString kRefused = QStringLiteral(
@@ -19,9 +37,10 @@ const QString kRefused = QStringLiteral(
 // Another copy of the program's start-up in its own process.
 class OtherInstance {
 public:
-    OtherInstance() {
+    explicit OtherInstance(const QStringList& arguments = {}) {
         mProcess.setProgram(QCoreApplication::applicationDirPath() +
                             QStringLiteral("/velantry_instance_holder"));
+        mProcess.setArguments(arguments);
         mProcess.setProcessChannelMode(QProcess::SeparateChannels);
     }
     ~OtherInstance() {
@@ -66,9 +85,14 @@ private:
     QStringList mOutput;
 };
 
+QString dataFolder() {
+    return platform::Paths::Get(platform::Paths::Location::AppData) + QStringLiteral("/MOLA Data Zivezovu");
+}
 QString dataFilePath() {
-    return platform::Paths::Get(platform::Paths::Location::AppData) +
-           QStringLiteral("/MOLA Data Zivezovu/SaveData.moa");
+    return dataFolder() + QStringLiteral("/SaveData.moa");
+}
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 } // namespace
 
@@ -85,22 +109,27 @@ private Q_SLOTS:
     }
 
     // A second copy shows the message and ends before any window exists, without reading or writing the
-    // data file, also when the first copy's lock is old.
+    // data file. The lock file an earlier version kept in the data folder plays no part and is left as
+    // it is.
     void secondInstanceRefused_data() {
-        QTest::addColumn<int>("lockAgeMinutes");
-        QTest::newRow("just started") << 0;
-        QTest::newRow("running for an hour") << 60;
+        QTest::addColumn<bool>("earlierLockFile");
+        QTest::newRow("fresh data folder") << false;
+        QTest::newRow("earlier version's lock file left behind") << true;
     }
     void secondInstanceRefused() {
-        QFETCH(int, lockAgeMinutes);
-        OtherInstance first;
-        QCOMPARE(first.start(), QStringLiteral("running"));
-        if (lockAgeMinutes > 0) {
-            QFile lock(app::InstanceLockPath());
+        QFETCH(bool, earlierLockFile);
+        const QString earlierLock = dataFolder() + QStringLiteral("/MOLA Data Zivezovu Software.lock");
+        const QByteArray earlierLockBytes("4242\nVelantry\nelsewhere\n");
+        if (earlierLockFile) {
+            QVERIFY(testenv::WriteFile(earlierLock, earlierLockBytes));
+            QFile lock(earlierLock);
             QVERIFY(lock.open(QIODevice::ReadWrite));
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * lockAgeMinutes),
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                      QFileDevice::FileModificationTime));
         }
+        const auto removeEarlierLock = qScopeGuard([&] { QFile::remove(earlierLock); });
+        OtherInstance first;
+        QCOMPARE(first.start(), QStringLiteral("running"));
         FileSystem::WriteWholeFile(dataFilePath(), "stored data");
 
         testenv::MessageBoxRecorder boxes;
@@ -124,15 +153,19 @@ private Q_SLOTS:
         app::AppSession third;
         QVERIFY(!third.Event_Open());
         first.quit();
+        if (earlierLockFile)
+            QCOMPARE(testenv::ReadFile(earlierLock), earlierLockBytes);
         QFile::remove(dataFilePath());
     }
 
-    // A copy that was killed leaves its lock behind; the next copy takes it over.
+    // A copy that was killed leaves nothing behind, in the data folder or elsewhere: the next copy starts.
     void afterKill() {
+        const QStringList before = namesIn(dataFolder());
         OtherInstance first;
         QCOMPARE(first.start(), QStringLiteral("running"));
+        QCOMPARE(namesIn(dataFolder()), before);
         first.kill();
-        QVERIFY(QFile::exists(app::InstanceLockPath()));
+        QCOMPARE(namesIn(dataFolder()), before);
         testenv::MessageBoxRecorder boxes;
         app::AppSession next;
         QVERIFY(next.Event_Open());
@@ -142,7 +175,8 @@ private Q_SLOTS:
         QVERIFY(!next.HoldsGuard());
     }
 
-    // Quitting gives the guard back at once, saves once, and a second call does nothing more.
+    // Quitting gives the guard back at once, saves once, and a second call does nothing more. A program
+    // this copy started (a browser showing one of its pages) that is still open does not keep the guard.
     void quitReleasesGuard() {
         app::AppSession session;
         QVERIFY(session.Event_Open());
@@ -153,6 +187,13 @@ private Q_SLOTS:
             QCOMPARE(output,
                      (QStringList{QStringLiteral("message: ") + kRefused, QStringLiteral("refused")}));
         }
+        QProcess browser;
+        browser.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(browser.waitForStarted(10000));
+        const auto endBrowser = qScopeGuard([&] {
+            browser.kill();
+            browser.waitForFinished(10000);
+        });
         markDataFile();
         session.Event_Close();
         QVERIFY(rewritten());
@@ -162,6 +203,130 @@ private Q_SLOTS:
         OtherInstance after;
         QCOMPARE(after.start(), QStringLiteral("running"));
         after.quit();
+    }
+
+    // The guard needs no write: with the data folder on a full disk or a read-only file system, a second
+    // copy is still refused, the folder gets no file, and a killed first copy does not block the next.
+    // A real file system is mounted at the data folder where that is possible (as root); the file size
+    // limit makes every write fail anywhere, for both copies.
+    void refusedWithoutWrites_data() {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("full file system") << QStringLiteral("full");
+        QTest::newRow("file size limit") << QStringLiteral("limit");
+        QTest::newRow("read-only file system") << QStringLiteral("read-only");
+    }
+    void refusedWithoutWrites() {
+        QFETCH(QString, disk);
+        const QString folder = dataFolder();
+        const QByteArray mountPoint = QFile::encodeName(folder);
+        const bool mounted = disk != QStringLiteral("limit");
+        if (mounted && ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            QSKIP("No small file system can be mounted here.");
+        const auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount2(mountPoint.constData(), MNT_DETACH);
+        });
+        QVERIFY(testenv::WriteFile(dataFilePath(), "stored data"));
+        if (disk == QStringLiteral("full")) {
+            QFile filler(folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) > 0) {
+            }
+        }
+        if (disk == QStringLiteral("read-only"))
+            QCOMPARE(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        const QStringList before = namesIn(folder);
+        std::optional<testenv::FullDisk> limit;
+        if (disk == QStringLiteral("limit")) {
+            limit.emplace(0); // the first copy, started below, inherits it
+            QVERIFY(limit->active());
+        }
+
+        OtherInstance first;
+        QCOMPARE(first.start(), QStringLiteral("running"));
+        testenv::MessageBoxRecorder boxes;
+        {
+            app::AppSession second;
+            bool loopRan = false;
+            app::RunProgram(second, [&] {
+                loopRan = true;
+                return 0;
+            });
+            QVERIFY(second.QuickClose);
+            QVERIFY(!loopRan);
+            QCOMPARE(boxes.texts(), QStringList{kRefused});
+        }
+        QCOMPARE(namesIn(folder), before);
+        QCOMPARE(testenv::ReadFile(dataFilePath()), QByteArray("stored data"));
+
+        first.kill();
+        app::AppSession next;
+        QVERIFY(next.Event_Open());
+        QVERIFY(next.HoldsGuard());
+        QCOMPARE(boxes.texts(), QStringList{kRefused});
+        QCOMPARE(namesIn(folder), before);
+    }
+
+    // A copy that can take no guard at all (here it has run out of file descriptors) cannot tell whether
+    // another copy runs: it says so and ends.
+    void refusedWithoutAnyGuard() {
+#ifdef VELANTRY_SANITIZED
+        QSKIP("The sanitizers' run-time needs file descriptors of its own: without any it reports faults "
+              "that are not there.");
+#endif
+        OtherInstance first;
+        QCOMPARE(first.start(), QStringLiteral("running"));
+        OtherInstance second({QStringLiteral("--no-free-descriptors")});
+        QCOMPARE(second.start(), QStringLiteral("refused"));
+        const QString reason = qt_error_string(EMFILE);
+        QCOMPARE(second.quit(),
+                 (QStringList{
+                     QStringLiteral("message: MOLA Data Zivezovu Software could not make sure that no "
+                                    "other copy of it is running, and two copies would overwrite "
+                                    "each other's changes to your data. Exiting. The folder ") +
+                         dataFolder() + QStringLiteral(" could not be locked: ") + reason +
+                         QStringLiteral(". No other lock could be taken: ") + reason + QStringLiteral("."),
+                     QStringLiteral("refused")}));
+        first.quit();
+    }
+
+    // Where the folder cannot be opened or locked, the guard is a socket of the user's: a second guard
+    // is refused while the first one's process lives, and not after it was killed.
+    void fallbackWhereFolderCannotBeLocked() {
+        const QString missing = testenv::HomeFolder() + QStringLiteral("/no folder here");
+        const QString name = QStringLiteral("Velantry guard test");
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            platform::SingleInstance guard(missing, name);
+            const char answer = guard.TryAcquire() == platform::SingleInstance::Result::Acquired ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) == 1 && answer == 'y')
+                ::pause(); // until killed
+            ::_exit(0);
+        }
+        QVERIFY(holder > 0);
+        bool reaped = false;
+        const auto endHolder = qScopeGuard([&] {
+            if (!reaped) {
+                ::kill(holder, SIGKILL);
+                ::waitpid(holder, nullptr, 0);
+            }
+        });
+        char answer = 0;
+        QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QCOMPARE(answer, 'y');
+
+        platform::SingleInstance second(missing, name);
+        QCOMPARE(second.TryAcquire(), platform::SingleInstance::Result::HeldByOther);
+        QCOMPARE(::kill(holder, SIGKILL), 0);
+        reaped = ::waitpid(holder, nullptr, 0) == holder;
+        QVERIFY(reaped);
+        QCOMPARE(second.TryAcquire(), platform::SingleInstance::Result::Acquired);
+        QVERIFY(!QFileInfo::exists(missing));
     }
 
     // A load failure cleared Save_On_Exit: quitting leaves the data file alone.
