@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -218,24 +219,17 @@ private Q_SLOTS:
     void refusedWithoutWrites() {
         QFETCH(QString, disk);
         const QString folder = dataFolder();
-        const QByteArray mountPoint = QFile::encodeName(folder);
-        const bool mounted = disk != QStringLiteral("limit");
-        if (mounted && ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            QSKIP("No small file system can be mounted here.");
-        const auto unmount = qScopeGuard([&] {
-            if (mounted)
-                ::umount2(mountPoint.constData(), MNT_DETACH);
-        });
-        QVERIFY(testenv::WriteFile(dataFilePath(), "stored data"));
-        if (disk == QStringLiteral("full")) {
-            QFile filler(folder + QStringLiteral("/filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) > 0) {
-            }
+        std::optional<testenv::SmallFileSystem> small;
+        if (disk != QStringLiteral("limit")) {
+            small.emplace(folder);
+            if (!small->mounted())
+                QSKIP("No small file system can be mounted here.");
         }
+        QVERIFY(testenv::WriteFile(dataFilePath(), "stored data"));
+        if (disk == QStringLiteral("full"))
+            QVERIFY(small->Fill(QStringLiteral("filler")));
         if (disk == QStringLiteral("read-only"))
-            QCOMPARE(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            QVERIFY(small->MakeReadOnly());
         const QStringList before = namesIn(folder);
         std::optional<testenv::FullDisk> limit;
         if (disk == QStringLiteral("limit")) {

@@ -8,6 +8,7 @@
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/OtherUser.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -319,13 +320,9 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         testenv::MessageBoxRecorder boxes;
         QTemporaryDir dir;
-        const QByteArray mountPoint = QFile::encodeName(dir.filePath("ro"));
-        bool mounted = false;
-        const auto restore = qScopeGuard([&] {
-            platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, QString());
-            if (mounted)
-                ::umount2(mountPoint.constData(), MNT_DETACH);
-        });
+        const auto restore = qScopeGuard(
+            [] { platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, QString()); });
+        std::optional<testenv::SmallFileSystem> small;
         PageWindow window;
         window.show();
         QTRY_VERIFY(window.FinishedLoading);
@@ -337,12 +334,11 @@ private Q_SLOTS:
         } else if (how == "read-only") {
             // A folder made earlier, on a file system that has become read-only.
             QVERIFY(QDir().mkpath(dir.filePath("ro")));
-            mounted = ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") == 0;
-            if (!mounted)
+            small.emplace(dir.filePath("ro"));
+            if (!small->mounted())
                 QSKIP("No file system can be mounted here.");
             QVERIFY(platform::Paths::MakePrivateFolder(dir.filePath("ro/private")));
-            QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                            "size=64k,mode=0700") == 0);
+            QVERIFY(small->MakeReadOnly());
             platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, dir.filePath("ro/private"));
         } else {
             QVERIFY(testenv::WriteFile(dir.filePath("a file"), "x"));

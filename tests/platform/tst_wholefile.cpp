@@ -2,6 +2,7 @@
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/OtherUser.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -180,19 +181,9 @@ private Q_SLOTS:
             QSKIP("The file system of the temporary folder has no unnamed files.");
         const QByteArray former("former");
         QVERIFY(testenv::WriteFile(path("export.moa"), former));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            const rlimit limit{10, 10};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+        QVERIFY(testenv::EndedMidWrite([&] {
             platform::WholeFile::Write(path("export.moa"), QByteArray(5000, 'x'), Access::KeepExisting);
-            ::_exit(0);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        }));
         QCOMPARE(testenv::ReadFile(path("export.moa")), former);
         QCOMPARE(namesIn(mDir->path()), QStringList{"export.moa"});
     }
@@ -324,10 +315,9 @@ private Q_SLOTS:
     void realFullFileSystem() {
         const QString mountPoint = path("small");
         QVERIFY(QDir().mkpath(mountPoint));
-        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        const testenv::SmallFileSystem small(mountPoint);
+        if (!small.mounted())
             QSKIP("No small file system can be mounted here.");
-        const auto unmount =
-            qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
         const QString target = mountPoint + "/data";
         const QByteArray former(20000, 'o');
         QVERIFY(platform::WholeFile::Write(target, former, Access::OwnerOnly));

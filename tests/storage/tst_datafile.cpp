@@ -9,6 +9,7 @@
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/OtherUser.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
@@ -549,19 +550,7 @@ private Q_SLOTS:
 
         // A save killed halfway through its write leaves nothing where the file system offers unnamed
         // files, and its temporary file elsewhere.
-        const pid_t child = fork();
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            const rlimit limit{10, 10};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            FileSystem::WriteWholeFile(dataFile(), data);
-            ::_exit(0);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QVERIFY(testenv::EndedMidWrite([&] { FileSystem::WriteWholeFile(dataFile(), data); }));
         QStringList leftovers = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString& name : copies + QStringList{"SaveData.moa"})
             leftovers.removeOne(name);
@@ -591,29 +580,21 @@ private Q_SLOTS:
     void fullDiskSave() {
         QFETCH(bool, realFileSystem);
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
-        const QByteArray mountPoint = QFile::encodeName(folder);
+        std::optional<testenv::SmallFileSystem> small;
         if (realFileSystem) {
-            if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            small.emplace(folder);
+            if (!small->mounted())
                 QSKIP("No small file system can be mounted here.");
         }
-        const auto unmount = qScopeGuard([&] {
-            if (realFileSystem)
-                ::umount2(mountPoint.constData(), MNT_DETACH);
-        });
         Module1::Subjects = {richClient(), richClient()};
         QVERIFY(FileSystem::SaveDAT());
         const QByteArray former = testenv::ReadFile(dataFile());
         Module1::Subjects.push_back(richClient());
         Module1::Subjects.push_back(richClient());
         const QString filler = folder + QStringLiteral("/filler");
-        if (realFileSystem) {
-            // Every block of the file system taken.
-            QFile file(filler);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'f');
-            while (file.write(block) > 0) {
-            }
-        }
+        // Every block of the file system taken.
+        if (realFileSystem)
+            QVERIFY(small->Fill(QStringLiteral("filler")));
 
         testenv::MessageBoxRecorder boxes;
         boxes.answer(platform::AnswerNo);
