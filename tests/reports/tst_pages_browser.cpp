@@ -305,8 +305,13 @@ private Q_SLOTS:
         odd->Address1 = kLongAddress;
         odd->Email = kLongEmail;
         odd->Phone1 = QStringLiteral("555-7777");
-        auto withOdd = ordinary;
-        withOdd.insert(withOdd.begin() + 3, odd);
+        // The same list with the odd client fourth.
+        std::vector<std::shared_ptr<SubjectData>> withOdd;
+        for (const auto& s : ordinary) {
+            if (withOdd.size() == 3)
+                withOdd.push_back(odd);
+            withOdd.push_back(s);
+        }
 
         QTemporaryDir dir;
         const auto print = [&](const std::vector<std::shared_ptr<SubjectData>>& list, const QString& name) {
