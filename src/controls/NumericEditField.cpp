@@ -22,7 +22,7 @@ bool FilteredKey(QEvent* e, QString& key) {
 void Rescan(TextField* field, const QString& cleaned) {
     const QString text = field->text();
     const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-    const int p = NumericEntry::CaretAfterClean(text, cleaned, caret);
+    const int p = NumericEntry::CaretAfterClean(text, caret);
     field->setText(cleaned);
     field->setCursorPosition(p);
 }
@@ -56,6 +56,10 @@ QString NumericEditFieldB::AcceptNumericOnly(const QString& key, NumericEditFiel
 
 QString NumericEditFieldB::RemoveNonNumeric(const QString& s) {
     return NumericEntry::RemoveNonNumeric(s);
+}
+
+qsizetype NumericEditFieldB::MeasuredLength(const QString& text) const {
+    return NumericEntry::RemoveNonNumeric(text).size();
 }
 
 bool NumericEditFieldB::event(QEvent* e) {
@@ -97,6 +101,10 @@ bool NumericEditField::KeyDown(const QString& key) {
 
 void NumericEditField::LostFocus() {
     CollapseSelection(this);
+}
+
+qsizetype NumericEditField::MeasuredLength(const QString& text) const {
+    return NumericEntry::RemoveNonNumeric(text).size();
 }
 
 bool NumericEditField::event(QEvent* e) {

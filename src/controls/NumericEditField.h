@@ -5,16 +5,17 @@
 #include <QString>
 
 // Text fields for an unsigned decimal number. Both let only digits, one decimal point and control keys
-// through at the keyboard, and both reduce their text to its digits and its first decimal point, moving
-// the caret to make up for the removed characters. A comma, typed or pasted, is a decimal point and is
-// cleaned into a full stop. They differ in who starts the cleaning:
+// through at the keyboard, and both reduce their text to its digits and its decimal point, the caret
+// staying after the characters it stood after (NumericEntry). A comma, typed or pasted, can be a decimal
+// point and is then cleaned into a full stop. They differ in who starts the cleaning:
 //
 // - NumericEditFieldB is cleaned by the window that holds it: the window's handler of textChanged()
 //   calls ScanText() before it reads the text.
 // - NumericEditField cleans itself after every change the user makes (typing, deleting, pasting,
 //   dropping). Text that the program assigns with setText() stays exactly as assigned.
 //
-// Leaving either field collapses its selection onto the selection's start.
+// Leaving either field collapses its selection onto the selection's start. The maximum length binds the
+// text as it will be once cleaned: "176 lb" pasted into a box of four characters gives 176.
 
 class NumericEditFieldB : public TextField {
     Q_OBJECT
@@ -22,7 +23,7 @@ class NumericEditFieldB : public TextField {
 public:
     explicit NumericEditFieldB(QWidget* parent = nullptr);
 
-    // Cleans the text to digits and the first decimal point and corrects the caret.
+    // Cleans the text to digits and the decimal point and corrects the caret.
     void ScanText();
 
 protected:
@@ -31,9 +32,10 @@ protected:
     virtual void LostFocus();
     // The key when it may pass, else an empty text.
     virtual QString AcceptNumericOnly(const QString& key, NumericEditFieldB* field);
-    // The digits of s and its first decimal point (as a full stop), in order.
+    // The digits of s and its decimal point (as a full stop), in order (NumericEntry::RemoveNonNumeric).
     virtual QString RemoveNonNumeric(const QString& s);
 
+    qsizetype MeasuredLength(const QString& text) const override;
     bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
@@ -46,7 +48,7 @@ public:
 
     // The key when it may pass, else an empty text.
     virtual QString AcceptNumericOnly(const QString& key, NumericEditField* field);
-    // The digits of s and its first decimal point (as a full stop), in order.
+    // The digits of s and its decimal point (as a full stop), in order (NumericEntry::RemoveNonNumeric).
     virtual QString RemoveNonNumeric(const QString& s);
 
 protected:
@@ -56,6 +58,7 @@ protected:
     virtual bool KeyDown(const QString& key);
     virtual void LostFocus();
 
+    qsizetype MeasuredLength(const QString& text) const override;
     bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };

@@ -1,6 +1,7 @@
 #include "controls/NumericEntry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace NumericEntry {
 
@@ -19,13 +20,49 @@ bool HoldsSeparator(const QString& s) {
     return std::any_of(s.begin(), s.end(), IsDecimalSeparator);
 }
 
-// The kind of separator that stands for the decimal point in s: the kind of its last separator. A text
-// holding both kinds ("1,234.5", "1.234,5") was written with grouping, and the kind that comes last is
-// its decimal point; a text holding one kind only has that kind as its point. A full stop when s holds
-// none.
-QChar DecimalKind(const QString& s) {
-    const auto last = std::find_if(s.rbegin(), s.rend(), IsDecimalSeparator);
-    return last == s.rend() ? QLatin1Char('.') : *last;
+// Whether the separator at `at` is followed by exactly three digits and then no further digit.
+bool GroupFollows(const QString& s, qsizetype at) {
+    qsizetype digits = 0;
+    for (qsizetype i = at + 1; i < s.size() && IsAsciiDigit(s[i]); ++i)
+        ++digits;
+    return digits == 3;
+}
+
+// The index in s of the separator that is the decimal point (see RemoveNonNumeric), or -1.
+qsizetype DecimalPointIndex(const QString& s) {
+    qsizetype lastDigit = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (IsAsciiDigit(s[i]))
+            lastDigit = i;
+    }
+    std::vector<qsizetype> separators; // those a digit follows
+    qsizetype firstTrailing = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (!IsDecimalSeparator(s[i]))
+            continue;
+        if (i < lastDigit)
+            separators.push_back(i);
+        else if (firstTrailing < 0)
+            firstTrailing = i;
+    }
+    if (separators.empty())
+        return firstTrailing;
+    if (separators.size() == 1)
+        return separators.front();
+
+    const QChar lastKind = s[separators.back()];
+    const auto ofLastKind = [&](qsizetype i) { return s[i] == lastKind; };
+    const bool oneKind = std::all_of(separators.begin(), separators.end(), ofLastKind);
+    const auto grouping = [&](QChar kind) {
+        return std::all_of(separators.begin(), separators.end(),
+                           [&](qsizetype i) { return s[i] != kind || GroupFollows(s, i); });
+    };
+    if (oneKind)
+        return grouping(lastKind) ? -1 : separators.front();
+    const QChar otherKind = lastKind == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    if (grouping(otherKind))
+        return *std::find_if(separators.begin(), separators.end(), ofLastKind);
+    return separators.front();
 }
 } // namespace
 
@@ -41,31 +78,27 @@ bool AcceptsKey(const QString& key, const QString& text, const QString& selected
 }
 
 QString RemoveNonNumeric(const QString& s) {
-    const QChar decimal = DecimalKind(s);
+    const qsizetype point = DecimalPointIndex(s);
     QString result;
     result.reserve(s.size());
-    bool pointSeen = false;
-    for (const QChar c : s) {
-        if (IsAsciiDigit(c)) {
-            result.append(c);
-        } else if (c == decimal && !pointSeen) {
-            pointSeen = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (IsAsciiDigit(s[i]))
+            result.append(s[i]);
+        else if (i == point)
             result.append(QLatin1Char('.'));
-        }
     }
     return result;
 }
 
-int CaretAfterClean(const QString& text, const QString& cleaned, int caret) {
-    const int p = std::clamp(caret, 0, static_cast<int>(text.size()));
-    // A decimal comma the cleaning turned into the point was kept, not removed: it moves nothing. A
-    // grouping comma was removed and is compared as it stands.
-    QString before = text.left(p);
-    if (DecimalKind(text) == QLatin1Char(','))
-        before.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (before != cleaned.left(p))
-        return std::max(0, p + static_cast<int>(cleaned.size()) - static_cast<int>(text.size()));
-    return p;
+int CaretAfterClean(const QString& text, int caret) {
+    const qsizetype end = std::clamp<qsizetype>(caret, 0, text.size());
+    const qsizetype point = DecimalPointIndex(text);
+    int kept = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (IsAsciiDigit(text[i]) || i == point)
+            ++kept;
+    }
+    return kept;
 }
 
 } // namespace NumericEntry

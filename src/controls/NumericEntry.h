@@ -5,22 +5,29 @@
 // The key filter and the cleaning of the numeric entry fields, free of any window.
 namespace NumericEntry {
 
-// A comma is the decimal point wherever these functions speak of one: typed, it passes as a full stop
-// would, and the cleaning turns it into a full stop. A text holding both kinds was written with
-// grouping ("1,234.5" or "1.234,5"): the kind that comes last is the decimal point there, and the other
-// kind is grouping.
+// A comma is a decimal point wherever these functions speak of one: typed, it passes as a full stop
+// would, and the cleaning turns it into a full stop.
 //
 // Whether a key (its one-character text) may pass into a field holding `text` with `selected` selected:
 // control characters (below 32) and the digits 0 to 9 pass; a decimal point passes when the text holds
 // none yet or the selection holds the one there is; everything else is refused.
 bool AcceptsKey(const QString& key, const QString& text, const QString& selected);
-// The digits 0 to 9 of s and its first decimal point (written as a full stop), in order; every other
-// character, grouping included, is dropped ("1,234.5" and "1.234,5" give "1234.5", "1,2,3" gives
-// "1.23").
+// The digits 0 to 9 of s and the one separator that is its decimal point (written as a full stop), in
+// order; every other character is dropped. Which separator is the point, for a text as it stands after
+// a paste (typed keys never leave more than one separator in a field):
+// - separators that no digit follows ("1234.5," or "72.5, ") decide nothing and are dropped, unless
+//   the text has no other separator: then the first of them is the point, as "12." typed on the way to
+//   "12.5" is;
+// - one separator of one kind is the point ("6,4" gives 6.4, "1,234" gives 1.234, ",5" gives .5);
+// - one kind used more than once, each time followed by exactly three digits, is grouping
+//   ("1,234,567" and "1.234.567" give 1234567);
+// - with both kinds, the kind that comes last holds the point when every use of the other kind is
+//   followed by exactly three digits ("1,234.5" and "1.234,5" give 1234.5);
+// - otherwise the first separator is the point and the later ones are dropped ("1,2,3" gives 1.23,
+//   "2.5,7" gives 2.57).
 QString RemoveNonNumeric(const QString& s);
-// Where the caret goes after `text` was cleaned to `cleaned` with the caret at `caret`: it stays when the
-// text before it is unchanged (a decimal comma become a point counts as unchanged), otherwise it moves
-// left by the number of characters removed.
-int CaretAfterClean(const QString& text, const QString& cleaned, int caret);
+// Where the caret at `caret` in `text` goes once the text is cleaned: after the characters the cleaning
+// keeps from the text before it, so that it stays after what was just typed or pasted.
+int CaretAfterClean(const QString& text, int caret);
 
 } // namespace NumericEntry

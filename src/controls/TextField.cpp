@@ -3,9 +3,9 @@
 #include <QValidator>
 
 // Refuses an edit of the user's that makes the text longer than the field's maximum length and longer
-// than it was; QLineEdit then undoes the edit whole. The user's edits all happen while the field
-// handles an event (keys, mouse, drops, input methods, its context menu). The program's own text is
-// always accepted: a text refused here would be kept anyway, but would leave QLineEdit believing its
+// than it was, as the field measures them; QLineEdit then undoes the edit whole. The user's edits all happen
+// while the field handles an event (keys, mouse, drops, input methods, its context menu). The program's own
+// text is always accepted: a text refused here would be kept anyway, but would leave QLineEdit believing its
 // text invalid, and it then lets the next edit through unchecked.
 class TypedLengthValidator : public QValidator {
 public:
@@ -14,7 +14,8 @@ public:
     State validate(QString& input, int&) const override {
         if (owner->programWriting || owner->eventDepth == 0)
             return Acceptable;
-        if (input.size() <= owner->typedMaxLength || input.size() <= owner->lastText.size())
+        const qsizetype length = owner->MeasuredLength(input);
+        if (length <= owner->typedMaxLength || length <= owner->MeasuredLength(owner->lastText))
             return Acceptable;
         return Invalid;
     }

@@ -18,13 +18,18 @@ public:
     ~TextField() override;
 
     // The longest text that the user's own edits may produce (32767 by default). An edit that would
-    // make the text longer than this, and longer than it already is, is refused whole.
+    // make the text longer than this, and longer than it already is, is refused whole. Lengths are
+    // measured by MeasuredLength.
     void setMaxLength(int length);
     int maxLength() const { return typedMaxLength; }
     // Sets the text whole, whatever its length (also from inside this field's own signal handlers).
     void setText(const QString& text);
 
 protected:
+    // The length of `text` that counts against the maximum: all of it here. A field that cleans what
+    // the user enters counts what its cleaning will keep.
+    virtual qsizetype MeasuredLength(const QString& text) const { return text.size(); }
+
     bool event(QEvent* e) override;
 
 private:

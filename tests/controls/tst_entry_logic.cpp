@@ -430,6 +430,8 @@ private Q_SLOTS:
         QCOMPARE(NumericEntry::AcceptsKey(key, text, selected), passes);
     }
 
+    // The text as it stands after a paste, with the caret after the pasted part, and what the cleaning
+    // makes of both.
     void numericCleaning_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
@@ -438,27 +440,49 @@ private Q_SLOTS:
         QTest::newRow("a1.2.3 pasted") << "a1.2.3" << 6 << "1.23" << 4;
         QTest::newRow("x between digits") << "1x2" << 2 << "12" << 1;
         QTest::newRow("prefix unchanged") << "1.5.5" << 2 << "1.55" << 2;
-        QTest::newRow("removed before and after") << "a.1.5" << 2 << ".15" << 0;
+        QTest::newRow("removed before and after") << "a.1.5" << 2 << ".15" << 1;
         QTest::newRow("nothing numeric") << "abc" << 3 << "" << 0;
-        QTest::newRow("signs and commas") << "-1,2.5.6" << 8 << "12.56" << 5;
         QTest::newRow("decimal comma") << "6,4" << 2 << "6.4" << 2;
+        QTest::newRow("one comma before three digits") << "1,234" << 5 << "1.234" << 5;
+        QTest::newRow("leading comma") << ",5" << 2 << ".5" << 2;
+        // Separators that no digit follows decide nothing and are dropped.
+        QTest::newRow("number copied with the comma after it") << "1234.5," << 7 << "1234.5" << 6;
+        QTest::newRow("comma then trailing point") << "3,5." << 4 << "3.5" << 3;
+        QTest::newRow("comma and blank after") << "72.5, " << 6 << "72.5" << 4;
+        QTest::newRow("grouped, comma after it") << "1,234,567," << 10 << "1234567" << 7;
+        QTest::newRow("one comma, comma after it") << "1,234," << 6 << "1.234" << 5;
+        // ... unless the text has no other separator: a point typed after digits waits for the next one.
+        QTest::newRow("lone trailing point") << "12." << 3 << "12." << 3;
+        QTest::newRow("lone trailing comma") << "12," << 3 << "12." << 3;
+        QTest::newRow("trailing point then comma") << "5.," << 3 << "5." << 2;
+        QTest::newRow("lone comma") << "," << 1 << "." << 1;
+        // One kind used more than once: grouping when each is followed by exactly three digits, otherwise
+        // the first is the point.
+        QTest::newRow("comma groups") << "1,234,567" << 9 << "1234567" << 7;
+        QTest::newRow("point groups") << "1.234.567" << 9 << "1234567" << 7;
         QTest::newRow("commas only: the first is the point") << "1,2,3" << 5 << "1.23" << 4;
-        // A text holding both kinds: the kind that comes last is the point, the other is grouping.
+        QTest::newRow("group of four") << "1,234,5678" << 10 << "1.2345678" << 9;
+        // Both kinds: the kind that comes last is the point when the other kind is grouping throughout.
         QTest::newRow("grouping comma, decimal point") << "1,234.5" << 7 << "1234.5" << 6;
         QTest::newRow("grouping points, decimal comma") << "1.234,5" << 7 << "1234.5" << 6;
         QTest::newRow("several groups") << "1,234,567.8" << 11 << "1234567.8" << 9;
         QTest::newRow("several point groups") << "1.234.567,8" << 11 << "1234567.8" << 9;
         QTest::newRow("report conductivity") << "4,480.0" << 7 << "4480.0" << 6;
-        QTest::newRow("comma before point is grouping") << "1,5.5" << 2 << "15.5" << 1;
-        QTest::newRow("point before comma is grouping") << "12.5,0" << 6 << "125.0" << 5;
-        // The caret in a grouped text: before the grouping it stays, after it it moves left.
+        // ... otherwise the first separator is the point and the later ones are dropped.
+        QTest::newRow("comma pasted after point") << "2.5,7" << 5 << "2.57" << 4;
+        QTest::newRow("comma before point") << "1,5.5" << 2 << "1.55" << 2;
+        QTest::newRow("point before comma") << "12.5,0" << 6 << "12.50" << 5;
+        QTest::newRow("signs and commas") << "-1,2.5.6" << 8 << "1.256" << 5;
+        QTest::newRow("comma next to point") << "1,.5" << 2 << "1.5" << 2;
+        // The caret stays after what it stood after, whatever is removed behind it.
         QTest::newRow("caret before grouping") << "1,234.5" << 1 << "1234.5" << 1;
         QTest::newRow("caret after grouping") << "1.234,5" << 3 << "1234.5" << 2;
-        QTest::newRow("caret after dropped comma next to point") << "1,.5" << 2 << "1.5" << 1;
+        QTest::newRow("caret inside grouped paste") << "1,234,567.8" << 3 << "1234567.8" << 2;
         QTest::newRow("clean text unchanged") << "12.5" << 2 << "12.5" << 2;
         QTest::newRow("point first stays") << ".5.5" << 4 << ".55" << 3;
         QTest::newRow("full-width digits removed") << QStringLiteral("1\uFF122") << 3 << "12" << 2;
         QTest::newRow("caret never negative") << "ab1" << 1 << "1" << 0;
+        QTest::newRow("caret past the end") << "1a" << 9 << "1" << 1;
     }
 
     void numericCleaning() {
@@ -467,7 +491,7 @@ private Q_SLOTS:
         QFETCH(QString, cleaned);
         QFETCH(int, caretAfter);
         QCOMPARE(NumericEntry::RemoveNonNumeric(text), cleaned);
-        QCOMPARE(NumericEntry::CaretAfterClean(text, cleaned, caret), caretAfter);
+        QCOMPARE(NumericEntry::CaretAfterClean(text, caret), caretAfter);
     }
 };
 

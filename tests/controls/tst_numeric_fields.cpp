@@ -111,8 +111,8 @@ private Q_SLOTS:
         }
     }
 
-    // Pasted text skips the key filter and is cleaned by the text-change pass; the caret makes up for
-    // the characters removed.
+    // Pasted text skips the key filter and is cleaned by the text-change pass; the caret stays after what
+    // was pasted.
     void pasting_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::newRow("into empty") << "" << 0 << "a1.2.3"
                                     << "1.23" << 4;
         QTest::newRow("signs and commas") << "" << 0 << "-1,2.5.6"
-                                          << "12.56" << 5;
+                                          << "1.256" << 5;
         QTest::newRow("decimal comma") << "" << 0 << "12,5"
                                        << "12.5" << 4;
         QTest::newRow("commas only") << "" << 0 << "1,2,3"
@@ -134,21 +134,32 @@ private Q_SLOTS:
                                          << "1234.5" << 6;
         QTest::newRow("several groups") << "" << 0 << "1,234,567.8"
                                         << "1234567.8" << 9;
+        QTest::newRow("groups without a point") << "" << 0 << "1,234,567"
+                                                << "1234567" << 7;
+        QTest::newRow("point groups without a point") << "" << 0 << "1.234.567"
+                                                      << "1234567" << 7;
         QTest::newRow("conductivity from a report") << "" << 0 << "4,480.0"
                                                     << "4480.0" << 6;
+        // A separator that no digit follows decides nothing.
+        QTest::newRow("copied with the comma after it") << "" << 0 << "1234.5,"
+                                                        << "1234.5" << 6;
+        QTest::newRow("comma, then a point after it") << "" << 0 << "3,5."
+                                                      << "3.5" << 3;
+        QTest::newRow("comma and blank after it") << "" << 0 << "72.5, "
+                                                  << "72.5" << 4;
         QTest::newRow("grouped before digits") << "9" << 0 << "1,234."
                                                << "1234.9" << 5;
-        // The whole text is read: a comma pasted after the point makes the point grouping.
+        // Pasted next to a point: the first separator is the point, the later ones are dropped.
         QTest::newRow("comma after point") << "2.5" << 3 << ",7"
-                                           << "25.7" << 4;
+                                           << "2.57" << 4;
         QTest::newRow("comma before point") << "5.5" << 0 << "1,"
-                                            << "15.5" << 1;
+                                            << "1.55" << 2;
         QTest::newRow("x between digits") << "12" << 1 << "x"
                                           << "12" << 1;
         QTest::newRow("point before point") << "5.5" << 0 << "1."
                                             << "1.55" << 2;
         QTest::newRow("removed before and after") << "1.5" << 0 << "a."
-                                                  << ".15" << 0;
+                                                  << ".15" << 1;
         QTest::newRow("nothing numeric") << "" << 0 << "abc"
                                          << "" << 0;
         QTest::newRow("full-width digits") << "" << 0 << QStringLiteral("\uFF11\uFF12 3") << "3" << 1;
@@ -290,6 +301,52 @@ private Q_SLOTS:
             QApplication::clipboard()->setText(QStringLiteral("777"));
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(field->text(), QStringLiteral("123456777"));
+        }
+    }
+
+    // A paste is measured against the maximum length as it will be once cleaned: what fits then is
+    // taken, what does not is refused whole, as a typed key past the end is.
+    void maximumLengthBindsTheCleanedText_data() {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("grouped number, nine once cleaned") << 9 << ""
+                                                           << "1,234,567.8"
+                                                           << "1234567.8";
+        QTest::newRow("grouped number, ten once cleaned") << 9 << ""
+                                                          << "1,234,567.89"
+                                                          << "";
+        QTest::newRow("pounds with their unit") << 4 << ""
+                                                << "176 lb"
+                                                << "176";
+        QTest::newRow("unit after typed digits") << 4 << "12"
+                                                 << "3 lb"
+                                                 << "123";
+        QTest::newRow("too many digits among blanks") << 4 << ""
+                                                      << "1 7 6 5 4"
+                                                      << "";
+        QTest::newRow("too many with typed digits") << 4 << "12"
+                                                    << "345"
+                                                    << "12";
+        QTest::newRow("trailing comma not counted") << 6 << ""
+                                                    << "1234.5,"
+                                                    << "1234.5";
+    }
+    void maximumLengthBindsTheCleanedText() {
+        QFETCH(int, maximum);
+        QFETCH(QString, text);
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        Fields f;
+        TextField* const fields[] = {f.b.control, f.self.control};
+        for (TextField* field : fields) {
+            field->setMaxLength(maximum);
+            field->setText(text);
+            field->setCursorPosition(static_cast<int>(text.size()));
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), result);
         }
     }
 

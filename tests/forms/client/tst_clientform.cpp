@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -625,6 +626,26 @@ private Q_SLOTS:
         }
         type("txtFName", QString(60, QLatin1Char('a')));
         QCOMPARE(box("txtFName")->text().size(), 60);
+    }
+
+    // A weight copied with its unit fits the four-character pounds box once cleaned, and is what Save
+    // stores: before, the paste was refused and Save stored 0 lb and a BMI of 0 without a word.
+    void pastedWeightWithItsUnit() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        type("txtFName", QStringLiteral("Bo"));
+        type("txtLName", QStringLiteral("Ray"));
+        type("txtHeightFeet", QStringLiteral("6"));
+        type("txtHeightInches", QStringLiteral("0"));
+        QLineEdit* pounds = box("txtWeightLbs");
+        pounds->setFocus(Qt::MouseFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("176 lb"));
+        QTest::keyClick(pounds, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pounds->text(), QStringLiteral("176"));
+        QCOMPARE(box("txtBMI")->text(), QStringLiteral("23.9 - H"));
+        const auto subject = Module1::tmpSubject;
+        save();
+        QCOMPARE(subject->WeightPounds, 176.0f);
+        QVERIFY(qAbs(subject->BMIResult - 23.87f) < 0.01f);
     }
 
     void resetOnANewClient() {

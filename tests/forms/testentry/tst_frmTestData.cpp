@@ -70,7 +70,8 @@ private Q_SLOTS:
     void storedTestSavedUnchanged_data();
     void storedTestSavedUnchanged();
     void storedFieldsAfterEditing();
-    void pastedGroupedReadingIsStoredWhole();
+    void pastedReadingIsStoredAsWritten_data();
+    void pastedReadingIsStoredAsWritten();
     void closing_data();
     void closing();
     void bmiButtons();
@@ -541,17 +542,38 @@ void FrmTestDataTest::storedFieldsAfterEditing() {
 }
 
 // A conductivity copied from a report with a thousands separator reaches the record whole.
-void FrmTestDataTest::pastedGroupedReadingIsStoredWhole() {
-    auto stored = storedTest();
-    frmTestData* form = open(stored);
+// A reading copied from elsewhere, pasted over the conductivity box's text, is stored as it was written:
+// grouping dropped, a separator after the number ignored.
+void FrmTestDataTest::pastedReadingIsStoredAsWritten_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<float>("stored");
+    QTest::newRow("grouped") << "4,480.0"
+                             << "4480.0" << 4480.0f;
+    QTest::newRow("grouped without a point") << "1,234,567"
+                                             << "1234567" << 1234567.0f;
+    QTest::newRow("comma after the number") << "1234.5,"
+                                            << "1234.5" << 1234.5f;
+    QTest::newRow("comma and blank after the number") << "72.5, "
+                                                      << "72.5" << 72.5f;
+    QTest::newRow("nine characters once cleaned") << "1,234,567.8"
+                                                  << "1234567.8" << 1234567.8f;
+}
+
+void FrmTestDataTest::pastedReadingIsStoredAsWritten() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(float, stored);
+    auto test = storedTest();
+    frmTestData* form = open(test);
     QLineEdit* reading = form->txtSaltTest();
     reading->setFocus(Qt::MouseFocusReason);
     reading->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("4,480.0"));
+    QApplication::clipboard()->setText(pasted);
     QTest::keyClick(reading, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(reading->text(), QStringLiteral("4480.0"));
+    QCOMPARE(reading->text(), shown);
     QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
-    QCOMPARE(stored->SaltsIn, 4480.0f);
+    QCOMPARE(test->SaltsIn, stored);
 }
 
 void FrmTestDataTest::closing_data() {
