@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
+#include "storage/FileSystem.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -22,13 +23,14 @@ void SaveDataFileAtClose() {
 }
 
 QString InstanceGuardFolder() {
-    const QString appData = platform::Paths::Get(platform::Paths::Location::AppData);
-    if (appData.isEmpty())
+    const QString folder = FileSystem::DataFolderPath();
+    if (folder.isEmpty())
         return QString();
-    const QString folder = appData + QLatin1Char('/') + ProductInfo::ProductName;
-    // The data folder is made owner-only here already, as the data file's loader makes it. Where its
-    // mode cannot be set (a read-only file system) it is guarded all the same: the guard writes nothing.
-    // The lock file that earlier versions kept in it ("<guard name>.lock") is no longer looked at.
+    // Made owner-only here when missing, as the data file's loader makes it. An existing folder only
+    // loses what group and others may do: one the user made read-only stays so, and the saves then say
+    // that the data file cannot be written. Where its mode cannot be set (a read-only file system, a
+    // folder of another user's) it is guarded all the same: the guard writes nothing. The lock file that
+    // earlier versions kept in it ("<guard name>.lock") is no longer looked at.
     platform::Paths::MakePrivateFolder(folder);
     return folder;
 }

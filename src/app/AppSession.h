@@ -15,8 +15,9 @@ namespace app {
 // its own save: nothing can change the data set between the two, so it would write the same bytes again.
 void SaveDataFileAtClose();
 
-// The folder the single-instance guard locks: the program's folder in the user's data folder, which
-// holds the data file. Made here when missing; empty when there is no user data folder at all.
+// The folder the single-instance guard locks: the folder that holds the data file
+// (FileSystem::DataFolderPath), made here when missing and closed to group and others; empty when there is
+// no user data folder at all.
 QString InstanceGuardFolder();
 
 // What the application object does at the start and at the end of a run, apart from the widgets: the

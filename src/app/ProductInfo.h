@@ -10,7 +10,6 @@ namespace ProductInfo {
 // FileSystem::SupportEmail, named by the data file's failure messages.
 inline const QString WebPage = QStringLiteral("https://www.velantry.example/");
 
-inline const QString ProductName = QStringLiteral("MOLA Data Zivezovu");
 inline const QString CompanyName = QStringLiteral("Harrowkin");
 inline const QString Copyright = QStringLiteral("Copyright \u00A9 2026 Harrowkin");
 // The name of the single-instance guard.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <paths.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::Paths {
@@ -87,11 +88,20 @@ void ClearOverrides() {
 }
 
 bool MakePrivateFolder(const QString& path) {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (!QDir().mkpath(path))
+            return false;
+        return ::chmod(native.constData(), S_IRWXU) == 0;
+    }
+    if (!S_ISDIR(info.st_mode))
         return false;
-    return QFile::setPermissions(path,
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // An existing folder only loses what group and others may do: what its owner may do is the owner's
+    // choice, and a folder made read-only is how a user keeps what is in it as it is.
+    const mode_t mode = info.st_mode & 07777;
+    const mode_t privateMode = mode & ~mode_t(S_IRWXG | S_IRWXO);
+    return privateMode == mode || ::chmod(native.constData(), privateMode) == 0;
 }
 
 } // namespace platform::Paths

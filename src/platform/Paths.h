@@ -26,8 +26,10 @@ QString StartFolder();
 void SetOverride(Location where, const QString& path);
 void ClearOverrides();
 
-// Creates a folder (and its parents) that only the owner may read, write and enter. True when the
-// folder exists afterwards.
+// Makes `path` a folder that no one but its owner may use: a missing folder is created (with its parents)
+// owner-only (0700); an existing one loses whatever group and others may do and keeps what its owner may
+// do (0755 becomes 0700, 0555 becomes 0500). True when the folder exists and is closed to group and
+// others afterwards.
 bool MakePrivateFolder(const QString& path);
 
 } // namespace platform::Paths

@@ -119,13 +119,17 @@ void RemoveSaveLeftovers(const QString& folder) {
     }
 }
 
-void GetAppDataItems() {
+QString DataFolderPath() {
     const QString base = platform::Paths::Get(Location::AppData);
+    return base.isEmpty() ? QString() : base + QLatin1Char('/') + DataFolderName;
+}
+
+void GetAppDataItems() {
+    const QString folder = DataFolderPath();
     const QString contents = platform::Paths::Get(Location::Contents);
-    const QString folder = base + QLatin1Char('/') + DataFolderName;
-    if (!base.isEmpty() && !QFileInfo::exists(folder))
+    if (!folder.isEmpty() && !QFileInfo::exists(folder))
         platform::Paths::MakePrivateFolder(folder);
-    if (base.isEmpty() || contents.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (folder.isEmpty() || contents.isEmpty() || !QFileInfo(folder).isDir()) {
         endProgram(QStringLiteral("File error attempting to locate your system's Application Data folder. "
                                   "The program will now exit. If you recieve this message again and know "
                                   "of no reason you might be getting it, please contact support at ") +

@@ -23,6 +23,9 @@ inline QString BlankHtmFile;
 // The address that the failure messages name.
 inline const QString SupportEmail = QStringLiteral("support@velantry.example");
 
+// The folder that holds the data file: "MOLA Data Zivezovu" in the user's application-data folder. Empty
+// when there is no application-data folder.
+QString DataFolderPath();
 // Locates (and creates, owner-only) the data folder and removes what interrupted saves left in it. On
 // failure: message, Save_On_Exit cleared, and velantry::ExitProgram thrown. Runs once at start-up, after
 // the single-instance guard, so no other save of ours can be under way.

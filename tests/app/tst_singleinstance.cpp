@@ -1,13 +1,16 @@
 #include "app/AppSession.h"
+#include "app/DataSet.h"
 #include "app/Velantry.h"
 #include "app/frmSubManager.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
+#include "support/Builders.h"
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
+#include "support/OtherUser.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
@@ -15,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,7 +294,8 @@ private Q_SLOTS:
     // is refused while the first one's process lives, and not after it was killed.
     void fallbackWhereFolderCannotBeLocked() {
         const QString missing = testenv::HomeFolder() + QStringLiteral("/no folder here");
-        const QString name = QStringLiteral("Velantry guard test");
+        // Tests that run at once on one machine each have a name of their own.
+        const QString name = QStringLiteral("Velantry guard test %1").arg(QCoreApplication::applicationPid());
         int ready[2];
         QCOMPARE(::pipe(ready), 0);
         const pid_t holder = ::fork();
@@ -321,6 +327,60 @@ private Q_SLOTS:
         QVERIFY(reaped);
         QCOMPARE(second.TryAcquire(), platform::SingleInstance::Result::Acquired);
         QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // A data folder the user made read-only (0555) stays read-only through start-up, as a user who is not
+    // root: it is closed to group and others (0500), no more. The first save after a change says that
+    // the data file could not be written and offers the Desktop copy, and the data file keeps its bytes.
+    // Before, start-up made the folder writable again and the save went through without a word.
+    void readOnlyDataFolderStaysReadOnly() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        QTemporaryDir root;
+        const QString appData = root.filePath(QStringLiteral("appdata"));
+        const QString folder = appData + QStringLiteral("/MOLA Data Zivezovu");
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        platform::Paths::SetOverride(platform::Paths::Location::AppData, appData);
+        platform::Paths::SetOverride(platform::Paths::Location::Desktop,
+                                     root.filePath(QStringLiteral("desk")));
+        const auto restore = qScopeGuard([&] {
+            ::chmod(nativeFolder.constData(), 0700);
+            platform::Paths::SetOverride(platform::Paths::Location::AppData, QString());
+            platform::Paths::SetOverride(platform::Paths::Location::Desktop, QString());
+        });
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = {testenv::MakeClient(QStringLiteral("Ann"), QStringLiteral("Lee"))};
+        QVERIFY(FileSystem::SaveDAT());
+        const QByteArray stored = testenv::ReadFile(FileSystem::AppDataFile);
+        QCOMPARE(::chmod(nativeFolder.constData(), 0555), 0);
+        Module1::ResetState();
+
+        const auto asUser = testenv::RunAsUser(root.path(), [&] {
+            testenv::MessageBoxRecorder boxes;
+            boxes.answer(platform::AnswerNo);
+            app::AppSession session;
+            QStringList report{QString::number(session.Event_Open())};
+            struct stat info {};
+            ::stat(nativeFolder.constData(), &info);
+            report << QString::number(info.st_mode & 07777, 8);
+            FileSystem::GetAppDataItems();
+            FileSystem::LoadDAT();
+            report << QString::number(Module1::NumSubjects());
+            DataSet::AddClient(testenv::MakeClient(QStringLiteral("Bob"), QStringLiteral("Ray")));
+            for (const auto& call : boxes.calls())
+                report << QString::number(call.style) << call.title << call.text;
+            return report;
+        });
+        QVERIFY(asUser);
+        QCOMPARE(asUser->size(), 6);
+        QCOMPARE(asUser->mid(0, 5), (QStringList{"1", "500", "1", "20", "Error!"})); // closed to others only
+        QVERIFY2(asUser->at(5).startsWith(QStringLiteral(
+                     "File error attempting to save SaveData.moa file! The saved file may now be corrupted. "
+                     "Do you wish to now attempt to save another copy of the file to your Desktop?")),
+                 qPrintable(asUser->at(5)));
+        struct stat info {};
+        QCOMPARE(::stat(nativeFolder.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0500));
+        QCOMPARE(testenv::ReadFile(FileSystem::AppDataFile), stored);
     }
 
     // A load failure cleared Save_On_Exit: quitting leaves the data file alone.

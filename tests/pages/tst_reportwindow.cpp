@@ -252,6 +252,7 @@ private Q_SLOTS:
     // A page the user made read-only, chosen in Save as HTML and its replacing confirmed, is not
     // replaced: the page's error, and no file is returned. As the user: permissions do not stop root.
     void readOnlyPageKept() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
         QTemporaryDir dir;
         const QString path = dir.filePath("saved.htm");
         QVERIFY(testenv::WriteFile(path, "<p>saved before</p>"));
@@ -308,9 +309,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
         QTest::newRow("full disk") << "full disk" << QString();
-        QTest::newRow("read-only temporary folder")
-            << "read-only"
-            << "\n\nFurther info: The program's temporary folder could not be created or made private.";
+        // The folder is private already: it is used, and the write says why it failed.
+        QTest::newRow("read-only temporary folder") << "read-only"
+                                                    << "\n\nFurther info: Read-only file system";
         QTest::newRow("temporary folder cannot be made")
             << "no folder"
             << "\n\nFurther info: The program's temporary folder could not be created or made private.";
@@ -364,7 +365,13 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         const QString page =
             QDir("/tmp").canonicalPath() + QStringLiteral("/velantry-%1/QZTest.htm").arg(::getuid());
-        const auto remove = qScopeGuard([page] { QFile::remove(page); });
+        // The page goes, and the folder too when this test made it.
+        const bool folderExisted = QFileInfo::exists(QFileInfo(page).path());
+        const auto remove = qScopeGuard([page, folderExisted] {
+            QFile::remove(page);
+            if (!folderExisted)
+                QDir().rmdir(QFileInfo(page).path());
+        });
         PageWindow window;
         window.show();
         QTRY_VERIFY(window.FinishedLoading);

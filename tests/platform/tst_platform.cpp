@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::Paths::Location;
@@ -144,6 +146,12 @@ private Q_SLOTS:
         qputenv("TMPDIR", QFile::encodeName(tmpdir));
         const QString expected =
             QDir(QStringLiteral("/tmp")).canonicalPath() + QStringLiteral("/velantry-%1").arg(::getuid());
+        // The folder is the user's own one for the program's pages: one this test made is taken away again.
+        const bool existed = QFileInfo::exists(expected);
+        const auto removeMade = qScopeGuard([&] {
+            if (!existed)
+                QDir().rmdir(expected);
+        });
         QCOMPARE(platform::Paths::Get(Location::PrivateTemp), expected);
         const QFileInfo folder(expected);
         QVERIFY(folder.isDir() && !folder.isSymLink());
@@ -152,6 +160,44 @@ private Q_SLOTS:
                      (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
                  QFileDevice::Permissions());
+    }
+
+    // A private folder is closed to group and others; a missing one is made owner-only, an existing one
+    // keeps what its owner may do, so that a folder the user made read-only stays read-only.
+    void privateFolderModes_data() {
+        QTest::addColumn<int>("before"); // -1: missing, -2: a file
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("missing") << -1 << 0700 << true;
+        QTest::newRow("open to all") << 0777 << 0700 << true;
+        QTest::newRow("usual") << 0755 << 0700 << true;
+        QTest::newRow("private") << 0700 << 0700 << true;
+        QTest::newRow("read-only") << 0555 << 0500 << true;
+        QTest::newRow("read-only, owner only") << 0500 << 0500 << true;
+        QTest::newRow("write and enter only") << 0333 << 0300 << true;
+        QTest::newRow("a file in its place") << -2 << 0644 << false;
+    }
+    void privateFolderModes() {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, made);
+        const QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("parent/folder"));
+        const QByteArray native = QFile::encodeName(folder);
+        if (before == -2) {
+            QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("parent"))));
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(::chmod(native.constData(), 0644), 0);
+        } else if (before >= 0) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(native.constData(), static_cast<mode_t>(before)), 0);
+        }
+        QCOMPARE(platform::Paths::MakePrivateFolder(folder), made);
+        struct stat info {};
+        QCOMPARE(::stat(native.constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), after);
+        ::chmod(native.constData(), 0700);
     }
 
     // File dialogs open in Documents while it exists, otherwise in the home folder.

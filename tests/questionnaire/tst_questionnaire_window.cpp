@@ -445,9 +445,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
         QTest::newRow("full disk") << "full disk" << QString();
-        QTest::newRow("read-only temporary folder")
-            << "read-only"
-            << "\n\nFurther info: The program's temporary folder could not be created or made private.";
+        // The folder is private already: it is used, and the write says why it failed.
+        QTest::newRow("read-only temporary folder") << "read-only"
+                                                    << "\n\nFurther info: Read-only file system";
         QTest::newRow("a folder in the page's place") << "folder"
                                                       << "\n\nFurther info: Is a directory";
     }

@@ -45,7 +45,35 @@ QByteArray readAll(int fd) {
     }
 }
 
+// Makes the calling process the user "nobody"; 0, or the error number of the step that failed.
+int becomeNobody() {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+        return errno;
+    return ::geteuid() == Nobody ? 0 : EPERM;
+}
+
 } // namespace
+
+QString OtherUserUnavailable() {
+    if (::geteuid() != 0)
+        return QString();
+    static const QString reason = [] {
+        // Tried in a child, which then ends: this process stays root.
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(becomeNobody());
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return QStringLiteral("The tests run as root and could not try to become the user nobody.");
+        if (WEXITSTATUS(status) == 0)
+            return QString();
+        return QStringLiteral("The tests run as root, and root cannot become the user nobody (uid %1) here: "
+                              "%2. Permissions do not stop root, so this test has nothing to show.")
+            .arg(Nobody)
+            .arg(qt_error_string(WEXITSTATUS(status)));
+    }();
+    return reason;
+}
 
 std::optional<QStringList> RunAsUser(const QString& folder, const std::function<QStringList()>& body) {
     if (::geteuid() != 0)
@@ -76,8 +104,7 @@ std::optional<QStringList> RunAsUser(const QString& folder, const std::function<
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 ||
-            ::geteuid() != Nobody)
+        if (becomeNobody() != 0)
             ::_exit(3);
         try {
             QByteArray bytes;

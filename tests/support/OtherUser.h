@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <optional>
 
@@ -19,4 +20,16 @@ namespace testenv {
 // (it could not become that user, `body` threw, or it died).
 std::optional<QStringList> RunAsUser(const QString& folder, const std::function<QStringList()>& body);
 
+// Why RunAsUser cannot work here: empty when it can (this process is not root, or a child of it can
+// become "nobody"); otherwise the reason, for the test to skip with. The answer is found once and kept.
+QString OtherUserUnavailable();
+
 } // namespace testenv
+
+// In a test function that uses RunAsUser: skips the test (or the current data row) with the reason when
+// no part of it can run as a user who is not root here.
+#define VELANTRY_SKIP_WITHOUT_OTHER_USER()                                                                   \
+    do {                                                                                                     \
+        if (const QString why = testenv::OtherUserUnavailable(); !why.isEmpty())                             \
+            QSKIP(qPrintable(why));                                                                          \
+    } while (false)
