@@ -489,12 +489,11 @@ private Q_SLOTS:
             QCOMPARE(call.startFolder, QDir::homePath());
     }
 
-    // The controls stand where the layouts put them (window coordinates), and keep their distances to
-    // the edges they are anchored to when the window is enlarged by 100 x 60.
     // An exchange file the user made read-only, chosen and its replacing confirmed in the save dialog,
     // is not replaced: the export's error message, and with "Delete exported clients from database" no
     // client leaves the data set. As the user: permissions do not stop root.
     void readOnlyExchangeFileKeepsClients() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
         Module1::Subjects = {MakeClient("Ann", "Lee"), MakeClient("Bob", "Ray")};
         const QString path = target(QStringLiteral("out.moa"));
         const QByteArray former("an exchange file written before");
@@ -526,6 +525,8 @@ private Q_SLOTS:
                  QStringList{"out.moa"});
     }
 
+    // The controls stand where the layouts put them (window coordinates), and keep their distances to
+    // the edges they are anchored to when the window is enlarged by 100 x 60.
     void layout_data() {
         QTest::addColumn<bool>("clients");
         QTest::addColumn<QString>("control");

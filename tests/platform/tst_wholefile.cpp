@@ -93,6 +93,8 @@ private Q_SLOTS:
         }
         const bool readOnly = how.startsWith("read-only");
         if (readOnly)
+            VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        if (readOnly)
             QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                                       QFileDevice::ReadOther));
         const mode_t formerMode = modeOf(path("data"));

@@ -638,6 +638,7 @@ private Q_SLOTS:
     // holds exactly what the save would have written. No: nothing more. A copy that fails too asks again,
     // naming the copy.
     void unwritableDataFile() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
         Module1::Subjects = {richClient()};
         QVERIFY(FileSystem::SaveDAT());
         const QByteArray former = testenv::ReadFile(dataFile());
@@ -822,6 +823,7 @@ private Q_SLOTS:
     // A first-generation file that cannot be written: Yes writes "SaveData.dat" to the Desktop in the same
     // layout, which loads as a file of version 1.4 with the same clients.
     void firstGenerationSaveFailure() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
         auto client = richClient();
         client->LName = QStringLiteral("Lefèvre – Œuvre");
         client->Notes = QStringLiteral("line one\r\nline two – dash");

@@ -26,6 +26,16 @@ QTemporaryDir* home() {
     return dir;
 }
 
+// Opens `folder` and every folder in it to its owner (as root, whoever owns it), each before it is
+// listed: a folder a test left read-only or closed would keep its content.
+void openToOwner(const QString& folder) {
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList names =
+        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : names)
+        openToOwner(folder + QLatin1Char('/') + name);
+}
+
 void setIfUnset(const char* name, const char* value) {
     if (!qEnvironmentVariableIsSet(name))
         qputenv(name, value);
@@ -40,6 +50,13 @@ void makeAndSet(const char* name, const QString& path) {
 
 QString HomeFolder() {
     return home()->path();
+}
+
+void RemoveHome() {
+    QTemporaryDir* dir = home();
+    openToOwner(dir->path());
+    if (!dir->remove())
+        std::fprintf(stderr, "could not remove the temporary home folder %s\n", qPrintable(dir->path()));
 }
 
 QString SourceFolder() {

@@ -21,6 +21,9 @@ void PrepareEnvironment();
 void AfterApplication();
 // The temporary home folder of this test run.
 QString HomeFolder();
+// After the tests have run: removes the temporary home folder with everything in it, folders a test
+// left read-only included.
+void RemoveHome();
 // The source tree, for fixture files: the one this test was built from, unless VELANTRY_SOURCE_DIR
 // names another.
 QString SourceFolder();
@@ -37,5 +40,7 @@ QString ContentsFolder();
         VELANTRY_TEST_APPLICATION app(argc, argv);                                                           \
         testenv::AfterApplication();                                                                         \
         TestObject tc;                                                                                       \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+        const int result = QTest::qExec(&tc, argc, argv);                                                    \
+        testenv::RemoveHome();                                                                               \
+        return result;                                                                                       \
     }
