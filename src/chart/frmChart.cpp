@@ -260,10 +260,13 @@ void frmChart::cmdSaveHTML_Action() {
         const QFileInfo pageFile(pagePath);
         const QString pictureName = ChartFiles::PictureName(pageFile.fileName());
         // Written under its final name at once: no other file in the user's folder is touched.
-        if (!ReportFiles::WritePng(pageFile.dir().filePath(pictureName), DrawOverlay)) {
+        const platform::WholeFile::Result written =
+            ReportFiles::WritePng(pageFile.dir().filePath(pictureName), DrawOverlay);
+        if (!written) {
             platform::Beep();
             platform::MsgBox(QStringLiteral("The chart image '") + pictureName +
-                                 QStringLiteral("' was not able to be saved properly.") + kFreeSpace,
+                                 QStringLiteral("' was not able to be saved properly.") + kFreeSpace +
+                                 ReportFiles::FailureDetail(written.number, written.message),
                              platform::IconStop, QStringLiteral("Error"));
         }
         page = ChartFiles::LinkPicture(page, pictureName);

@@ -71,15 +71,15 @@ platform::WholeFile::Result WritePage(const QString& path, const QString& page) 
     return writeWhole(path, page.toUtf8());
 }
 
-bool WritePng(const QString& path, const QImage& picture) {
+platform::WholeFile::Result WritePng(const QString& path, const QImage& picture) {
     if (path.isEmpty() || picture.isNull())
-        return false;
+        return {};
     // Encoded in memory first: the encoder's many small writes would each reach the file unbuffered.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
-        return false;
-    return writeWhole(path, bytes).written;
+        return {};
+    return writeWhole(path, bytes);
 }
 
 void ArmPrint(QString& page) {

@@ -42,10 +42,11 @@ inline const QString NoTemporaryFolder =
 QString FailureDetail(int number, const QString& reason);
 
 // The page text as UTF-8, nothing added, and the picture as PNG. Each is written whole or not at all: a
-// failed write leaves an older file of that name as it was. True only when every byte reached the file;
-// a failed page write carries the system's reason. An existing file keeps its permissions.
+// failed write leaves an older file of that name as it was. Written only when every byte reached the
+// file; a failed write carries the system's reason (none when there was no path or picture to write). An
+// existing file keeps its permissions.
 platform::WholeFile::Result WritePage(const QString& path, const QString& page);
-bool WritePng(const QString& path, const QImage& picture);
+platform::WholeFile::Result WritePng(const QString& path, const QImage& picture);
 
 // Print: the first print marker of the page becomes the print call. A page printed before has none
 // left and stays as it is.

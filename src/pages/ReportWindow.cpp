@@ -12,7 +12,6 @@
 #include "toolkit/Dialogs.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -117,27 +116,22 @@ void ReportWindow::PrintPage() {
 QString ReportWindow::SavePage(const QString& suggestedName, const SaveHook& hook) {
     if (!mPageBuilt)
         return QString();
+    // The dialog gives a name that ends in neither ".htm" nor ".html" (such as "notes.txt") the ".htm"
+    // ending itself before it accepts, so that its one question about replacing a file names the file
+    // that is written.
     const QString chosen = platform::GetSaveFileName(
         FileTypes::DialogFilter(QStringLiteral("HTML Document")), platform::Paths::StartFolder(),
-        ReportFiles::SuggestedFileName(suggestedName), QStringLiteral("htm"));
+        ReportFiles::SuggestedFileName(suggestedName), QStringLiteral("htm"),
+        {QStringLiteral(".htm"), QStringLiteral(".html")});
     if (chosen.isEmpty())
         return QString();
     const QString path = ReportFiles::PageFilePath(chosen);
-    // The dialog confirmed replacing the name it returned; a name it did not append ".htm" to (such as
-    // "notes.txt") is written with ".htm" added, and replacing that file is asked here.
-    if (path != chosen && QFileInfo::exists(path)) {
-        const int answer = platform::MsgBox(
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-            platform::StyleYesNo | platform::IconExclamation | platform::DefaultSecond,
-            QStringLiteral("Save as HTML"));
-        if (answer != platform::AnswerYes)
-            return QString();
-    }
     QString page = ReportFiles::SavedPage(HTMLString, mValues.bodyTag);
     if (hook)
         hook(path, page);
-    if (!ReportFiles::WritePage(path, page)) {
-        reportError(mValues.saveFailedMessage);
+    const platform::WholeFile::Result written = ReportFiles::WritePage(path, page);
+    if (!written) {
+        reportError(mValues.saveFailedMessage + ReportFiles::FailureDetail(written.number, written.message));
         return QString();
     }
     return path;

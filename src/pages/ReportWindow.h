@@ -83,9 +83,10 @@ public:
     // written, opens it in the system's browser, which prints it.
     void PrintPage();
     // Save as HTML: the save dialog (HTML filter, Paths::StartFolder, the suggested name with "/" as "-",
-    // the dialog appending ".htm" to a name without a suffix), then the page with its print call undone
-    // and a plain body tag. A chosen name without ".htm"/".html" gets ".htm" appended; replacing an
-    // existing file of that longer name is confirmed first. Returns the path written, or empty.
+    // the dialog appending ".htm" to a name that ends in neither ".htm" nor ".html" before it asks about
+    // replacing the file), then the page with its print call undone and a plain body tag. A page that
+    // cannot be written: the window's save-failure message, followed by the reason unless the disk is
+    // full. Returns the path written, or empty.
     QString SavePage(const QString& suggestedName, const SaveHook& hook = {});
     // "?": the window's help page.
     void ShowHelp();

@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 
+#include <QFileInfo>
 #include <utility>
 
 namespace platform {
@@ -11,7 +12,10 @@ FileDialogHandler& handlerSlot() {
 }
 QString run(const FileDialogCall& call) {
     // Without a window system there is nobody to ask: that is a cancelled dialog.
-    return handlerSlot() ? handlerSlot()(call) : QString();
+    const QString answer = handlerSlot() ? handlerSlot()(call) : QString();
+    // A folder is no file to read or write, and a caller adding a file ending to it would name a file
+    // beside it that nobody chose: that is a cancelled dialog too.
+    return !answer.isEmpty() && QFileInfo(answer).isDir() ? QString() : answer;
 }
 } // namespace
 

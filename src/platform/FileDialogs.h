@@ -18,6 +18,9 @@ struct FileDialogCall {
     QStringList keptEndings;
 };
 
+// Both ask through the installed handler (SetFileDialogHandler); an answer that names a folder counts as
+// a cancelled dialog.
+//
 // Asks for an existing file; an empty result means the user cancelled.
 QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
 // Asks for a file to write; the dialog appends defaultSuffix to a name without one (with keptEndings, to

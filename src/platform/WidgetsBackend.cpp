@@ -89,7 +89,9 @@ private:
     QStringList mKept;
 };
 
-QString showFileDialog(const FileDialogCall& call) {
+} // namespace
+
+QString ShowFileDialog(const FileDialogCall& call) {
     FileDialog dialog(DialogParent());
     dialog.setNameFilter(call.filter);
     if (!call.startFolder.isEmpty())
@@ -108,16 +110,20 @@ QString showFileDialog(const FileDialogCall& call) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The answer is the file the dialog accepted, as it announced it after its question about replacing
+    // it; reading the dialog again after exec() would answer its current folder when its name box has
+    // been emptied in between.
+    QString accepted;
+    QObject::connect(&dialog, &QFileDialog::fileSelected, &dialog,
+                     [&accepted](const QString& file) { accepted = file; });
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return accepted;
 }
-
-} // namespace
 
 void InstallWidgetsBackend() {
     SetMessageBoxHandler(showMessageBox);
-    SetFileDialogHandler(showFileDialog);
+    SetFileDialogHandler(ShowFileDialog);
     SetBeepHandler([] { QApplication::beep(); });
 }
 

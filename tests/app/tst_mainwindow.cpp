@@ -791,6 +791,25 @@ private Q_SLOTS:
             QVERIFY(QFileInfo(chosen).isSymLink());
     }
 
+    // A dialog that answers with a folder (its name box emptied) gave no file: "All Data..." writes
+    // nothing, neither in the folder nor beside it under the folder's name with ".moa", and says nothing.
+    void exportAllDataToAFolderIsCancelled() {
+        frmSubManager* w = open({MakeClient("Ann", "Lee")});
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+        dialogs.answer(folder);
+        w->FileExportAllData()->trigger();
+        QCOMPARE(dialogs.calls().size(), 1);
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"chosen"});
+        QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(!rewritten());
+    }
+
     // Without a Documents folder the "All Data..." dialog opens in the home folder.
     void exportAllDataStartsAtHomeWithoutDocuments() {
         frmSubManager* w = open({MakeClient("Ann", "Lee")});

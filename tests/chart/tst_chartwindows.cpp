@@ -325,12 +325,16 @@ private Q_SLOTS:
             QVERIFY(w->HTMLString.contains("window.print();"));
             QVERIFY(boxes.calls().isEmpty());
 
-            // A picture that cannot be written is reported; the page is written all the same.
+            // A picture that cannot be written is reported with the reason; the page is written all the same.
             QVERIFY(QDir().mkpath(documents() + "/Report.png"));
             dialogs.answer(documents() + "/Report.htm");
             w->cmdSaveHTML()->click();
             QCOMPARE(boxes.calls().size(), 1);
-            QVERIFY(boxes.texts()[0].startsWith("The chart image 'Report.png' was not able to be saved"));
+            QCOMPARE(
+                boxes.texts()[0],
+                QString("The chart image 'Report.png' was not able to be saved properly. You should make "
+                        "sure you have free space on your primary hard drive, and report this error if "
+                        "the problem persists.\n\nFurther info: Is a directory"));
             QVERIFY(testenv::ReadFile(documents() + "/Report.htm").contains("src='Report.png?o="));
         }));
     }

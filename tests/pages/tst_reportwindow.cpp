@@ -3,10 +3,12 @@
 #include "pages/ReportWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/WidgetsBackend.h"
 #include "storage/FileSystem.h"
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
+#include "support/ModalDialog.h"
 #include "support/OtherUser.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
@@ -250,7 +252,8 @@ private Q_SLOTS:
     }
 
     // A page the user made read-only, chosen in Save as HTML and its replacing confirmed, is not
-    // replaced: the page's error, and no file is returned. As the user: permissions do not stop root.
+    // replaced: the page's error with the reason, and no file is returned. As the user: permissions do not
+    // stop root.
     void readOnlyPageKept() {
         VELANTRY_SKIP_WITHOUT_OTHER_USER();
         QTemporaryDir dir;
@@ -268,7 +271,8 @@ private Q_SLOTS:
             return QStringList{saved} + boxes.texts();
         });
         QVERIFY(asUser);
-        QCOMPARE(*asUser, (QStringList{QString(), "The HTML file was not able to be saved."}));
+        QCOMPARE(*asUser, (QStringList{QString(), "The HTML file was not able to be saved.\n\nFurther info: "
+                                                  "Permission denied"}));
         QCOMPARE(testenv::ReadFile(path), QByteArray("<p>saved before</p>"));
         QCOMPARE(QFileInfo(path).permissions() & 0x7077, readOnly);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -276,29 +280,36 @@ private Q_SLOTS:
         window.close();
     }
 
-    // A chosen name that the dialog left without a page suffix gets ".htm"; replacing a file of that
-    // longer name is asked first.
-    void saveUnderLongerNameAsks() {
+    // Save as HTML with a name that is not a page's ("notes.txt", a file of the user's): the dialog adds
+    // ".htm" before it accepts, so the one question about replacing a file names the file written, and
+    // the user's file is left alone. Cancelled: nothing written, nothing asked.
+    void saveAsHtmlAsksOnceForTheFileWritten() {
+        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
+        const auto restore = qScopeGuard([previous] { platform::SetFileDialogHandler(previous); });
         testenv::MessageBoxRecorder boxes;
-        testenv::FileDialogScript dialogs;
         QTemporaryDir dir;
-        QVERIFY(testenv::WriteFile(dir.filePath("notes.txt.htm"), "mine"));
+        QVERIFY(testenv::WriteFile(dir.filePath("notes.txt"), "the user's notes"));
         PageWindow window;
-        dialogs.answer(dir.filePath("notes.txt"));
-        boxes.answer(platform::AnswerNo);
-        QCOMPARE(window.SavePage("x.html"), QString());
-        QCOMPARE(boxes.calls().size(), 1);
-        QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt.htm")), QByteArray("mine"));
-        QVERIFY(!QFile::exists(dir.filePath("notes.txt")));
-
-        dialogs.answer(dir.filePath("notes.txt"));
-        boxes.answer(platform::AnswerYes);
-        QCOMPARE(window.SavePage("x.html"), dir.filePath("notes.txt.htm"));
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        QString saved;
+        const auto save = [&] { saved = window.SavePage("x.html"); };
+        // The dialog opens in Documents: the folder is typed with the name.
+        QCOMPARE(testenv::TypeIntoFileDialog(save, dir.filePath("notes.txt"), true), QString());
+        QCOMPARE(saved, dir.filePath("notes.txt.htm"));
         QVERIFY(testenv::ReadFile(dir.filePath("notes.txt.htm")).contains("state off"));
 
-        // Cancelled: nothing written, nothing asked.
-        boxes.clear();
-        QCOMPARE(window.SavePage("x.html"), QString());
+        QVERIFY(testenv::WriteFile(dir.filePath("notes.txt.htm"), "mine"));
+        QCOMPARE(testenv::TypeIntoFileDialog(save, dir.filePath("notes.txt"), false),
+                 QStringLiteral("notes.txt.htm already exists.\nDo you want to replace it?"));
+        QCOMPARE(saved, QString());
+        QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt.htm")), QByteArray("mine"));
+
+        QCOMPARE(testenv::TypeIntoFileDialog(save, dir.filePath("notes.txt"), true),
+                 QStringLiteral("notes.txt.htm already exists.\nDo you want to replace it?"));
+        QCOMPARE(saved, dir.filePath("notes.txt.htm"));
+        QVERIFY(testenv::ReadFile(dir.filePath("notes.txt.htm")).contains("state off"));
+        QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt")), QByteArray("the user's notes"));
         QVERIFY(boxes.calls().isEmpty());
         window.close();
     }

@@ -2,9 +2,13 @@
 
 // For window tests only (needs Qt Widgets).
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +58,33 @@ bool DriveModal(const std::function<void()>& open, const std::function<void(Dial
     open();
     poll.stop();
     return ran;
+}
+
+// Calls `open`, which shows the real file dialog (platform::ShowFileDialog), types `typed` into its name
+// box and presses Return as a user would; a question about replacing a file is answered Yes when
+// `replace` is set, and No otherwise. Returns the question's text, or nothing when none was asked. A
+// dialog still open afterwards is cancelled. `afterAccepting` runs on the dialog once it has accepted, before
+// it returns its answer.
+inline QString TypeIntoFileDialog(const std::function<void()>& open, const QString& typed, bool replace,
+                                  const std::function<void(QFileDialog*)>& afterAccepting = {}) {
+    QString question;
+    DriveModal<QFileDialog>(open, [&](QFileDialog* dialog) {
+        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        // The completer would offer "old.txt.moa" for "old.txt" and take the Return itself.
+        name->setCompleter(nullptr);
+        name->setFocus();
+        name->setText(typed);
+        if (afterAccepting)
+            QObject::connect(dialog, &QDialog::accepted, dialog,
+                             [dialog, afterAccepting] { afterAccepting(dialog); });
+        DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
+                                [&](QMessageBox* box) {
+                                    question = box->text();
+                                    box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                                });
+    });
+    return question;
 }
 
 } // namespace testenv
