@@ -7,11 +7,13 @@ namespace platform {
 // The guard that lets one copy of the program run on one data folder. The copy that runs holds an
 // exclusive lock on the folder itself, opened for reading: taking it writes nothing, so a full disk or a
 // read-only folder cannot switch it off, and the system drops it when the process ends, however it
-// ends, so nothing is ever left behind. The folder gets no file of the guard's.
-// Where the folder cannot be opened or locked (a network file system may refuse locks on folders), the
-// guard is a local socket in the abstract namespace named after the program and the user instead: it
-// needs no file either and also ends with the process, but it keeps out every other copy of the same
-// user on this machine that has to fall back to it, whatever its folder.
+// ends, so nothing is ever left behind. The folder gets no file of the guard's. The lock is held by this
+// machine's system: on a folder of a network file system (NFS, CIFS) Linux grants it locally too, so the
+// guard keeps out the copies on this machine only, not a copy on another machine that shares the folder.
+// Where the folder cannot be opened or locked (it is missing, this user may not read it, or the process
+// has no file descriptor left), the guard is a local socket in the abstract namespace named after the
+// program and the user instead: it needs no file either and also ends with the process, but it keeps out
+// every other copy of the same user on this machine that has to fall back to it, whatever its folder.
 class SingleInstance {
 public:
     enum class Result { Acquired, HeldByOther, Failed };

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -28,14 +31,44 @@ Result failure(int number) {
     return r;
 }
 
+// `path` with its folder spelt as the kernel reaches it (every link in the folder part resolved), its
+// last name left as it is; unchanged when the folder does not exist. Joining a link's text to this
+// folder reaches what the kernel reaches: ".." in a link's text climbs from the folder the link really
+// lies in, not from the folder it was reached through.
+QString physicalPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : path.left(slash);
+    char* real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    if (!real)
+        return path;
+    QString physical = QFile::decodeName(real);
+    std::free(real);
+    if (!physical.endsWith(QLatin1Char('/')))
+        physical += QLatin1Char('/');
+    return physical + path.mid(slash + 1);
+}
+
 // Follows a chain of symbolic links to the file it ends at (which need not exist yet), as QSaveFile
-// did, so that the link stays a link. Empty for a chain that does not end.
+// did, so that the link stays a link. A link's text that is not absolute is read from the folder the
+// link lies in. Empty for a chain that does not end.
 QString followLinks(QString path) {
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(path);
-        if (!info.isSymLink())
+        path = physicalPath(path);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return path;
-        path = info.symLinkTarget();
+        QByteArray text(static_cast<qsizetype>(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(native.constData(), text.data(), static_cast<size_t>(text.size()));
+        if (length <= 0 || length >= text.size())
+            return QString();
+        text.truncate(length);
+        const QString target = QFile::decodeName(text);
+        path = target.startsWith(QLatin1Char('/'))
+                   ? target
+                   : path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + target;
     }
     return QString();
 }
@@ -204,7 +237,9 @@ Result Write(const QString& path, const QByteArray& bytes, Access access) {
     if (target.isEmpty())
         return failure(ELOOP);
     const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    // The folder as followLinks spelt it: QFileInfo would fold a ".." in the last name against it.
+    const QByteArray folder =
+        QFile::encodeName(target.left(std::max<qsizetype>(target.lastIndexOf(QLatin1Char('/')), 1)));
 
     // A file the user may not write is not replaced, although its folder would let a rename through:
     // making a file read-only is how a user keeps it as it is. Checked with this process's effective

@@ -34,8 +34,10 @@ struct Result {
 };
 
 // Writes `bytes` to `path` whole or not at all. A symbolic link at `path` is followed: the file it
-// points to is replaced and the link stays. An existing file that this process may not write (a file
-// the user made read-only) is refused with EACCES and left as it is, whatever its folder allows.
+// points to is replaced and the link stays; a link's text that is not absolute is read from the folder the
+// link really lies in, as the system reads it. An existing file that this process may not write (a file
+// the user made read-only, a file on a read-only file system) is refused with the system's reason for it
+// (EACCES, EROFS, EPERM, ...) and left as it is, whatever its folder allows.
 Result Write(const QString& path, const QByteArray& bytes, Access access);
 
 // True when `path` and `other` name one file, however they are spelt: when both exist, the same device

@@ -209,26 +209,70 @@ private Q_SLOTS:
         QCOMPARE(modeOf(path("private")), mode_t(0600));
     }
 
-    // A link is followed: the file it points to is replaced, in its own folder, and the link stays.
+    // A link is followed as the system follows it: the file it points to is replaced, in its own folder,
+    // and the link stays. A link's text that is not absolute is read from the folder the link really lies
+    // in, also when the link was reached through a linked folder ("linked sub" is "real/sub").
+    void symbolicLink_data() {
+        QTest::addColumn<QString>("written");   // the path given to the writer
+        QTest::addColumn<QString>("reached");   // the file that gets the bytes
+        QTest::addColumn<QStringList>("links"); // links that must stay links
+        QTest::newRow("link") << "link"
+                              << "real/data" << QStringList{"link"};
+        QTest::newRow("link to link") << "link to link"
+                                      << "real/data" << QStringList{"link", "link to link"};
+        QTest::newRow("relative link") << "real/relative"
+                                       << "real/data" << QStringList{"real/relative"};
+        QTest::newRow("relative link up, through a linked folder")
+            << "linked sub/up"
+            << "real/data" << QStringList{"real/sub/up"};
+        QTest::newRow("relative link beside it, through a linked folder")
+            << "linked sub/beside"
+            << "real/sub/inner" << QStringList{"real/sub/beside"};
+        QTest::newRow("dot-dot after a linked folder") << "linked sub/../data"
+                                                       << "real/data" << QStringList{"linked sub"};
+        QTest::newRow("new file through a relative link") << "linked sub/new up"
+                                                          << "real/new" << QStringList{"real/sub/new up"};
+    }
     void symbolicLink() {
-        QVERIFY(QDir().mkpath(path("real")));
+        QFETCH(QString, written);
+        QFETCH(QString, reached);
+        QFETCH(QStringList, links);
+        QVERIFY(QDir().mkpath(path("real/sub")));
         QVERIFY(testenv::WriteFile(path("real/data"), "old"));
+        QVERIFY(testenv::WriteFile(path("real/sub/inner"), "old"));
+        QVERIFY(testenv::WriteFile(path("data"), "a file of the same name above"));
         QVERIFY(QFile::link(path("real/data"), path("link")));
         QVERIFY(QFile::link(path("link"), path("link to link")));
-        QVERIFY(platform::WholeFile::Write(path("link to link"), "new", Access::KeepExisting));
-        QVERIFY(QFileInfo(path("link")).isSymLink());
-        QVERIFY(QFileInfo(path("link to link")).isSymLink());
-        QCOMPARE(testenv::ReadFile(path("real/data")), QByteArray("new"));
-        QCOMPARE(namesIn(path("real")), QStringList{"data"});
+        const auto relativeLink = [this](const char* text, const char* at) {
+            return ::symlink(text, QFile::encodeName(path(at)).constData()) == 0;
+        };
+        QVERIFY(relativeLink("data", "real/relative"));
+        QVERIFY(relativeLink("real/sub", "linked sub"));
+        QVERIFY(relativeLink("../data", "real/sub/up"));
+        QVERIFY(relativeLink("inner", "real/sub/beside"));
+        QVERIFY(relativeLink("../new", "real/sub/new up"));
+        const QStringList before = namesIn(mDir->path());
 
-        // A loop of links is refused, and stays as it was.
+        QVERIFY(platform::WholeFile::Write(path(written), "new", Access::KeepExisting));
+        QCOMPARE(testenv::ReadFile(path(reached)), QByteArray("new"));
+        for (const QString& link : links)
+            QVERIFY2(QFileInfo(path(link)).isSymLink(), qPrintable(link));
+        QCOMPARE(testenv::ReadFile(path("data")), QByteArray("a file of the same name above"));
+        QCOMPARE(namesIn(mDir->path()), before);
+        if (reached != "real/data")
+            QCOMPARE(testenv::ReadFile(path("real/data")), QByteArray("old"));
+        QCOMPARE(namesIn(path("real/sub")), (QStringList{"beside", "inner", "new up", "up"}));
+    }
+
+    // A loop of links is refused, and stays as it was.
+    void linkLoop() {
         QVERIFY(QFile::link(path("loop b"), path("loop a")));
         QVERIFY(QFile::link(path("loop a"), path("loop b")));
         const auto written = platform::WholeFile::Write(path("loop a"), "new", Access::KeepExisting);
         QVERIFY(!written);
         QCOMPARE(written.number, ELOOP);
         QVERIFY(QFileInfo(path("loop a")).isSymLink());
-        QCOMPARE(namesIn(mDir->path()), (QStringList{"link", "link to link", "loop a", "loop b", "real"}));
+        QCOMPARE(namesIn(mDir->path()), (QStringList{"loop a", "loop b"}));
     }
 
     // Whether a path names a given file, however it is spelt: the file "data" in folder "a", and a name
