@@ -2,6 +2,7 @@
 
 #include "controls/KeyText.h"
 #include "controls/NumericEntry.h"
+#include "toolkit/Focus.h"
 
 #include <QKeyEvent>
 
@@ -32,11 +33,21 @@ void CollapseSelection(QLineEdit* field) {
     if (field->hasSelectedText())
         field->setCursorPosition(field->selectionStart());
 }
+
+// A key that passed the key filter and types a character into the field (a digit or a separator), as
+// opposed to an editing key the text field handles itself.
+bool TypesCharacter(QEvent* e, const QString& key) {
+    const auto mods = static_cast<QKeyEvent*>(e)->modifiers();
+    return key.front().unicode() >= 32 &&
+           !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 } // namespace
 
 // --- NumericEditFieldB ---
 
-NumericEditFieldB::NumericEditFieldB(QWidget* parent) : TextField(parent) {}
+NumericEditFieldB::NumericEditFieldB(QWidget* parent) : TextField(parent) {
+    CleansInsertions = true;
+}
 
 void NumericEditFieldB::ScanText() {
     Rescan(this, RemoveNonNumeric(text()));
@@ -64,21 +75,36 @@ qsizetype NumericEditFieldB::MeasuredLength(const QString& text) const {
 
 bool NumericEditFieldB::event(QEvent* e) {
     QString key;
-    if (FilteredKey(e, key) && KeyDown(key)) {
+    if (FilteredKey(e, key)) {
+        if (!KeyDown(key)) {
+            // A typed digit or point goes in as the field's own edit; editing keys to the text field.
+            if (!TypesCharacter(e, key))
+                return TextField::event(e);
+            InsertTypedKey(key);
+        }
         e->accept();
         return true;
     }
     return TextField::event(e);
 }
 
+TextField::Edited NumericEditFieldB::AfterInsertion(const QString& text, int from, int to,
+                                                    const QString& inserted, bool typedKey) const {
+    const NumericEntry::Edited edited = NumericEntry::CleanInsertion(text, from, to, inserted, typedKey);
+    return {edited.text, edited.caret};
+}
+
 void NumericEditFieldB::focusOutEvent(QFocusEvent* e) {
-    LostFocus();
+    // Opening the context menu is not leaving the field: its actions act on the selection.
+    if (Toolkit::MovesFocus(e))
+        LostFocus();
     TextField::focusOutEvent(e);
 }
 
 // --- NumericEditField ---
 
 NumericEditField::NumericEditField(QWidget* parent) : TextField(parent) {
+    CleansInsertions = true;
     // textEdited is emitted for the user's changes only, never for setText().
     connect(this, &QLineEdit::textEdited, this, [this] { TextChange(); });
 }
@@ -109,14 +135,28 @@ qsizetype NumericEditField::MeasuredLength(const QString& text) const {
 
 bool NumericEditField::event(QEvent* e) {
     QString key;
-    if (FilteredKey(e, key) && KeyDown(key)) {
+    if (FilteredKey(e, key)) {
+        if (!KeyDown(key)) {
+            // A typed digit or point goes in as the field's own edit; editing keys to the text field.
+            if (!TypesCharacter(e, key))
+                return TextField::event(e);
+            InsertTypedKey(key);
+        }
         e->accept();
         return true;
     }
     return TextField::event(e);
 }
 
+TextField::Edited NumericEditField::AfterInsertion(const QString& text, int from, int to,
+                                                   const QString& inserted, bool typedKey) const {
+    const NumericEntry::Edited edited = NumericEntry::CleanInsertion(text, from, to, inserted, typedKey);
+    return {edited.text, edited.caret};
+}
+
 void NumericEditField::focusOutEvent(QFocusEvent* e) {
-    LostFocus();
+    // Opening the context menu is not leaving the field: its actions act on the selection.
+    if (Toolkit::MovesFocus(e))
+        LostFocus();
     TextField::focusOutEvent(e);
 }

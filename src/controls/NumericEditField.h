@@ -14,8 +14,11 @@
 // - NumericEditField cleans itself after every change the user makes (typing, deleting, pasting,
 //   dropping). Text that the program assigns with setText() stays exactly as assigned.
 //
-// Leaving either field collapses its selection onto the selection's start. The maximum length binds the
-// text as it will be once cleaned: "176 lb" pasted into a box of four characters gives 176.
+// What the user types, pastes or drops is cleaned as it comes in, on its own: the field's text, already
+// clean, is never read again (NumericEntry::CleanInsertion). Undo and Redo step through the field's values
+// one typed key or one paste at a time. Leaving either field collapses its selection onto the selection's
+// start; opening its context menu does not leave it. The maximum length binds the text as it will be once
+// cleaned: "176 lb" pasted into a box of four characters gives 176.
 
 class NumericEditFieldB : public TextField {
     Q_OBJECT
@@ -36,6 +39,9 @@ protected:
     virtual QString RemoveNonNumeric(const QString& s);
 
     qsizetype MeasuredLength(const QString& text) const override;
+    // Pasted, dropped and typed text cleaned as it comes in (NumericEntry::CleanInsertion).
+    Edited AfterInsertion(const QString& text, int from, int to, const QString& inserted,
+                          bool typedKey) const override;
     bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
@@ -59,6 +65,9 @@ protected:
     virtual void LostFocus();
 
     qsizetype MeasuredLength(const QString& text) const override;
+    // Pasted, dropped and typed text cleaned as it comes in (NumericEntry::CleanInsertion).
+    Edited AfterInsertion(const QString& text, int from, int to, const QString& inserted,
+                          bool typedKey) const override;
     bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };

@@ -28,10 +28,31 @@ bool GroupFollows(const QString& s, qsizetype at) {
     return digits == 3;
 }
 
-// The index in s of the separator that is the decimal point (see RemoveNonNumeric), or -1.
-qsizetype DecimalPointIndex(const QString& s) {
-    qsizetype lastDigit = -1;
-    for (qsizetype i = 0; i < s.size(); ++i) {
+// The number of digits right before the character at `at`.
+qsizetype DigitsBefore(const QString& s, qsizetype at) {
+    qsizetype digits = 0;
+    for (qsizetype i = at - 1; i >= 0 && IsAsciiDigit(s[i]); --i)
+        ++digits;
+    return digits;
+}
+
+// How DecimalPointIndex reads a text.
+struct Reading {
+    // A digit follows the end of the text (the field's own digits after an inserted text).
+    bool digitAfter = false;
+    // Separators that no digit follows are dropped unless the text has no other: then the first of them
+    // is the point (a typed point waiting for its digits).
+    bool keepLoneTrailing = true;
+    // A lone separator between a group of one to three digits and one of exactly three is read by this
+    // locale's grouping character; without one it is the point.
+    const QLocale* locale = nullptr;
+};
+
+// The index in s of the separator that is the decimal point (see RemoveNonNumeric and CleanInsertion),
+// or -1.
+qsizetype DecimalPointIndex(const QString& s, const Reading& reading = {}) {
+    qsizetype lastDigit = reading.digitAfter ? s.size() : -1;
+    for (qsizetype i = 0; i < s.size() && !reading.digitAfter; ++i) {
         if (IsAsciiDigit(s[i]))
             lastDigit = i;
     }
@@ -46,9 +67,15 @@ qsizetype DecimalPointIndex(const QString& s) {
             firstTrailing = i;
     }
     if (separators.empty())
-        return firstTrailing;
-    if (separators.size() == 1)
-        return separators.front();
+        return reading.keepLoneTrailing ? firstTrailing : -1;
+    if (separators.size() == 1) {
+        const qsizetype at = separators.front();
+        const qsizetype before = DigitsBefore(s, at);
+        if (reading.locale && before >= 1 && before <= 3 && GroupFollows(s, at) &&
+            reading.locale->groupSeparator() == QString(s[at]))
+            return -1;
+        return at;
+    }
 
     const QChar lastKind = s[separators.back()];
     const auto ofLastKind = [&](qsizetype i) { return s[i] == lastKind; };
@@ -86,6 +113,42 @@ QString RemoveNonNumeric(const QString& s) {
             result.append(s[i]);
         else if (i == point)
             result.append(QLatin1Char('.'));
+    }
+    return result;
+}
+
+Edited CleanInsertion(const QString& text, int from, int to, const QString& inserted, bool typedKey,
+                      const QLocale& locale) {
+    from = static_cast<int>(std::clamp<qsizetype>(from, 0, text.size()));
+    to = static_cast<int>(std::clamp<qsizetype>(to, from, text.size()));
+    const QString left = text.left(from);
+    const QString right = text.mid(to);
+
+    QString kept;
+    if (typedKey && inserted.size() == 1 && IsDecimalSeparator(inserted.front())) {
+        kept = QStringLiteral(".");
+    } else {
+        Reading reading;
+        reading.digitAfter = std::any_of(right.begin(), right.end(), IsAsciiDigit);
+        reading.keepLoneTrailing = false;
+        reading.locale = &locale;
+        const qsizetype point = DecimalPointIndex(inserted, reading);
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            if (IsAsciiDigit(inserted[i]))
+                kept.append(inserted[i]);
+            else if (i == point)
+                kept.append(QLatin1Char('.'));
+        }
+    }
+
+    Edited result{left + kept + right, static_cast<int>(left.size() + kept.size())};
+    // The field's own point and an inserted one: the first stays.
+    const qsizetype first = result.text.indexOf(QLatin1Char('.'));
+    const qsizetype second = first < 0 ? -1 : result.text.indexOf(QLatin1Char('.'), first + 1);
+    if (second >= 0) {
+        result.text.remove(second, 1);
+        if (second < result.caret)
+            --result.caret;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "controls/SegmentField.h"
 
 #include "controls/KeyText.h"
+#include "toolkit/Focus.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,13 +69,17 @@ void SegmentField::showEvent(QShowEvent* e) {
     }
 }
 
+// A popup (the context menu) opening over the field and closing again neither leaves nor enters it: the
+// digits typed into a segment stay pending.
 void SegmentField::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    Event_GotFocus();
+    if (Toolkit::MovesFocus(e))
+        Event_GotFocus();
 }
 
 void SegmentField::focusOutEvent(QFocusEvent* e) {
-    Event_LostFocus();
+    if (Toolkit::MovesFocus(e))
+        Event_LostFocus();
     QLineEdit::focusOutEvent(e);
 }
 

@@ -1,18 +1,25 @@
 #include "controls/TextField.h"
 
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyleHints>
 #include <QValidator>
 
 // Refuses an edit of the user's that makes the text longer than the field's maximum length and longer
 // than it was, as the field measures them; QLineEdit then undoes the edit whole. The user's edits all happen
-// while the field handles an event (keys, mouse, drops, input methods, its context menu). The program's own
-// text is always accepted: a text refused here would be kept anyway, but would leave QLineEdit believing its
-// text invalid, and it then lets the next edit through unchecked.
+// while the field handles an event (keys, mouse, drops, input methods) or runs an action of its context
+// menu. The program's own text is always accepted: a text refused here would be kept anyway, but would leave
+// QLineEdit believing its text invalid, and it then lets the next edit through unchecked. So is a text the
+// field writes itself once it has checked it, or one that Undo brings back.
 class TypedLengthValidator : public QValidator {
 public:
     explicit TypedLengthValidator(TextField* field) : QValidator(field), owner(field) {}
 
     State validate(QString& input, int&) const override {
-        if (owner->programWriting || owner->eventDepth == 0)
+        if (owner->programWriting || owner->accepting || owner->eventDepth == 0)
             return Acceptable;
         const qsizetype length = owner->MeasuredLength(input);
         if (length <= owner->typedMaxLength || length <= owner->MeasuredLength(owner->lastText))
@@ -24,11 +31,53 @@ private:
     TextField* owner;
 };
 
+namespace {
+enum class KeyCommand { None, Undo, Redo, Paste };
+
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z both redo, whatever the desktop binds; and the platform's own
+// keys for the three (Shift+Insert pastes).
+KeyCommand CommandOf(QKeyEvent* k) {
+    const auto mods =
+        k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (k->key() == Qt::Key_Z && mods == Qt::ControlModifier)
+        return KeyCommand::Undo;
+    if ((k->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (k->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)))
+        return KeyCommand::Redo;
+    if (k->matches(QKeySequence::Undo))
+        return KeyCommand::Undo;
+    if (k->matches(QKeySequence::Redo))
+        return KeyCommand::Redo;
+    if (k->matches(QKeySequence::Paste))
+        return KeyCommand::Paste;
+    return KeyCommand::None;
+}
+
+// A menu entry's text with its key, as the desktop shows keys in context menus.
+QString EntryText(const char* text, QKeySequence::StandardKey key) {
+    QString entry = QString::fromLatin1(text);
+    if (QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+        const QKeySequence sequence(key);
+        if (!sequence.isEmpty())
+            entry += QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText);
+    }
+    return entry;
+}
+} // namespace
+
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     // The field's text, not the signal's argument: a change made from a handler of textEdited (the
     // numeric field's cleaning) is announced before the edit that caused it, whose textChanged then
     // still carries the text as it was before the handler ran.
-    connect(this, &QLineEdit::textChanged, this, [this] { lastText = text(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        lastText = text();
+        // A text the program writes outside the user's edits starts a new history, as the line edit's
+        // own does.
+        if (eventDepth == 0 && !accepting) {
+            history.clear();
+            historyIndex = 0;
+        }
+    });
     setValidator(new TypedLengthValidator(this));
 }
 
@@ -44,9 +93,231 @@ void TextField::setText(const QString& text) {
     programWriting = false;
 }
 
-bool TextField::event(QEvent* e) {
+TextField::Edited TextField::AfterInsertion(const QString& text, int from, int to, const QString& inserted,
+                                            bool) const {
+    return {text.left(from) + inserted + text.mid(to), static_cast<int>(from + inserted.size())};
+}
+
+TextField::State TextField::Current() const {
+    State state{text(), -1, 0, cursorPosition()};
+    if (hasSelectedText()) {
+        state.selectionStart = selectionStart();
+        state.selectionLength = selectionLength();
+    }
+    return state;
+}
+
+bool TextField::Fits(const QString& text) const {
+    const qsizetype length = MeasuredLength(text);
+    return length <= typedMaxLength || length <= MeasuredLength(this->text());
+}
+
+template <typename Edit> void TextField::AsUser(Edit&& edit) {
+    const bool outermost = eventDepth == 0;
+    const State before = outermost ? Current() : State{};
     ++eventDepth;
-    const bool handled = QLineEdit::event(e);
+    edit();
     --eventDepth;
+    if (!outermost || !CleansInsertions || text() == before.text)
+        return;
+    history.resize(historyIndex);
+    history.append(Step{before, Current()});
+    historyIndex = history.size();
+}
+
+void TextField::Apply(const QString& newText, int caret) {
+    const QString current = text();
+    if (current != newText) {
+        // Only the characters that differ are replaced, so that the line edit's own history (which a
+        // field without one of its own undoes with) holds the edit as it was made.
+        qsizetype prefix = 0;
+        while (prefix < current.size() && prefix < newText.size() && current[prefix] == newText[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < current.size() - prefix && suffix < newText.size() - prefix &&
+               current[current.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
+            ++suffix;
+        const auto replaced = static_cast<int>(current.size() - prefix - suffix);
+        if (replaced > 0)
+            setSelection(static_cast<int>(prefix), replaced);
+        else
+            setCursorPosition(static_cast<int>(prefix));
+        insert(newText.mid(prefix, newText.size() - prefix - suffix));
+    }
+    setCursorPosition(caret);
+}
+
+bool TextField::InsertAsUser(const QString& inserted, bool typedKey) {
+    if (isReadOnly())
+        return false;
+    const QString current = text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int to = hasSelectedText() ? selectionEnd() : from;
+    const Edited result = AfterInsertion(current, from, to, inserted, typedKey);
+    if (result.text == current) {
+        if (from != to)
+            setCursorPosition(result.caret);
+        return false;
+    }
+    if (!Fits(result.text))
+        return false;
+    accepting = true;
+    Apply(result.text, result.caret);
+    accepting = false;
+    return true;
+}
+
+void TextField::PasteAsUser(QClipboard::Mode mode) {
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (!clip.isEmpty() || hasSelectedText())
+        InsertAsUser(clip, false);
+}
+
+bool TextField::CanUndo() const {
+    return CleansInsertions ? historyIndex > 0 : isUndoAvailable();
+}
+
+bool TextField::CanRedo() const {
+    return CleansInsertions ? historyIndex < history.size() : isRedoAvailable();
+}
+
+void TextField::Undo() {
+    if (isReadOnly())
+        return;
+    if (!CleansInsertions) {
+        accepting = true;
+        undo();
+        accepting = false;
+        return;
+    }
+    if (historyIndex == 0)
+        return;
+    --historyIndex;
+    Restore(history[historyIndex].before);
+}
+
+void TextField::Redo() {
+    if (isReadOnly())
+        return;
+    if (!CleansInsertions) {
+        accepting = true;
+        redo();
+        accepting = false;
+        return;
+    }
+    if (historyIndex >= history.size())
+        return;
+    ++historyIndex;
+    Restore(history[historyIndex - 1].after);
+}
+
+void TextField::Restore(const State& state) {
+    accepting = true;
+    Apply(state.text, state.caret);
+    if (state.selectionLength > 0) {
+        // The selection as it was, its caret at the end it stood at.
+        if (state.caret == state.selectionStart)
+            setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
+        else
+            setSelection(state.selectionStart, state.selectionLength);
+    }
+    accepting = false;
+}
+
+bool TextField::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        const KeyCommand command = CommandOf(static_cast<QKeyEvent*>(e));
+        const bool own = command == KeyCommand::Undo || command == KeyCommand::Redo ||
+                         (command == KeyCommand::Paste && CleansInsertions && !isReadOnly());
+        if (own) {
+            // The field's keys: no shortcut of the window takes them.
+            e->accept();
+            if (e->type() == QEvent::KeyPress) {
+                if (command == KeyCommand::Undo)
+                    Undo();
+                else if (command == KeyCommand::Redo)
+                    Redo();
+                else
+                    AsUser([this] { PasteAsUser(); });
+            }
+            return true;
+        }
+    }
+    bool handled = false;
+    AsUser([&] { handled = QLineEdit::event(e); });
     return handled;
+}
+
+void TextField::InsertTypedKey(const QString& key) {
+    AsUser([&] { InsertAsUser(key, true); });
+}
+
+// The line edit's own menu, with the same entries; its actions run as the user's edits of this field.
+void TextField::contextMenuEvent(QContextMenuEvent* e) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText() && echoMode() == QLineEdit::Normal;
+    const auto add = [&](QString text, bool enabled, auto run) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    if (editable) {
+        add(EntryText("&Undo", QKeySequence::Undo), CanUndo(), [this] { Undo(); });
+        add(EntryText("&Redo", QKeySequence::Redo), CanRedo(), [this] { Redo(); });
+        menu->addSeparator();
+        add(EntryText("Cu&t", QKeySequence::Cut), selected, [this] { AsUser([this] { cut(); }); });
+    }
+    add(EntryText("&Copy", QKeySequence::Copy), selected, [this] { copy(); });
+    if (editable) {
+        const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
+        add(EntryText("&Paste", QKeySequence::Paste), clipboardText, [this] {
+            AsUser([this] {
+                if (CleansInsertions)
+                    PasteAsUser();
+                else
+                    paste();
+            });
+        });
+        add(QStringLiteral("Delete"), !text().isEmpty() && hasSelectedText(),
+            [this] { AsUser([this] { del(); }); });
+    }
+    menu->addSeparator();
+    add(EntryText("Select All", QKeySequence::SelectAll), !text().isEmpty() && selectedText() != text(),
+        [this] { selectAll(); });
+    menu->popup(e->globalPos());
+}
+
+void TextField::dropEvent(QDropEvent* e) {
+    const QString dropped = e->mimeData()->text();
+    // Text moved inside the field itself is the line edit's affair.
+    if (isReadOnly() || dropped.isNull() || e->source() == this) {
+        QLineEdit::dropEvent(e);
+        return;
+    }
+    const int at = cursorPositionAt(e->position().toPoint());
+    const Edited result = AfterInsertion(text(), at, at, dropped, false);
+    if (result.text == text() || !Fits(result.text)) {
+        // Refused: a drag that moves text then leaves its source as it was.
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    accepting = true;
+    Apply(result.text, result.caret);
+    accepting = false;
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle button pastes the mouse selection where the press put the caret.
+    if (CleansInsertions && e->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteAsUser(QClipboard::Selection);
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }

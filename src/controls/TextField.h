@@ -1,12 +1,20 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QList>
 
 class QValidator;
 
 // A single-line text field whose maximum length binds only what the user types, pastes or drops.
 // QLineEdit::setMaxLength also cuts text that the program writes; this field keeps such text whole, so
 // a stored value longer than the box is never cut short on its way through a form.
+//
+// Every way the user edits is one of the field's own: keys, the mouse (the middle button's paste, a
+// drop) and its context menu, whose actions run as the user's edits although the menu runs them after
+// the field's event handling has returned. A drop that the field does not take (it would pass the
+// maximum length, or keep nothing of the dropped text) is refused, so that the drag's source keeps its
+// text.
 //
 // setMaxLength() and maxLength() hide QLineEdit's functions of the same name: call them through this
 // class (or a subclass), not through a QLineEdit pointer. Text set through either setText() is kept whole.
@@ -25,17 +33,79 @@ public:
     // Sets the text whole, whatever its length (also from inside this field's own signal handlers).
     void setText(const QString& text);
 
+    // Undo and Redo as the user gives them (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z; the context menu). The
+    // text they bring back is taken as it was, whatever the maximum length, and raises the same signals
+    // as the user's edits do (textEdited, then textChanged), so that the window follows it.
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
 protected:
     // The length of `text` that counts against the maximum: all of it here. A field that cleans what
     // the user enters counts what its cleaning will keep.
     virtual qsizetype MeasuredLength(const QString& text) const { return text.size(); }
 
+    // What the user's edit leaves in the field: `inserted` (typed when `typedKey`, else pasted or dropped)
+    // in place of the characters from `from` to `to` of the field's `text`, and the caret after it. Here
+    // the inserted text as it stands; a field that cleans what the user enters returns its cleaned text.
+    struct Edited {
+        QString text;
+        int caret = 0;
+    };
+    virtual Edited AfterInsertion(const QString& text, int from, int to, const QString& inserted,
+                                  bool typedKey) const;
+    // True for a field that puts every insertion of the user's through AfterInsertion (pastes, drops, the
+    // middle button's paste; its own typed keys through InsertAsUser) and keeps its own history of
+    // values for Undo and Redo, one typed key or one paste a step: rewriting its text after each edit
+    // would make the line edit forget its own.
+    bool CleansInsertions = false;
+
+    // Puts `inserted` in place of the selection (or at the caret) as the user's edit, through
+    // AfterInsertion; refused whole when the result would be too long. Whether the text changed.
+    bool InsertAsUser(const QString& inserted, bool typedKey);
+    // Pastes the clipboard's text (or the mouse selection's) as the user's edit.
+    void PasteAsUser(QClipboard::Mode mode = QClipboard::Clipboard);
+    // A key the field's own key handling lets through, inserted as the user's edit of its own.
+    void InsertTypedKey(const QString& key);
+
     bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     friend class TypedLengthValidator;
+
+    // A field's text with its selection and caret.
+    struct State {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int caret = 0;
+    };
+    struct Step {
+        State before;
+        State after;
+    };
+
+    State Current() const;
+    // Brings back a state as the user's edit: the text through the line edit's own insertion, so that
+    // the signals of a user's edit follow.
+    void Restore(const State& state);
+    // Writes `text` in place of the field's text as the user's edit, changing only the characters that
+    // differ, and puts the caret at `caret`.
+    void Apply(const QString& text, int caret);
+    // Runs one of the user's edits (an event, a menu action): the length guard applies, and a field with
+    // its own history records the change as one step.
+    template <typename Edit> void AsUser(Edit&& edit);
+    bool Fits(const QString& text) const;
+
     int typedMaxLength = 32767;
     bool programWriting = false; // setText() is at work
-    int eventDepth = 0;          // the field is handling an event: edits now are the user's
+    bool accepting = false;      // the field writes a text already checked, or one it brings back
+    int eventDepth = 0;          // the field is handling an event or a menu action: edits now are the user's
     QString lastText;            // the text before the edit being validated
+    QList<Step> history;         // CleansInsertions only: the user's steps, oldest first
+    qsizetype historyIndex = 0;  // steps before this one are done; from it on, undone
 };

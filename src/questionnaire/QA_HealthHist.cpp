@@ -7,6 +7,7 @@
 #include "records/Errors.h"
 #include "records/vbSupportLib.h"
 #include "toolkit/Builders.h"
+#include "toolkit/Focus.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
 
@@ -186,7 +187,7 @@ QTimer* QA_HealthHist::Timer1() const {
 }
 
 bool QA_HealthHist::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && Toolkit::MovesFocus(event)) {
         for (int i = 1; i <= Answers; ++i) {
             if (watched == EditField(i))
                 EditField_GotFocus(i);

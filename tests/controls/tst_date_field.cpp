@@ -1,5 +1,6 @@
 #include "controls/DateField.h"
 #include "platform/Clock.h"
+#include "support/EditActions.h"
 #include "support/KeyScript.h"
 #include "support/TestEnvironment.h"
 
@@ -406,6 +407,22 @@ private Q_SLOTS:
         w.control->setFocus(Qt::TabFocusReason);
         Run(w.control, QStringLiteral("1 1"));
         QCOMPARE(w.control->Date().date().month(), 11);
+    }
+
+    // Opening the field's context menu is not leaving it: a digit typed before the menu and one typed
+    // after it make one month, and the segment stays selected.
+    void contextMenuKeepsTypedDigits() {
+        DateWindow w(QDate(2023, 6, 15), true);
+        QVERIFY(w.ShowAndFocus());
+        Run(w.control, QStringLiteral("1"));
+        QMenu* menu = testenv::OpenContextMenu(w.control);
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(w.control->hasFocus());
+        QCOMPARE(w.control->selectedText(), QStringLiteral("01"));
+        Run(w.control, QStringLiteral("2"));
+        QCOMPARE(w.control->Date().date(), QDate(2023, 12, 15));
     }
 
     // A click into another segment drops the digits typed into the one left; a click into the same

@@ -1,4 +1,5 @@
 #include "controls/NumericEditField.h"
+#include "support/EditActions.h"
 #include "support/KeyScript.h"
 #include "support/TestEnvironment.h"
 
@@ -346,6 +347,292 @@ private Q_SLOTS:
             field->setCursorPosition(static_cast<int>(text.size()));
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), result);
+        }
+    }
+
+    // Pasted text is read as a number on its own; the field's own text, already clean, is never read
+    // again. A lone separator before a group of three digits is read by the desktop's number format.
+    void pastedNumbersAreReadOnTheirOwn_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("edit"); // "paste <text>" at the end, or keys typed one by one
+        QTest::addColumn<QString>("result");
+        // A separator that no digit follows is dropped and not counted, in every locale.
+        for (const char* locale : {"C", "de_DE"}) {
+            const QString l = QString::fromLatin1(locale);
+            QTest::addRow("%s: pounds with a comma", locale) << l << 4 << ""
+                                                             << "paste 1760,"
+                                                             << "1760";
+            QTest::addRow("%s: age with a comma", locale) << l << 3 << ""
+                                                          << "paste 100,"
+                                                          << "100";
+            QTest::addRow("%s: feet with a comma", locale) << l << 1 << ""
+                                                           << "paste 6,"
+                                                           << "6";
+            QTest::addRow("%s: feet with a unit", locale) << l << 1 << ""
+                                                          << "paste 5 ft."
+                                                          << "5";
+            QTest::addRow("%s: inches with a unit", locale) << l << 2 << ""
+                                                            << "paste 11 in."
+                                                            << "11";
+            QTest::addRow("%s: carbs with a comma", locale) << l << 9 << ""
+                                                            << "paste 123456789,"
+                                                            << "123456789";
+            QTest::addRow("%s: pounds, unit with a point", locale) << l << 4 << ""
+                                                                   << "paste 176 lbs."
+                                                                   << "176";
+            QTest::addRow("%s: point pasted alone", locale) << l << 9 << "12"
+                                                            << "paste ."
+                                                            << "12";
+            QTest::addRow("%s: typed point waits for its digit", locale) << l << 9 << ""
+                                                                         << "type 12.5"
+                                                                         << "12.5";
+            QTest::addRow("%s: typed comma waits for its digit", locale) << l << 9 << ""
+                                                                         << "type 12,5"
+                                                                         << "12.5";
+            QTest::addRow("%s: typed point after six", locale) << l << 9 << ""
+                                                               << "type 6.125"
+                                                               << "6.125";
+            QTest::addRow("%s: the box's point is not read again", locale) << l << 9 << "6."
+                                                                           << "paste 125"
+                                                                           << "6.125";
+            QTest::addRow("%s: grouped and decimal", locale) << l << 9 << ""
+                                                             << "paste 1,234.5"
+                                                             << "1234.5";
+            QTest::addRow("%s: two groups", locale) << l << 9 << ""
+                                                    << "paste 1.234.567"
+                                                    << "1234567";
+            QTest::addRow("%s: decimals after the box's digits", locale) << l << 9 << "1"
+                                                                         << "paste ,234"
+                                                                         << "1.234";
+        }
+        // One separator before a group of three: grouping where the locale groups with it.
+        for (const char* locale : {"C", "en_US"}) {
+            const QString l = QString::fromLatin1(locale);
+            QTest::addRow("%s: conductivity from a report", locale) << l << 9 << ""
+                                                                    << "paste 4,480"
+                                                                    << "4480";
+            QTest::addRow("%s: five digits grouped", locale) << l << 9 << ""
+                                                             << "paste 12,345"
+                                                             << "12345";
+            QTest::addRow("%s: point before three digits", locale) << l << 9 << ""
+                                                                   << "paste 1.234"
+                                                                   << "1.234";
+            QTest::addRow("%s: four digits before the comma", locale) << l << 9 << ""
+                                                                      << "paste 1234,567"
+                                                                      << "1234.567";
+            QTest::addRow("%s: grouped, comma after it", locale) << l << 9 << ""
+                                                                 << "paste 1,234,"
+                                                                 << "1234";
+        }
+        QTest::newRow("de: comma before three digits") << "de_DE" << 9 << ""
+                                                       << "paste 4,480"
+                                                       << "4.480";
+        QTest::newRow("de: grouping point") << "de_DE" << 9 << ""
+                                            << "paste 1.234"
+                                            << "1234";
+        QTest::newRow("de: a thousand") << "de_DE" << 9 << ""
+                                        << "paste 1.000"
+                                        << "1000";
+        QTest::newRow("fr: comma before three digits") << "fr_FR" << 9 << ""
+                                                       << "paste 4,480"
+                                                       << "4.480";
+        QTest::newRow("fr: point before three digits") << "fr_FR" << 9 << ""
+                                                       << "paste 1.234"
+                                                       << "1.234";
+    }
+    void pastedNumbersAreReadOnTheirOwn() {
+        QFETCH(QString, locale);
+        QFETCH(int, maximum);
+        QFETCH(QString, text);
+        QFETCH(QString, edit);
+        QFETCH(QString, result);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(locale));
+        Fields f;
+        TextField* const fields[] = {f.b.control, f.self.control};
+        for (TextField* field : fields) {
+            field->setMaxLength(maximum);
+            field->setText(text);
+            field->setCursorPosition(static_cast<int>(text.size()));
+            const QString input = edit.section(QLatin1Char(' '), 1);
+            if (edit.startsWith(QLatin1String("paste"))) {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                for (const QChar c : input)
+                    keyscript::TypeChar(field, c);
+            }
+            QCOMPARE(field->text(), result);
+            QCOMPARE(field->cursorPosition(), result.size());
+        }
+        QLocale::setDefault(saved);
+    }
+
+    // The context menu acts on the selection the field had when the menu opened: opening it is not
+    // leaving the field. A value selected whole and pasted over is replaced, not joined.
+    void contextMenuActsOnTheSelection_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("clipboardAfter");
+        QTest::newRow("paste over a pH") << "6.4" << 0 << 3 << "Paste"
+                                         << "7.2"
+                                         << "7.2"
+                                         << "7.2";
+        QTest::newRow("paste a decimal comma over it") << "6.4" << 0 << 3 << "Paste"
+                                                       << "7,25"
+                                                       << "7.25"
+                                                       << "7,25";
+        QTest::newRow("paste over part") << "1.75" << 2 << 2 << "Paste"
+                                         << "80"
+                                         << "1.80"
+                                         << "80";
+        QTest::newRow("paste too long over it") << "2.3" << 0 << 3 << "Paste"
+                                                << "1234567890"
+                                                << "2.3"
+                                                << "1234567890";
+        QTest::newRow("cut") << "150" << 0 << 3 << "Cut"
+                             << "x"
+                             << ""
+                             << "150";
+        QTest::newRow("cut part") << "12.5" << 2 << 2 << "Cut"
+                                  << "x"
+                                  << "12"
+                                  << ".5";
+        QTest::newRow("delete") << "1.75" << 1 << 3 << "Delete"
+                                << "x"
+                                << "1"
+                                << "x";
+    }
+    void contextMenuActsOnTheSelection() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, entry);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, result);
+        QFETCH(QString, clipboardAfter);
+        Fields f;
+        int edits = 0;
+        QObject::connect(f.self.control, &QLineEdit::textEdited, [&] { ++edits; });
+        QObject::connect(f.b.control, &QLineEdit::textEdited, [&] { ++edits; });
+        const auto run = [&](auto& w) {
+            QVERIFY(ShowFocused(w));
+            w.control->setMaxLength(9);
+            w.control->setText(text);
+            w.control->setSelection(start, length);
+            QApplication::clipboard()->setText(clipboard);
+            QVERIFY(testenv::ChooseFromContextMenu(w.control, entry));
+            QCOMPARE(w.control->text(), result);
+            QCOMPARE(QApplication::clipboard()->text(), clipboardAfter);
+            QVERIFY(w.control->hasFocus());
+            w.window.hide();
+        };
+        run(f.b);
+        run(f.self);
+        QCOMPARE(edits, result == text ? 0 : 2);
+    }
+
+    // Undo and Redo step through the values the user made, one typed key or one paste at a time, by
+    // every key the desktops use and by the context menu; the window's handlers follow each step.
+    void undoAndRedoStepThroughTheValues() {
+        Fields f;
+        QVERIFY(ShowFocused(f.b));
+        NumericEditFieldB* field = f.b.control;
+        QSignalSpy edited(field, &QLineEdit::textEdited);
+        Run(field, QStringLiteral("1 2"));
+        field->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("7,25 lb"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("7.25"));
+        Run(field, QStringLiteral("BS"));
+        QCOMPARE(field->text(), QStringLiteral("7.2"));
+
+        const int handlerRunsBefore = f.handlerRuns;
+        const int editsBefore = static_cast<int>(edited.size());
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("7.25"));
+        QCOMPARE(field->cursorPosition(), 4);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12")); // the value pasted over, selected again
+        QCOMPARE(field->selectedText(), QStringLiteral("12"));
+        QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Undo")));
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(f.handlerRuns, handlerRunsBefore + 4);
+        QCOMPARE(edited.size(), editsBefore + 4);
+
+        QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Redo")));
+        QCOMPARE(field->text(), QStringLiteral("7.25"));
+
+        // A new edit after an undo ends the redo; the program's own text starts a new history.
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        Run(field, QStringLiteral("3")); // over the selected 12
+        QCOMPARE(field->text(), QStringLiteral("3"));
+        QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("3"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        field->setText(QStringLiteral("5"));
+        QMenu* menu = testenv::OpenContextMenu(field);
+        QVERIFY(menu);
+        QVERIFY(!testenv::MenuEntry(menu, QStringLiteral("Undo"))->isEnabled());
+        menu->close();
+
+        // The self-cleaning field too.
+        QVERIFY(ShowFocused(f.self));
+        Run(f.self.control, QStringLiteral("6 , 4"));
+        QTest::keyClick(f.self.control, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.self.control->text(), QStringLiteral("6."));
+        QTest::keyClick(f.self.control, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.self.control->text(), QStringLiteral("6.4"));
+    }
+
+    // A drop the field does not take is refused, so that a drag that moves text leaves its source as it
+    // was; a drop it takes is cleaned like a paste and moves the text.
+    void dropsAreTakenOrRefusedWhole_data() {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("no digit in it") << 9 << "6.4"
+                                        << "Moved to Oregon" << false << "6.4";
+        QTest::newRow("only a point the box has") << 9 << "6.4"
+                                                  << "." << false << "6.4";
+        QTest::newRow("too long once cleaned") << 4 << "12"
+                                               << "345 lb" << false << "12";
+        QTest::newRow("a number in words") << 9 << ""
+                                           << "pH 6,4 today" << true << "6.4";
+        QTest::newRow("fits once cleaned") << 4 << ""
+                                           << "176 lb" << true << "176";
+    }
+    void dropsAreTakenOrRefusedWhole() {
+        QFETCH(int, maximum);
+        QFETCH(QString, text);
+        QFETCH(QString, dropped);
+        QFETCH(bool, taken);
+        QFETCH(QString, result);
+        Fields f;
+        TextField* const fields[] = {f.b.control, f.self.control};
+        for (TextField* field : fields) {
+            field->setMaxLength(maximum);
+            field->setText(text);
+            const Qt::DropAction action = testenv::DropText(field, dropped, QPoint(field->width() - 2, 5));
+            QCOMPARE(action != Qt::IgnoreAction, taken);
             QCOMPARE(field->text(), result);
         }
     }

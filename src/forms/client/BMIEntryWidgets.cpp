@@ -1,6 +1,7 @@
 #include "forms/client/BMIEntryWidgets.h"
 
 #include "controls/NumericEditField.h"
+#include "toolkit/Focus.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -84,7 +85,8 @@ void BMIEntryWidgets::ApplySystem(bool metric) {
 }
 
 bool BMIEntryWidgets::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn)
+    // A popup closing over a box (its context menu) gives the focus back: that is no entering.
+    if (event->type() != QEvent::FocusIn || !Toolkit::MovesFocus(event))
         return QObject::eventFilter(watched, event);
     // The selected radio button passes the focus on; the focus event it no longer needs is dropped.
     if (watched == mControls.optImperial && mControls.optImperial->isChecked()) {

@@ -12,6 +12,7 @@
 #include "records/Module1.h"
 #include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Focus.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
 
@@ -532,7 +533,7 @@ void frmSubjectData::Run_optImperial() {
 }
 
 bool frmSubjectData::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cmbSkin && event->type() == QEvent::FocusOut) {
+    if (watched == cmbSkin && event->type() == QEvent::FocusOut && Toolkit::MovesFocus(event)) {
         cmbSkin_LostFocus();
     } else if (watched == cmbSkin->viewport() && event->type() == QEvent::Wheel && !mForwardingWheel) {
         // The list scrolls by the wheel first; then the row it shows becomes the selected one.

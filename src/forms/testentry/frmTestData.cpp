@@ -13,6 +13,7 @@
 #include "records/vbSupportLib.h"
 #include "toolkit/Builders.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Focus.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Placement.h"
 
@@ -341,6 +342,9 @@ void frmTestData::buildControls() {
 }
 
 bool frmTestData::eventFilter(QObject* watched, QEvent* event) {
+    // A popup opening over a box (its context menu) neither leaves nor enters it.
+    if (!Toolkit::MovesFocus(event))
+        return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtSaltTest())
             txtSaltTest_GotFocus(txtSaltTest());

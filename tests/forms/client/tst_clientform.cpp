@@ -2,6 +2,7 @@
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/client/frmSubjectData.h"
 #include "records/Module1.h"
+#include "support/EditActions.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
@@ -646,6 +647,99 @@ private Q_SLOTS:
         save();
         QCOMPARE(subject->WeightPounds, 176.0f);
         QVERIFY(qAbs(subject->BMIResult - 23.87f) < 0.01f);
+    }
+
+    // A height or weight selected whole and pasted over from the box's own context menu is replaced, and
+    // what Save stores follows: before, the menu's opening dropped the selection and the pasted text was
+    // joined to the old value (176150 lb, a BMI of 25274.6). Undo then brings the old value back, and
+    // the other boxes with it.
+    void contextMenuPasteReplacesTheSelectedValue_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<float>("pounds");
+        QTest::addColumn<float>("inches");
+        QTest::newRow("pounds") << "txtWeightLbs"
+                                << "176"
+                                << "176" << 176.0f << 10.0f;
+        QTest::newRow("metres") << "txtHeightMeters"
+                                << "1.80"
+                                << "1.80" << 150.0f << 11.0f;
+    }
+    void contextMenuPasteReplacesTheSelectedValue() {
+        QFETCH(QString, name);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(float, pounds);
+        QFETCH(float, inches);
+        const auto subject = storedClient();
+        QVERIFY(open(subject));
+        if (name == QLatin1String("txtHeightMeters"))
+            w<QRadioButton>("optMetric")->click();
+        QLineEdit* field = box(name.toLatin1().constData());
+        const QString before = field->text();
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Paste")));
+        QCOMPARE(field->text(), shown);
+        const QString bmi = box("txtBMI")->text();
+
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), before);
+        QCOMPARE(field->selectedText(), before);
+        QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(box("txtBMI")->text(), bmi);
+        save();
+        QCOMPARE(subject->WeightPounds, pounds);
+        QCOMPARE(subject->HeightFeet, 5.0f);
+        QCOMPARE(subject->HeightInches, inches);
+        QVERIFY(subject->BMIResult > 20.0f && subject->BMIResult < 26.0f);
+    }
+
+    // Every edit of the user's is held to a box's maximum length: keys, Ctrl+V, Shift+Insert, the
+    // context menu and a drop; a drop refused leaves its source as it was. Before, the menu's Paste let
+    // "California" into State, and "Oregon" dragged from the notes vanished from them.
+    void everyEditHeldToTheMaximumLength() {
+        const auto subject = storedClient();
+        subject->Notes = QStringLiteral("Moved to Oregon in May");
+        QVERIFY(open(subject));
+        struct Case {
+            const char* name;
+            QString pasted;
+        };
+        const Case cases[] = {{"txtState", QStringLiteral("California")},
+                              {"txtZipcode", QStringLiteral("62701-1234 US")},
+                              {"txtPhone1", QStringLiteral("+1 (555) 0100 extension 42")}};
+        for (const Case& c : cases) {
+            QLineEdit* field = box(c.name);
+            const QString before = field->text();
+            field->setFocus(Qt::MouseFocusReason);
+            field->end(false);
+            QApplication::clipboard()->setText(c.pasted);
+            QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Paste")));
+            QCOMPARE(field->text(), before);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), before);
+            QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+            QCOMPARE(field->text(), before);
+            QCOMPARE(testenv::DropText(field, c.pasted), Qt::IgnoreAction);
+            QCOMPARE(field->text(), before);
+        }
+
+        // The word dragged from the notes onto State: refused, so the notes keep it.
+        auto* notes = w<QPlainTextEdit>("txtNotes");
+        QCOMPARE(testenv::DropText(box("txtState"), QStringLiteral("Oregon")), Qt::IgnoreAction);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("Moved to Oregon in May"));
+        // A word that fits is taken, and the drag moves it.
+        box("txtState")->setText(QString());
+        QVERIFY(testenv::DropText(box("txtState"), QStringLiteral("OR")) != Qt::IgnoreAction);
+        QCOMPARE(box("txtState")->text(), QStringLiteral("OR"));
+        save();
+        QCOMPARE(subject->AddressState, QStringLiteral("OR"));
+        QCOMPARE(subject->AddressZip, QStringLiteral("62701"));
+        QCOMPARE(subject->Phone1, QStringLiteral("555-0100"));
     }
 
     void resetOnANewClient() {

@@ -6,6 +6,7 @@
 #include "forms/testentry/frmTestData.h"
 #include "platform/Clock.h"
 #include "records/Module1.h"
+#include "support/EditActions.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
@@ -72,6 +73,10 @@ private Q_SLOTS:
     void storedFieldsAfterEditing();
     void pastedReadingIsStoredAsWritten_data();
     void pastedReadingIsStoredAsWritten();
+    void contextMenuReplacesTheSelectedValue_data();
+    void contextMenuReplacesTheSelectedValue();
+    void undoBringsBackTheValueAndItsReadings();
+    void refusedDropKeepsTheComments();
     void closing_data();
     void closing();
     void bmiButtons();
@@ -558,6 +563,11 @@ void FrmTestDataTest::pastedReadingIsStoredAsWritten_data() {
                                                       << "72.5" << 72.5f;
     QTest::newRow("nine characters once cleaned") << "1,234,567.8"
                                                   << "1234567.8" << 1234567.8f;
+    // One comma before three digits in an English report is grouping: a reading, not 4.48.
+    QTest::newRow("grouped reading without decimals") << "4,480"
+                                                      << "4480" << 4480.0f;
+    QTest::newRow("comma after a full box") << "123456789,"
+                                            << "123456789" << 123456789.0f;
 }
 
 void FrmTestDataTest::pastedReadingIsStoredAsWritten() {
@@ -574,6 +584,110 @@ void FrmTestDataTest::pastedReadingIsStoredAsWritten() {
     QCOMPARE(reading->text(), shown);
     QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
     QCOMPARE(test->SaltsIn, stored);
+}
+
+// A value selected whole and pasted over from the box's own context menu is replaced, and Save stores
+// what the box shows: before, the menu's opening dropped the selection and the paste was joined to the
+// old value (7.264 stored for 7.2 pasted over 6.4). Temperature, a plain box, the same.
+void FrmTestDataTest::contextMenuReplacesTheSelectedValue_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("urine pH") << "txtPhUrine"
+                              << "Paste"
+                              << "7.2"
+                              << "7.2";
+    QTest::newRow("carbs with a decimal comma") << "txtCarbUnadj"
+                                                << "Paste"
+                                                << "7,25"
+                                                << "7.25";
+    QTest::newRow("ammonia too long") << "txtUreaAmmonia"
+                                      << "Paste"
+                                      << "1234567890"
+                                      << "9.5";
+    QTest::newRow("temperature") << "txtTemperature"
+                                 << "Paste"
+                                 << "37.2 C"
+                                 << "37.2 C";
+    QTest::newRow("urine pH cut") << "txtPhUrine"
+                                  << "Cut"
+                                  << ""
+                                  << "";
+    QTest::newRow("temperature deleted") << "txtTemperature"
+                                         << "Delete"
+                                         << ""
+                                         << "";
+}
+
+void FrmTestDataTest::contextMenuReplacesTheSelectedValue() {
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    auto test = storedTest();
+    frmTestData* form = open(test);
+    auto* box = form->findChild<QLineEdit*>(name);
+    QVERIFY(box);
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QApplication::clipboard()->setText(pasted.isEmpty() ? QStringLiteral("x") : pasted);
+    QVERIFY(testenv::ChooseFromContextMenu(box, entry));
+    QCOMPARE(box->text(), shown);
+    if (entry == QLatin1String("Cut"))
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("6.4"));
+    if (shown.isEmpty() && name == QLatin1String("txtPhUrine"))
+        return; // a test without a urine pH is not saved
+    QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+    if (name == QLatin1String("txtPhUrine"))
+        QCOMPARE(test->UPH, 7.2f);
+    else if (name == QLatin1String("txtCarbUnadj"))
+        QCOMPARE(test->Sugars, 7.25f);
+    else if (name == QLatin1String("txtUreaAmmonia"))
+        QCOMPARE(test->UreasA, 9.5f);
+    else
+        QCOMPARE(test->Temperature, shown);
+}
+
+// Undo brings back the value overwritten by a paste, and the derived readings follow it as they follow
+// typing.
+void FrmTestDataTest::undoBringsBackTheValueAndItsReadings() {
+    auto test = storedTest();
+    frmTestData* form = open(test);
+    QLineEdit* urine = form->txtPhUrine();
+    const QString average = form->txtPhAverage()->text();
+    urine->setFocus(Qt::MouseFocusReason);
+    urine->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("7.2"));
+    QTest::keyClick(urine, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(urine->text(), QStringLiteral("7.2"));
+    const QString pastedAverage = form->txtPhAverage()->text();
+    QVERIFY(pastedAverage != average);
+    QTest::keyClick(urine, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(urine->text(), QStringLiteral("6.4"));
+    QCOMPARE(form->txtPhAverage()->text(), average);
+    QVERIFY(testenv::ChooseFromContextMenu(urine, QStringLiteral("Redo")));
+    QCOMPARE(urine->text(), QStringLiteral("7.2"));
+    QCOMPARE(form->txtPhAverage()->text(), pastedAverage);
+    QTest::keyClick(urine, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(urine->text(), QStringLiteral("7.2"));
+    QTest::keyClick(urine, Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+    QCOMPARE(test->UPH, 6.4f);
+}
+
+// The comments dragged onto the urine pH, which keeps no digit of them: the drop is refused, so the
+// comments keep their text.
+void FrmTestDataTest::refusedDropKeepsTheComments() {
+    auto test = storedTest();
+    test->Comments = QStringLiteral("feels well");
+    frmTestData* form = open(test);
+    QCOMPARE(testenv::DropText(form->txtPhUrine(), QStringLiteral("feels well")), Qt::IgnoreAction);
+    QCOMPARE(form->txtPhUrine()->text(), QStringLiteral("6.4"));
+    QVERIFY(testenv::DropText(form->txtTemperature(), QStringLiteral(" feels well")) != Qt::IgnoreAction);
+    QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+    QCOMPARE(test->UPH, 6.4f);
+    QCOMPARE(test->Comments, QStringLiteral("feels well"));
 }
 
 void FrmTestDataTest::closing_data() {

@@ -1,0 +1,85 @@
+#pragma once
+
+// For window tests only (needs Qt Widgets): the ways people edit a box with the mouse.
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QWidget>
+#include <QtTest>
+
+namespace testenv {
+
+// An entry's text as the user reads it: without its mnemonic's "&" and its key after the tab.
+inline QString EntryName(const QAction* action) {
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+}
+
+// Right-clicks `box` (its window active and the box holding the focus): the button's press and release,
+// then the context menu request the window system makes of them, so that the box opens its own context
+// menu. Returns that menu once it is on screen; nullptr when none opened.
+inline QMenu* OpenContextMenu(QWidget* box) {
+    const QPoint at(box->width() / 2, box->height() / 2);
+    QTest::mouseClick(box, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && !QTest::qWaitForWindowExposed(menu))
+        return nullptr;
+    return menu;
+}
+
+// The entry named `name` of an open menu; nullptr when it has none.
+inline QAction* MenuEntry(QMenu* menu, const QString& name) {
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && EntryName(action) == name)
+            return action;
+    }
+    return nullptr;
+}
+
+// Opens the box's context menu with a right click and chooses `name` in it with the keyboard, as a user
+// does: the menu closes, the focus comes back to the box, and the entry's action runs. Returns false when
+// no menu opened or the entry is missing or greyed.
+inline bool ChooseFromContextMenu(QWidget* box, const QString& name) {
+    QMenu* menu = OpenContextMenu(box);
+    if (!menu)
+        return false;
+    QAction* entry = MenuEntry(menu, name);
+    if (!entry || !entry->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    menu->setActiveAction(entry);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return !QApplication::activePopupWidget();
+}
+
+// Drops `text` dragged from another widget onto `box` at `at` (its middle when null), the drag offering
+// to move it. Returns the action the drop ended with: Qt::IgnoreAction when the box refused it, so that
+// the drag's source keeps its text; Qt::MoveAction when the source is to delete what was dragged.
+inline Qt::DropAction DropText(QWidget* box, const QString& text, QPoint at = {}) {
+    if (at.isNull())
+        at = QPoint(box->width() / 2, box->height() / 2);
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    if (!move.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(box, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+} // namespace testenv
