@@ -24,8 +24,9 @@ struct FileDialogCall {
 // Asks for an existing file; an empty result means the user cancelled.
 QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
 // Asks for a file to write; the dialog appends defaultSuffix to a name without one (with keptEndings, to
-// a name ending in none of them) and confirms replacing an existing file. An empty result means the user
-// cancelled.
+// a name ending in none of them; to "x." as "x.htm") and confirms replacing an existing file. A typed name
+// of a folder, relative to the folder the dialog shows or absolute, opens that folder in the dialog, and a
+// name ending in "/" is never a file's. An empty result means the user cancelled.
 QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
                         const QString& defaultSuffix, const QStringList& keptEndings = {});
 

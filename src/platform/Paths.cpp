@@ -13,7 +13,7 @@
 namespace platform::Paths {
 
 namespace {
-constexpr std::size_t kLocations = 6;
+constexpr std::size_t kLocations = 7;
 std::array<QString, kLocations>& overrides() {
     static std::array<QString, kLocations> values;
     return values;
@@ -41,7 +41,7 @@ QString privateTemp() {
     const QString path = privateTempIn(fromEnvironment);
     if (!path.isEmpty())
         return path;
-    const QString system = QDir(QStringLiteral(_PATH_TMP)).canonicalPath();
+    const QString system = Get(Location::SystemTemp);
     return system == fromEnvironment ? QString() : privateTempIn(system);
 }
 } // namespace
@@ -69,6 +69,8 @@ QString Get(Location where) {
         dir.cdUp();
         return QDir::cleanPath(dir.absolutePath());
     }
+    case Location::SystemTemp:
+        return QDir(QStringLiteral(_PATH_TMP)).canonicalPath();
     }
     return QString();
 }

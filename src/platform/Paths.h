@@ -12,6 +12,7 @@ enum class Location {
                     // or the system's own when that one cannot be used (missing, not a folder, not writable)
     ApplicationDir, // the folder that holds the executable
     Contents,       // the parent of the executable's folder: Help/, Resources/, blank.htm
+    SystemTemp,     // the system's own temporary folder (/tmp), where PrivateTemp is made when TMPDIR fails
 };
 
 // The folder's absolute path (no trailing separator). PrivateTemp is created (0700) when missing;

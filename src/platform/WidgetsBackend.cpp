@@ -6,8 +6,10 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <algorithm>
 #include <utility>
@@ -51,41 +53,90 @@ int showMessageBox(const MessageBoxCall& call) {
     return AnswerOK;
 }
 
-// The file dialog. A save dialog given kept endings gives a chosen name that ends in none of them the
-// suffix itself before it accepts, so that the question about replacing an existing file is asked for
-// the name that will be written.
+// The file dialog. A save dialog reads the name box itself when it accepts, resolved against the folder it
+// shows. Qt's widget dialog tests a typed relative name for being a folder against the program's working
+// folder instead, and adds the default suffix to whatever it takes for no folder: "Letters" (a folder in the
+// folder shown) became "Letters.moa" beside it, and "Letters/" became the hidden "Letters/.moa". Here a
+// typed folder opens in the dialog, a name ending in "/" is never a file name, and any other name gets
+// its ending before Qt accepts it, so that the question about replacing an existing file is asked for the
+// name that will be written.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept
+    // endings, to a name that ends in none of them (ignoring case, e.g. ".moa").
     void RequireEnding(const QString& suffix, const QStringList& keptEndings) {
-        mSuffix = suffix;
+        setDefaultSuffix(suffix);
         mKept = keptEndings;
         // Only the widget-based dialog passes its acceptance through accept().
         setOption(QFileDialog::DontUseNativeDialog);
     }
 
     void accept() override {
-        const QStringList chosen = selectedFiles();
-        if (!mSuffix.isEmpty() && chosen.size() == 1 && !QFileInfo(chosen.first()).isDir() &&
-            !endsInKept(chosen.first())) {
-            // The file name box takes a new text only without the focus.
-            if (QWidget* focused = focusWidget())
-                focused->clearFocus();
-            selectFile(chosen.first() + QLatin1Char('.') + mSuffix);
+        QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = box ? box->text() : QString();
+        // An empty box (Qt opens a folder chosen in the list, or does nothing), ".." (Qt goes up a folder and
+        // keeps ".." ready for the next Return) and names in quotes (Qt's list of several files) stay Qt's.
+        if (acceptMode() != AcceptSave || typed.isEmpty() || typed == QLatin1String("..") ||
+            typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
         }
+        const QString path = resolved(typed);
+        if (QFileInfo(path).isDir()) {
+            // The folder opens, and its name leaves the box: a second Return must not take it for a
+            // file's name inside it.
+            setDirectory(path);
+            box->clear();
+            return;
+        }
+        // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
+        if (typed.endsWith(QLatin1Char('/')))
+            return;
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && QFileInfo(chosen.first()).isDir()) {
+            // A folder picked in the list while the box kept its name: Qt opens it.
+            QFileDialog::accept();
+            return;
+        }
+        // The file name box takes a new text only without the focus.
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+        selectFile(withEnding(path));
         QFileDialog::accept();
     }
 
 private:
-    bool endsInKept(const QString& path) const {
-        const QString name = QFileInfo(path).fileName();
-        return std::any_of(mKept.cbegin(), mKept.cend(), [&name](const QString& ending) {
-            return name.endsWith(ending, Qt::CaseInsensitive);
-        });
+    // The typed name as Qt reads it, but relative to the folder the dialog shows: an absolute path as it
+    // is, "~" and "~/..." in the home folder unless the folder shown holds an entry of that name.
+    QString resolved(const QString& typed) const {
+        if (QDir::isAbsolutePath(typed))
+            return typed;
+        const QString inFolder = directory().filePath(typed);
+        if ((typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/"))) &&
+            !QFileInfo::exists(inFolder))
+            return QDir::homePath() + typed.mid(1);
+        return inFolder;
     }
 
-    QString mSuffix;
+    // The file that will be written: the default suffix is added to a name that ends in none of the kept
+    // endings (without kept endings, to a name without a dot), once: "x." becomes "x.htm".
+    QString withEnding(const QString& path) const {
+        const QString suffix = defaultSuffix();
+        if (suffix.isEmpty())
+            return path;
+        const QString name = QFileInfo(path).fileName();
+        if (name.endsWith(QLatin1Char('.')))
+            return path + suffix;
+        const bool kept = mKept.isEmpty()
+                              ? name.contains(QLatin1Char('.'))
+                              : std::any_of(mKept.cbegin(), mKept.cend(), [&name](const QString& e) {
+                                    return name.endsWith(e, Qt::CaseInsensitive);
+                                });
+        return kept ? path : path + QLatin1Char('.') + suffix;
+    }
+
     QStringList mKept;
 };
 
@@ -101,9 +152,7 @@ QString ShowFileDialog(const FileDialogCall& call) {
         dialog.setFileMode(QFileDialog::AnyFile);
         // The dialog appends the suffix itself, so that replacing an existing file is confirmed for
         // the name that will really be written.
-        dialog.setDefaultSuffix(call.defaultSuffix);
-        if (!call.keptEndings.isEmpty() && !call.defaultSuffix.isEmpty())
-            dialog.RequireEnding(call.defaultSuffix, call.keptEndings);
+        dialog.RequireEnding(call.defaultSuffix, call.keptEndings);
         if (!call.suggestedName.isEmpty())
             dialog.selectFile(call.suggestedName);
     } else {

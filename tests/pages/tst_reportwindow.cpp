@@ -14,7 +14,10 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -310,6 +313,30 @@ private Q_SLOTS:
         QCOMPARE(saved, dir.filePath("notes.txt.htm"));
         QVERIFY(testenv::ReadFile(dir.filePath("notes.txt.htm")).contains("state off"));
         QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt")), QByteArray("the user's notes"));
+
+        // Cancelled with a name typed: nothing written, nothing asked, no file answered.
+        QVERIFY(testenv::WriteFile(dir.filePath("notes.txt.htm"), "mine"));
+        saved = QStringLiteral("(not answered)");
+        QString question;
+        QVERIFY(testenv::DriveModal<QFileDialog>(save, [&](QFileDialog* dialog) {
+            QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(dir.filePath("notes.txt"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(buttons);
+            testenv::DriveModal<QMessageBox>(
+                [buttons] { buttons->button(QDialogButtonBox::Cancel)->click(); },
+                [&](QMessageBox* asked) {
+                    question = asked->text();
+                    asked->reject();
+                });
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(saved, QString());
+        QCOMPARE(question, QString());
+        QCOMPARE(testenv::ReadFile(dir.filePath("notes.txt.htm")), QByteArray("mine"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"notes.txt", "notes.txt.htm"}));
         QVERIFY(boxes.calls().isEmpty());
         window.close();
     }
@@ -368,21 +395,20 @@ private Q_SLOTS:
     }
 
     // A TMPDIR that names no folder: the pages go to this user's folder in the system's own temporary
-    // folder, never to one at the root of the file system.
+    // folder, never to one at the root of the file system. The system's folder stands in as one of this
+    // test's own: the real one is shared with other runs of the tests and with the user's running program,
+    // whose pages must not be replaced or removed.
     void pagesWithMissingTmpdir() {
+        QTemporaryDir system;
         const QByteArray former = qgetenv("TMPDIR");
-        const auto restore = qScopeGuard([former] { qputenv("TMPDIR", former); });
+        const auto restore = qScopeGuard([former] {
+            qputenv("TMPDIR", former);
+            platform::Paths::SetOverride(platform::Paths::Location::SystemTemp, QString());
+        });
+        platform::Paths::SetOverride(platform::Paths::Location::SystemTemp, system.path());
         qputenv("TMPDIR", QFile::encodeName(testenv::HomeFolder() + "/no such folder"));
         testenv::MessageBoxRecorder boxes;
-        const QString page =
-            QDir("/tmp").canonicalPath() + QStringLiteral("/velantry-%1/QZTest.htm").arg(::getuid());
-        // The page goes, and the folder too when this test made it.
-        const bool folderExisted = QFileInfo::exists(QFileInfo(page).path());
-        const auto remove = qScopeGuard([page, folderExisted] {
-            QFile::remove(page);
-            if (!folderExisted)
-                QDir().rmdir(QFileInfo(page).path());
-        });
+        const QString page = system.path() + QStringLiteral("/velantry-%1/QZTest.htm").arg(::getuid());
         PageWindow window;
         window.show();
         QTRY_VERIFY(window.FinishedLoading);

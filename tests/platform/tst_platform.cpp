@@ -144,14 +144,15 @@ private Q_SLOTS:
         const QByteArray former = qgetenv("TMPDIR");
         const auto restore = qScopeGuard([former] { qputenv("TMPDIR", former); });
         qputenv("TMPDIR", QFile::encodeName(tmpdir));
-        const QString expected =
-            QDir(QStringLiteral("/tmp")).canonicalPath() + QStringLiteral("/velantry-%1").arg(::getuid());
-        // The folder is the user's own one for the program's pages: one this test made is taken away again.
-        const bool existed = QFileInfo::exists(expected);
-        const auto removeMade = qScopeGuard([&] {
-            if (!existed)
-                QDir().rmdir(expected);
-        });
+        // The system's own temporary folder, where the fallback is made; a folder of this test's own
+        // stands in for it, as the real one is shared with other runs of the tests and the user's program.
+        QCOMPARE(platform::Paths::Get(Location::SystemTemp), QDir(QStringLiteral("/tmp")).canonicalPath());
+        QTemporaryDir system(testenv::HomeFolder() + QStringLiteral("/system-XXXXXX"));
+        QVERIFY(system.isValid());
+        platform::Paths::SetOverride(Location::SystemTemp, system.path());
+        const auto restoreSystem =
+            qScopeGuard([] { platform::Paths::SetOverride(Location::SystemTemp, QString()); });
+        const QString expected = system.path() + QStringLiteral("/velantry-%1").arg(::getuid());
         QCOMPARE(platform::Paths::Get(Location::PrivateTemp), expected);
         const QFileInfo folder(expected);
         QVERIFY(folder.isDir() && !folder.isSymLink());

@@ -4,8 +4,10 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // The real save dialog, typed into as a user would: a name that must end in one of the kept endings gets
@@ -51,6 +53,16 @@ private Q_SLOTS:
         QTest::newRow("page, .html kept") << "htm"
                                           << "Page.HTML" << true << "Page.HTML"
                                           << "Page.HTML";
+        // A name ending in a dot gets the ending once.
+        QTest::newRow("name ending in a dot") << "moa"
+                                              << "fresh." << true << "fresh.moa"
+                                              << "";
+        QTest::newRow("existing name ending in a dot asked") << "moa"
+                                                             << "old.txt." << false << ""
+                                                             << "old.txt.moa";
+        QTest::newRow("page, name ending in a dot") << "htm"
+                                                    << "fresh." << true << "fresh.htm"
+                                                    << "";
     }
     void endings() {
         QFETCH(QString, suffix);
@@ -113,6 +125,129 @@ private Q_SLOTS:
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
             });
         QCOMPARE(result, folder.filePath(written));
+    }
+
+    // A typed name of a folder opens it in the dialog, wherever the program's working folder is: Qt's own
+    // dialog looked for the folder in the working folder and otherwise wrote "Letters.moa" beside it, or
+    // "Letters/.moa" inside it. A name ending in "/" is never a file's. The dialog opens in "shown"; each
+    // row runs with a working folder that holds a folder of every name typed, and with an empty one.
+    // When the dialog stays open, "inside" is typed next: the file goes to the folder the dialog shows.
+    void typedFolder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shows"); // the folder shown after Return; empty: the dialog accepted
+        QTest::addColumn<QString>("box");   // the name box then
+        QTest::addColumn<QString>("answer");
+        const QString shown = QStringLiteral("{root}/shown");
+        QTest::newRow("folder") << "Letters" << shown + "/Letters"
+                                << "" << shown + "/Letters/inside.moa";
+        QTest::newRow("folder and /") << "Letters/" << shown + "/Letters"
+                                      << "" << shown + "/Letters/inside.moa";
+        QTest::newRow("folder with a space") << "my letters" << shown + "/my letters"
+                                             << "" << shown + "/my letters/inside.moa";
+        QTest::newRow("link to a folder") << "linked" << shown + "/linked"
+                                          << "" << shown + "/linked/inside.moa";
+        QTest::newRow("absolute folder") << shown + "/Letters" << shown + "/Letters"
+                                         << "" << shown + "/Letters/inside.moa";
+        QTest::newRow("absolute folder and /") << shown + "/my letters/" << shown + "/my letters"
+                                               << "" << shown + "/my letters/inside.moa";
+        QTest::newRow("folder in the home folder") << "~/Letters at home"
+                                                   << "{home}/Letters at home"
+                                                   << ""
+                                                   << "{home}/Letters at home/inside.moa";
+        QTest::newRow("parent folder /") << "../"
+                                         << "{root}"
+                                         << ""
+                                         << "{root}/inside.moa";
+        // Qt's own: ".." stays in the box, ready to go up again.
+        QTest::newRow("parent folder") << ".."
+                                       << "{root}"
+                                       << ".."
+                                       << "{root}/inside.moa";
+        QTest::newRow("missing folder /") << "newdir/" << shown << "newdir/" << shown + "/inside.moa";
+        QTest::newRow("missing absolute folder /")
+            << "{root}/newdir/" << shown << "{root}/newdir/" << shown + "/inside.moa";
+        // A folder of the working folder only is no folder here: a file of that name is written.
+        QTest::newRow("working folder's folder") << "newdir"
+                                                 << ""
+                                                 << "" << shown + "/newdir.moa";
+        QTest::newRow("file in a folder") << "Letters/report"
+                                          << ""
+                                          << "" << shown + "/Letters/report.moa";
+        QTest::newRow("file name with a space") << "new file"
+                                                << ""
+                                                << "" << shown + "/new file.moa";
+    }
+    void typedFolder() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shows);
+        QFETCH(QString, box);
+        QFETCH(QString, answer);
+        QTemporaryDir root;
+        const QString home = QDir::homePath();
+        const auto expand = [&](QString text) {
+            return text.replace(QStringLiteral("{root}"), root.path())
+                .replace(QStringLiteral("{home}"), home);
+        };
+        const QDir dir(root.path());
+        for (const char* folder : {"shown/Letters", "shown/my letters", "empty"})
+            QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
+        QVERIFY(QFile::link(QStringLiteral("Letters"), dir.filePath(QStringLiteral("shown/linked"))));
+        for (const QString& name :
+             {QStringLiteral("Letters"), QStringLiteral("my letters"), QStringLiteral("linked"),
+              QStringLiteral("newdir"), QStringLiteral("new file"), QStringLiteral("~/Letters at home"),
+              QStringLiteral("Letters/report")})
+            QVERIFY(dir.mkpath(QStringLiteral("same names/") + name));
+        QVERIFY(QDir(home).mkpath(QStringLiteral("Letters at home")));
+        const QString formerWorking = QDir::currentPath();
+        const auto restore = qScopeGuard([home, formerWorking] {
+            QDir::setCurrent(formerWorking);
+            QDir(home).rmdir(QStringLiteral("Letters at home"));
+        });
+
+        for (const QString& working : {QStringLiteral("empty"), QStringLiteral("same names")}) {
+            QVERIFY(QDir::setCurrent(dir.filePath(working)));
+            QString result = QStringLiteral("(not answered)");
+            QString question;
+            bool open = false;
+            QString shownAfter;
+            QString boxAfter;
+            testenv::DriveModal<QFileDialog>(
+                [&] {
+                    result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                       dir.filePath(QStringLiteral("shown")),
+                                                       QStringLiteral("suggested.moa"), QStringLiteral("moa"),
+                                                       {QStringLiteral(".moa")});
+                },
+                [&](QFileDialog* dialog) {
+                    QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setCompleter(nullptr);
+                    name->setFocus();
+                    const auto enter = [&](const QString& text) {
+                        name->setText(text);
+                        testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
+                                                         [&](QMessageBox* asked) {
+                                                             question = asked->text();
+                                                             asked->button(QMessageBox::Yes)->click();
+                                                         });
+                    };
+                    enter(expand(typed));
+                    open = dialog->isVisible();
+                    if (!open)
+                        return;
+                    shownAfter = dialog->directory().absolutePath();
+                    boxAfter = name->text();
+                    enter(QStringLiteral("inside"));
+                });
+            const QByteArray where = "working folder: " + working.toUtf8();
+            QVERIFY2(open == !shows.isEmpty(), where.constData());
+            if (open)
+                QVERIFY2(shownAfter == expand(shows), qPrintable(shownAfter + " in " + where));
+            QVERIFY2(result == expand(answer), qPrintable(result + " in " + where));
+            QVERIFY2(question.isEmpty(), qPrintable(question + " in " + where));
+            if (open)
+                QVERIFY2(boxAfter == expand(box), qPrintable(boxAfter + " in " + where));
+        }
     }
 
     // A dialog that answers with a folder was not given a file: that is a cancelled dialog, for open and
