@@ -736,6 +736,18 @@ private Q_SLOTS:
         box("txtState")->setText(QString());
         QVERIFY(testenv::DropText(box("txtState"), QStringLiteral("OR")) != Qt::IgnoreAction);
         QCOMPARE(box("txtState")->text(), QStringLiteral("OR"));
+
+        // A stored text longer than the box, brought back by Undo, still holds the next key to the limit.
+        QLineEdit* zip = box("txtZipcode");
+        zip->setText(QStringLiteral("62701-1234 US"));
+        zip->setFocus(Qt::MouseFocusReason);
+        zip->end(false);
+        QTest::keyClick(zip, Qt::Key_Backspace);
+        QTest::keyClick(zip, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(zip->text(), QStringLiteral("62701-1234 US"));
+        QTest::keyClicks(zip, QStringLiteral("A"));
+        QCOMPARE(zip->text(), QStringLiteral("62701-1234 US"));
+        zip->setText(QStringLiteral("62701"));
         save();
         QCOMPARE(subject->AddressState, QStringLiteral("OR"));
         QCOMPARE(subject->AddressZip, QStringLiteral("62701"));

@@ -618,6 +618,11 @@ void FrmTestDataTest::contextMenuReplacesTheSelectedValue_data() {
                                          << "Delete"
                                          << ""
                                          << "";
+    // The read-only BMI box: its menu's Copy takes the selection.
+    QTest::newRow("BMI copied") << "txtBMI"
+                                << "Copy"
+                                << ""
+                                << "23.2 - H";
 }
 
 void FrmTestDataTest::contextMenuReplacesTheSelectedValue() {
@@ -636,6 +641,10 @@ void FrmTestDataTest::contextMenuReplacesTheSelectedValue() {
     QCOMPARE(box->text(), shown);
     if (entry == QLatin1String("Cut"))
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("6.4"));
+    if (entry == QLatin1String("Copy")) {
+        QCOMPARE(QApplication::clipboard()->text(), shown);
+        return;
+    }
     if (shown.isEmpty() && name == QLatin1String("txtPhUrine"))
         return; // a test without a urine pH is not saved
     QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
