@@ -182,33 +182,28 @@ bool TextField::CanRedo() const {
 }
 
 void TextField::Undo() {
-    if (isReadOnly())
-        return;
-    if (!CleansInsertions) {
-        accepting = true;
-        undo();
-        accepting = false;
-        return;
-    }
-    if (historyIndex == 0)
-        return;
-    --historyIndex;
-    Restore(history[historyIndex].before);
+    StepThroughHistory(false);
 }
 
 void TextField::Redo() {
+    StepThroughHistory(true);
+}
+
+void TextField::StepThroughHistory(bool forward) {
     if (isReadOnly())
         return;
     if (!CleansInsertions) {
         accepting = true;
-        redo();
+        if (forward)
+            redo();
+        else
+            undo();
         accepting = false;
         return;
     }
-    if (historyIndex >= history.size())
+    if (forward ? historyIndex >= history.size() : historyIndex == 0)
         return;
-    ++historyIndex;
-    Restore(history[historyIndex - 1].after);
+    Restore(forward ? history[historyIndex++].after : history[--historyIndex].before);
 }
 
 void TextField::Restore(const State& state) {

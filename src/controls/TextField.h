@@ -90,6 +90,8 @@ private:
     };
 
     State Current() const;
+    // Undo (backwards) or Redo (forward): the line edit's own for a field without a history of its own.
+    void StepThroughHistory(bool forward);
     // Brings back a state as the user's edit: the text through the line edit's own insertion, so that
     // the signals of a user's edit follow.
     void Restore(const State& state);
