@@ -21,10 +21,7 @@ public:
     State validate(QString& input, int&) const override {
         if (owner->programWriting || owner->accepting || owner->eventDepth == 0)
             return Acceptable;
-        const qsizetype length = owner->MeasuredLength(input);
-        if (length <= owner->typedMaxLength || length <= owner->MeasuredLength(owner->lastText))
-            return Acceptable;
-        return Invalid;
+        return owner->Fits(input, owner->lastText) ? Acceptable : Invalid;
     }
 
 private:
@@ -107,14 +104,16 @@ TextField::State TextField::Current() const {
     return state;
 }
 
-bool TextField::Fits(const QString& text) const {
+bool TextField::Fits(const QString& text, const QString& before) const {
     const qsizetype length = MeasuredLength(text);
-    return length <= typedMaxLength || length <= MeasuredLength(this->text());
+    return length <= typedMaxLength || length <= MeasuredLength(before);
 }
 
 template <typename Edit> void TextField::AsUser(Edit&& edit) {
+    // Only a field with a history of its own needs the state before: every event of every field passes
+    // here, paint events included.
     const bool outermost = eventDepth == 0;
-    const State before = outermost ? Current() : State{};
+    const State before = outermost && CleansInsertions ? Current() : State{};
     ++eventDepth;
     edit();
     --eventDepth;
@@ -147,9 +146,9 @@ void TextField::Apply(const QString& newText, int caret) {
     setCursorPosition(caret);
 }
 
-bool TextField::InsertAsUser(const QString& inserted, bool typedKey) {
+void TextField::InsertAsUser(const QString& inserted, bool typedKey) {
     if (isReadOnly())
-        return false;
+        return;
     const QString current = text();
     const int from = hasSelectedText() ? selectionStart() : cursorPosition();
     const int to = hasSelectedText() ? selectionEnd() : from;
@@ -157,14 +156,13 @@ bool TextField::InsertAsUser(const QString& inserted, bool typedKey) {
     if (result.text == current) {
         if (from != to)
             setCursorPosition(result.caret);
-        return false;
+        return;
     }
-    if (!Fits(result.text))
-        return false;
+    if (!Fits(result.text, current))
+        return;
     accepting = true;
     Apply(result.text, result.caret);
     accepting = false;
-    return true;
 }
 
 void TextField::PasteAsUser(QClipboard::Mode mode) {
@@ -294,7 +292,7 @@ void TextField::dropEvent(QDropEvent* e) {
     }
     const int at = cursorPositionAt(e->position().toPoint());
     const Edited result = AfterInsertion(text(), at, at, dropped, false);
-    if (result.text == text() || !Fits(result.text)) {
+    if (result.text == text() || !Fits(result.text, text())) {
         // Refused: a drag that moves text then leaves its source as it was.
         e->ignore();
         return;

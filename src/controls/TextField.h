@@ -62,8 +62,8 @@ protected:
     bool CleansInsertions = false;
 
     // Puts `inserted` in place of the selection (or at the caret) as the user's edit, through
-    // AfterInsertion; refused whole when the result would be too long. Whether the text changed.
-    bool InsertAsUser(const QString& inserted, bool typedKey);
+    // AfterInsertion; refused whole when the result would be too long.
+    void InsertAsUser(const QString& inserted, bool typedKey);
     // Pastes the clipboard's text (or the mouse selection's) as the user's edit.
     void PasteAsUser(QClipboard::Mode mode = QClipboard::Clipboard);
     // A key the field's own key handling lets through, inserted as the user's edit of its own.
@@ -101,7 +101,9 @@ private:
     // Runs one of the user's edits (an event, a menu action): the length guard applies, and a field with
     // its own history records the change as one step.
     template <typename Edit> void AsUser(Edit&& edit);
-    bool Fits(const QString& text) const;
+    // Whether the user's edit may leave `text` where the field held `before`: it is no longer than the
+    // maximum, or no longer than `before`, as MeasuredLength measures them.
+    bool Fits(const QString& text, const QString& before) const;
 
     int typedMaxLength = 32767;
     bool programWriting = false; // setText() is at work
