@@ -19,21 +19,6 @@ bool FilteredKey(QEvent* e, QString& key) {
     return !key.isEmpty();
 }
 
-// Cleans the field's text and corrects the caret; the text is written back even when nothing changed.
-void Rescan(TextField* field, const QString& cleaned) {
-    const QString text = field->text();
-    const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-    const int p = NumericEntry::CaretAfterClean(text, caret);
-    field->setText(cleaned);
-    field->setCursorPosition(p);
-}
-
-// A selection collapses onto its start; the caret does not move otherwise.
-void CollapseSelection(QLineEdit* field) {
-    if (field->hasSelectedText())
-        field->setCursorPosition(field->selectionStart());
-}
-
 // A key that passed the key filter and types a character into the field (a digit or a separator), as
 // opposed to an editing key the text field handles itself.
 bool TypesCharacter(QEvent* e, const QString& key) {
@@ -43,37 +28,41 @@ bool TypesCharacter(QEvent* e, const QString& key) {
 }
 } // namespace
 
-// --- NumericEditFieldB ---
+// --- NumericField ---
 
-NumericEditFieldB::NumericEditFieldB(QWidget* parent) : TextField(parent) {
+NumericField::NumericField(QWidget* parent) : TextField(parent) {
     CleansInsertions = true;
 }
 
-void NumericEditFieldB::ScanText() {
-    Rescan(this, RemoveNonNumeric(text()));
+void NumericField::LostFocus() {
+    // A selection collapses onto its start; the caret does not move otherwise.
+    if (hasSelectedText())
+        setCursorPosition(selectionStart());
 }
 
-bool NumericEditFieldB::KeyDown(const QString& key) {
-    return AcceptNumericOnly(key, this).isEmpty();
+void NumericField::CleanWholeText(const QString& cleaned) {
+    // The field's own edit is clean as it is written, and its caret is placed after it.
+    if (WritingOwnEdit())
+        return;
+    // The text is written back even when nothing changed.
+    const QString current = text();
+    const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int p = NumericEntry::CaretAfterClean(current, caret);
+    setText(cleaned);
+    setCursorPosition(p);
 }
 
-void NumericEditFieldB::LostFocus() {
-    CollapseSelection(this);
-}
-
-QString NumericEditFieldB::AcceptNumericOnly(const QString& key, NumericEditFieldB* field) {
-    return NumericEntry::AcceptsKey(key, field->text(), field->selectedText()) ? key : QString();
-}
-
-QString NumericEditFieldB::RemoveNonNumeric(const QString& s) {
-    return NumericEntry::RemoveNonNumeric(s);
-}
-
-qsizetype NumericEditFieldB::MeasuredLength(const QString& text) const {
+qsizetype NumericField::MeasuredLength(const QString& text) const {
     return NumericEntry::RemoveNonNumeric(text).size();
 }
 
-bool NumericEditFieldB::event(QEvent* e) {
+TextField::Edited NumericField::AfterInsertion(const QString& text, int from, int to, const QString& inserted,
+                                               bool typedKey) const {
+    const NumericEntry::Edited edited = NumericEntry::CleanInsertion(text, from, to, inserted, typedKey);
+    return {edited.text, edited.caret};
+}
+
+bool NumericField::event(QEvent* e) {
     QString key;
     if (FilteredKey(e, key)) {
         if (!KeyDown(key)) {
@@ -88,23 +77,36 @@ bool NumericEditFieldB::event(QEvent* e) {
     return TextField::event(e);
 }
 
-TextField::Edited NumericEditFieldB::AfterInsertion(const QString& text, int from, int to,
-                                                    const QString& inserted, bool typedKey) const {
-    const NumericEntry::Edited edited = NumericEntry::CleanInsertion(text, from, to, inserted, typedKey);
-    return {edited.text, edited.caret};
-}
-
-void NumericEditFieldB::focusOutEvent(QFocusEvent* e) {
+void NumericField::focusOutEvent(QFocusEvent* e) {
     // Opening the context menu is not leaving the field: its actions act on the selection.
     if (Toolkit::MovesFocus(e))
         LostFocus();
     TextField::focusOutEvent(e);
 }
 
+// --- NumericEditFieldB ---
+
+NumericEditFieldB::NumericEditFieldB(QWidget* parent) : NumericField(parent) {}
+
+void NumericEditFieldB::ScanText() {
+    CleanWholeText(RemoveNonNumeric(text()));
+}
+
+bool NumericEditFieldB::KeyDown(const QString& key) {
+    return AcceptNumericOnly(key, this).isEmpty();
+}
+
+QString NumericEditFieldB::AcceptNumericOnly(const QString& key, NumericEditFieldB* field) {
+    return NumericEntry::AcceptsKey(key, field->text(), field->selectedText()) ? key : QString();
+}
+
+QString NumericEditFieldB::RemoveNonNumeric(const QString& s) {
+    return NumericEntry::RemoveNonNumeric(s);
+}
+
 // --- NumericEditField ---
 
-NumericEditField::NumericEditField(QWidget* parent) : TextField(parent) {
-    CleansInsertions = true;
+NumericEditField::NumericEditField(QWidget* parent) : NumericField(parent) {
     // textEdited is emitted for the user's changes only, never for setText().
     connect(this, &QLineEdit::textEdited, this, [this] { TextChange(); });
 }
@@ -118,45 +120,9 @@ QString NumericEditField::RemoveNonNumeric(const QString& s) {
 }
 
 void NumericEditField::TextChange() {
-    Rescan(this, RemoveNonNumeric(text()));
+    CleanWholeText(RemoveNonNumeric(text()));
 }
 
 bool NumericEditField::KeyDown(const QString& key) {
     return AcceptNumericOnly(key, this).isEmpty();
-}
-
-void NumericEditField::LostFocus() {
-    CollapseSelection(this);
-}
-
-qsizetype NumericEditField::MeasuredLength(const QString& text) const {
-    return NumericEntry::RemoveNonNumeric(text).size();
-}
-
-bool NumericEditField::event(QEvent* e) {
-    QString key;
-    if (FilteredKey(e, key)) {
-        if (!KeyDown(key)) {
-            // A typed digit or point goes in as the field's own edit; editing keys to the text field.
-            if (!TypesCharacter(e, key))
-                return TextField::event(e);
-            InsertTypedKey(key);
-        }
-        e->accept();
-        return true;
-    }
-    return TextField::event(e);
-}
-
-TextField::Edited NumericEditField::AfterInsertion(const QString& text, int from, int to,
-                                                   const QString& inserted, bool typedKey) const {
-    const NumericEntry::Edited edited = NumericEntry::CleanInsertion(text, from, to, inserted, typedKey);
-    return {edited.text, edited.caret};
-}
-
-void NumericEditField::focusOutEvent(QFocusEvent* e) {
-    // Opening the context menu is not leaving the field: its actions act on the selection.
-    if (Toolkit::MovesFocus(e))
-        LostFocus();
-    TextField::focusOutEvent(e);
 }

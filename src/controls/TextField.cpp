@@ -1,5 +1,7 @@
 #include "controls/TextField.h"
 
+#include "toolkit/Focus.h"
+
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -191,12 +193,12 @@ void TextField::StepThroughHistory(bool forward) {
     if (isReadOnly())
         return;
     if (!CleansInsertions) {
-        accepting = true;
+        // Run outside the field's event handling (the keys are taken before it, the menu runs after it),
+        // so the length guard lets the text back in whatever its length.
         if (forward)
             redo();
         else
             undo();
-        accepting = false;
         return;
     }
     if (forward ? historyIndex >= history.size() : historyIndex == 0)
@@ -220,8 +222,9 @@ void TextField::Restore(const State& state) {
 bool TextField::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         const KeyCommand command = CommandOf(static_cast<QKeyEvent*>(e));
-        const bool own = command == KeyCommand::Undo || command == KeyCommand::Redo ||
-                         (command == KeyCommand::Paste && CleansInsertions && !isReadOnly());
+        // A read-only field edits nothing: its keys are left to the window, as the line edit leaves them.
+        const bool own = !isReadOnly() && (command == KeyCommand::Undo || command == KeyCommand::Redo ||
+                                           (command == KeyCommand::Paste && CleansInsertions));
         if (own) {
             // The field's keys: no shortcut of the window takes them.
             e->accept();
@@ -283,23 +286,82 @@ void TextField::contextMenuEvent(QContextMenuEvent* e) {
     menu->popup(e->globalPos());
 }
 
-void TextField::dropEvent(QDropEvent* e) {
+TextField::DropResult TextField::JudgeDrop(const QDropEvent* e) {
     const QString dropped = e->mimeData()->text();
+    if (isReadOnly() || dropped.isEmpty())
+        return {};
+    const QString current = text();
+    const int at = cursorPositionAt(e->position().toPoint());
+    DropResult result{DropKind::Refused, AfterInsertion(current, at, at, dropped, false)};
+    if (result.edited.text == current || !Fits(result.edited.text, current))
+        return result;
+    const bool whole = result.edited.text == current.left(at) + dropped + current.mid(at);
+    if (whole)
+        result.kind = DropKind::Whole;
+    else if (e->possibleActions() & Qt::CopyAction)
+        result.kind = DropKind::Part;
+    // A drag that can only move has its source delete all it dragged: taken in part, words would be lost.
+    return result;
+}
+
+void TextField::AnswerDrag(QDragMoveEvent* e) {
+    switch (JudgeDrop(e).kind) {
+    case DropKind::Refused:
+        e->ignore();
+        break;
+    case DropKind::Whole:
+        e->acceptProposedAction();
+        break;
+    case DropKind::Part:
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        break;
+    }
+}
+
+void TextField::dragEnterEvent(QDragEnterEvent* e) {
+    // The line edit's enter shows the drop caret; the answer is the field's own. A refused enter still
+    // gets the moves that follow, each answered again.
+    QLineEdit::dragEnterEvent(e);
+    if (e->source() != this)
+        AnswerDrag(e);
+}
+
+void TextField::dragMoveEvent(QDragMoveEvent* e) {
+    QLineEdit::dragMoveEvent(e);
+    if (e->source() != this)
+        AnswerDrag(e);
+}
+
+void TextField::dropEvent(QDropEvent* e) {
     // Text moved inside the field itself is the line edit's affair.
-    if (isReadOnly() || dropped.isNull() || e->source() == this) {
+    if (e->source() == this) {
         QLineEdit::dropEvent(e);
         return;
     }
-    const int at = cursorPositionAt(e->position().toPoint());
-    const Edited result = AfterInsertion(text(), at, at, dropped, false);
-    if (result.text == text() || !Fits(result.text, text())) {
-        // Refused: a drag that moves text then leaves its source as it was.
+    // Refused: a drag that moves text then leaves its source as it was.
+    if (JudgeDrop(e).kind == DropKind::Refused) {
         e->ignore();
         return;
     }
-    e->acceptProposedAction();
+    // The focus first, so that the window follows this field's edit; its handlers may have changed the
+    // field, so the drop is judged again.
+    Toolkit::TakeFocusForDrop(this);
+    const DropResult result = JudgeDrop(e);
+    switch (result.kind) {
+    case DropKind::Refused:
+        e->ignore();
+        return;
+    case DropKind::Whole:
+        e->acceptProposedAction();
+        break;
+    case DropKind::Part:
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        break;
+    }
     accepting = true;
-    Apply(result.text, result.caret);
+    Apply(result.edited.text, result.edited.caret);
     accepting = false;
 }
 

@@ -12,9 +12,14 @@ class QValidator;
 //
 // Every way the user edits is one of the field's own: keys, the mouse (the middle button's paste, a
 // drop) and its context menu, whose actions run as the user's edits although the menu runs them after
-// the field's event handling has returned. A drop that the field does not take (it would pass the
-// maximum length, or keep nothing of the dropped text) is refused, so that the drag's source keeps its
-// text.
+// the field's event handling has returned.
+//
+// A drag of text from another widget or program is judged while it moves over the field, by the rule the
+// drop follows, so that the pointer shows the answer and the drag's source learns it: a drop the field
+// would not take (it would pass the maximum length, or keep nothing of the dropped text) is refused; one
+// the field keeps only in part (a field that cleans what it is given) is taken as a copy; one it keeps as
+// it stands may move, as in any other box. The source deletes the dragged text only for a move. A drop
+// the field takes is the user's edit of it: the field takes the focus with it (Toolkit::TakeFocusForDrop).
 //
 // setMaxLength() and maxLength() hide QLineEdit's functions of the same name: call them through this
 // class (or a subclass), not through a QLineEdit pointer. Text set through either setText() is kept whole.
@@ -69,8 +74,14 @@ protected:
     // A key the field's own key handling lets through, inserted as the user's edit of its own.
     void InsertTypedKey(const QString& key);
 
+    // True while the field writes a text that its own cleaning produced (an insertion through
+    // AfterInsertion) or that its history brings back: that text is clean already.
+    bool WritingOwnEdit() const { return accepting; }
+
     bool event(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -88,6 +99,17 @@ private:
         State before;
         State after;
     };
+
+    // How the field would take text dropped at a point: refused, taken whole (the drag may move it) or
+    // taken in part (as a copy); with the text the field would then hold.
+    enum class DropKind { Refused, Whole, Part };
+    struct DropResult {
+        DropKind kind = DropKind::Refused;
+        Edited edited;
+    };
+    DropResult JudgeDrop(const QDropEvent* e);
+    // Gives a drag moving over the field the answer its drop would get.
+    void AnswerDrag(QDragMoveEvent* e);
 
     State Current() const;
     // Undo (backwards) or Redo (forward): the line edit's own for a field without a history of its own.
@@ -107,7 +129,7 @@ private:
 
     int typedMaxLength = 32767;
     bool programWriting = false; // setText() is at work
-    bool accepting = false;      // the field writes a text already checked, or one it brings back
+    bool accepting = false;      // the field writes a text already checked and cleaned, or one it brings back
     int eventDepth = 0;          // the field is handling an event or a menu action: edits now are the user's
     QString lastText;            // the text before the edit being validated
     QList<Step> history;         // CleansInsertions only: the user's steps, oldest first

@@ -1,6 +1,7 @@
 #include "questionnaire/QA_HealthHist.h"
 
 #include "app/Velantry.h"
+#include "controls/TextArea.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "questionnaire/BlankQuestionnaire.h"
@@ -132,7 +133,7 @@ void QA_HealthHist::BuildControls() {
         // Questions head their answer field: the field follows its question.
         if (!heading && name != QStringLiteral("StaticText1")) {
             ++field;
-            auto* edit = new QPlainTextEdit;
+            auto* edit = new TextArea;
             place->Put(edit, canvas, qPrintable(QStringLiteral("EditField%1").arg(field)), kFieldLeft,
                        kFieldTops[field - 1], kFieldWidth, kFieldHeight);
             edit->setFont(standardFont());
@@ -187,7 +188,7 @@ QTimer* QA_HealthHist::Timer1() const {
 }
 
 bool QA_HealthHist::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && Toolkit::MovesFocus(event)) {
+    if (Toolkit::EntersBox(event)) {
         for (int i = 1; i <= Answers; ++i) {
             if (watched == EditField(i))
                 EditField_GotFocus(i);

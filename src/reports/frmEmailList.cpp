@@ -1,6 +1,7 @@
 #include "reports/frmEmailList.h"
 
 #include "app/HelpSystem.h"
+#include "controls/TextArea.h"
 #include "platform/Desktop.h"
 #include "records/Module1.h"
 #include "reports/MailingList.h"
@@ -62,7 +63,7 @@ void frmEmailList::buildControls() {
                                QStringLiteral("?"), tahoma(11));
     help->setToolTip(QStringLiteral("Help"));
 
-    auto* text = place->Make<QPlainTextEdit>(this, "txtEmails", 2, 2, 468, 203, AnchorAll);
+    auto* text = place->Make<TextArea>(this, "txtEmails", 2, 2, 468, 203, AnchorAll);
     text->setFont(Font(QStringLiteral("Tahoma"), 11));
     text->setReadOnly(true);
     text->setTabChangesFocus(true);

@@ -365,6 +365,10 @@ private Q_SLOTS:
             QTest::addRow("%s: pounds with a comma", locale) << l << 4 << ""
                                                              << "paste 1760,"
                                                              << "1760";
+            // The box's own point stays; the pasted one goes.
+            QTest::addRow("%s: a point pasted after the box's", locale) << l << 9 << "1.5"
+                                                                        << "paste 2.5"
+                                                                        << "1.525";
             QTest::addRow("%s: age with a comma", locale) << l << 3 << ""
                                                           << "paste 100,"
                                                           << "100";
@@ -601,38 +605,90 @@ private Q_SLOTS:
         QCOMPARE(f.self.control->text(), QStringLiteral("6.4"));
     }
 
-    // A drop the field does not take is refused, so that a drag that moves text leaves its source as it
-    // was; a drop it takes is cleaned like a paste and moves the text.
-    void dropsAreTakenOrRefusedWhole_data() {
+    // The context menu's Cut and Delete are steps of the history, undone one at a time; a new edit after
+    // an Undo drops the steps that were undone, so that Undo then walks back through what the field really
+    // held.
+    void menuEditsAndNewEditsInTheHistory() {
+        Fields f;
+        QVERIFY(ShowFocused(f.self));
+        NumericEditField* field = f.self.control;
+        Run(field, QStringLiteral("1 2 . 5"));
+        field->setSelection(2, 2);
+        QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Cut")));
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        field->setSelection(0, 1);
+        QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Delete")));
+        QCOMPARE(field->text(), QStringLiteral("2"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12.5"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12."));
+
+        // 12. undone to 12, then 7 typed: the steps to 12. and 12.5 are gone.
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        field->end(false);
+        Run(field, QStringLiteral("7"));
+        QCOMPARE(field->text(), QStringLiteral("127"));
+        QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("127"));
+        const QStringList back = {QStringLiteral("12"), QStringLiteral("1"), QString(), QString()};
+        for (const QString& expected : back) {
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(field->text(), expected);
+        }
+        const QStringList forward = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("127"),
+                                     QStringLiteral("127")};
+        for (const QString& expected : forward) {
+            QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(field->text(), expected);
+        }
+    }
+
+    // A drag of text is answered while it moves over the field as its drop is: refused when the field
+    // would take nothing of it, so that a drag that moves text leaves its source as it was; a copy when the
+    // field keeps only part of it, cleaned like a paste, so that the source keeps every word; a move only
+    // when the field keeps it as it stands.
+    void dropsAreTakenWholeInPartOrRefused_data() {
         QTest::addColumn<int>("maximum");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("dropped");
-        QTest::addColumn<bool>("taken");
+        QTest::addColumn<Qt::DropAction>("answer");
         QTest::addColumn<QString>("result");
         QTest::newRow("no digit in it") << 9 << "6.4"
-                                        << "Moved to Oregon" << false << "6.4";
+                                        << "Moved to Oregon" << Qt::IgnoreAction << "6.4";
         QTest::newRow("only a point the box has") << 9 << "6.4"
-                                                  << "." << false << "6.4";
+                                                  << "." << Qt::IgnoreAction << "6.4";
         QTest::newRow("too long once cleaned") << 4 << "12"
-                                               << "345 lb" << false << "12";
+                                               << "345 lb" << Qt::IgnoreAction << "12";
         QTest::newRow("a number in words") << 9 << ""
-                                           << "pH 6,4 today" << true << "6.4";
+                                           << "pH 6,4 today" << Qt::CopyAction << "6.4";
         QTest::newRow("fits once cleaned") << 4 << ""
-                                           << "176 lb" << true << "176";
+                                           << "176 lb" << Qt::CopyAction << "176";
+        QTest::newRow("grouping dropped") << 9 << ""
+                                          << "4,480" << Qt::CopyAction << "4480";
+        QTest::newRow("a second point dropped") << 9 << "1.5"
+                                                << "2.5" << Qt::CopyAction << "1.525";
+        QTest::newRow("kept as it stands") << 9 << "1"
+                                           << "76" << Qt::MoveAction << "176";
     }
-    void dropsAreTakenOrRefusedWhole() {
+    void dropsAreTakenWholeInPartOrRefused() {
         QFETCH(int, maximum);
         QFETCH(QString, text);
         QFETCH(QString, dropped);
-        QFETCH(bool, taken);
+        QFETCH(Qt::DropAction, answer);
         QFETCH(QString, result);
         Fields f;
         TextField* const fields[] = {f.b.control, f.self.control};
         for (TextField* field : fields) {
             field->setMaxLength(maximum);
             field->setText(text);
-            const Qt::DropAction action = testenv::DropText(field, dropped, QPoint(field->width() - 2, 5));
-            QCOMPARE(action != Qt::IgnoreAction, taken);
+            const QPoint end(field->width() - 2, 5);
+            QCOMPARE(testenv::DragAnswer(field, dropped, end), answer);
+            QCOMPARE(field->text(), text);
+            QCOMPARE(testenv::DropText(field, dropped, end), answer);
             QCOMPARE(field->text(), result);
         }
     }

@@ -59,25 +59,49 @@ inline bool ChooseFromContextMenu(QWidget* box, const QString& name) {
     return !QApplication::activePopupWidget();
 }
 
-// Drops `text` dragged from another widget onto `box` at `at` (its middle when null), the drag offering
+// Moves `text`, dragged from another program, over `box` at `at` (its middle when null), the drag offering
+// to move or copy it, and returns what the box answers while the drag moves over it: what the dragging
+// program learns before the drop (and shows with its pointer). Qt::IgnoreAction when the box refuses it.
+inline Qt::DropAction DragAnswer(QWidget* box, const QString& text, QPoint at = {}) {
+    if (at.isNull())
+        at = QPoint(box->width() / 2, box->height() / 2);
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+    // Shift: the drag proposes to move the text, as a drag out of a text box does.
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    move.setAccepted(enter.isAccepted());
+    QApplication::sendEvent(box, &move);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(box, &leave);
+    return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+}
+
+// Drops `text` dragged from another program onto `box` at `at` (its middle when null), the drag offering
 // to move it. Returns the action the drop ended with: Qt::IgnoreAction when the box refused it, so that
-// the drag's source keeps its text; Qt::MoveAction when the source is to delete what was dragged.
+// the drag's source keeps its text; Qt::MoveAction when the source is to delete what was dragged. (A drag
+// between the program's own boxes is tested on a real window system: support/RealDrag.h.)
 inline Qt::DropAction DropText(QWidget* box, const QString& text, QPoint at = {}) {
     if (at.isNull())
         at = QPoint(box->width() / 2, box->height() / 2);
     QMimeData data;
     data.setText(text);
     const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
-    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(box, &enter);
-    if (!enter.isAccepted())
-        return Qt::IgnoreAction;
-    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    move.setAccepted(enter.isAccepted());
     QApplication::sendEvent(box, &move);
-    if (!move.isAccepted())
+    // A drag the box refused as it moved over it is not dropped there: the drag manager ends it.
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(box, &leave);
         return Qt::IgnoreAction;
-    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setDropAction(Qt::MoveAction);
+    }
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(move.dropAction());
     QApplication::sendEvent(box, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }

@@ -85,8 +85,9 @@ void BMIEntryWidgets::ApplySystem(bool metric) {
 }
 
 bool BMIEntryWidgets::eventFilter(QObject* watched, QEvent* event) {
-    // A popup closing over a box (its context menu) gives the focus back: that is no entering.
-    if (event->type() != QEvent::FocusIn || !Toolkit::MovesFocus(event))
+    // A popup closing over a box (its context menu) gives the focus back: that is no entering. A drop
+    // taken while the window is not active is.
+    if (!Toolkit::EntersBox(event))
         return QObject::eventFilter(watched, event);
     // The selected radio button passes the focus on; the focus event it no longer needs is dropped.
     if (watched == mControls.optImperial && mControls.optImperial->isChecked()) {

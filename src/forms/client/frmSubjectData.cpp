@@ -3,6 +3,7 @@
 #include "app/HelpSystem.h"
 #include "app/Services.h"
 #include "controls/NumericEditField.h"
+#include "controls/TextArea.h"
 #include "controls/TextField.h"
 #include "forms/client/BMIEntryWidgets.h"
 #include "forms/client/ClientRecordText.h"
@@ -189,7 +190,7 @@ void frmSubjectData::BuildControls() {
                             helvLabel, Qt::AlignRight | Qt::AlignVCenter, true);
 
     Frame8 = groupBox(p.Make<QGroupBox>(this, "Frame8", 4, 227, 403, 130), "Notes");
-    txtNotes = p.Make<QPlainTextEdit>(Frame8, "txtNotes", 10, 244, 392, 107);
+    txtNotes = p.Make<TextArea>(Frame8, "txtNotes", 10, 244, 392, 107);
     txtNotes->setFont(Toolkit::Font(QStringLiteral("Helvetica"), 11));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

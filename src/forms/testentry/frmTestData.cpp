@@ -4,6 +4,8 @@
 #include "app/Services.h"
 #include "controls/DateField.h"
 #include "controls/NumericEditField.h"
+#include "controls/TextArea.h"
+#include "controls/TextField.h"
 #include "controls/Time.h"
 #include "controls/TimeField.h"
 #include "forms/testentry/TestReadings.h"
@@ -249,13 +251,13 @@ void frmTestData::buildControls() {
     line(place, frame[6], "Line5", 56, 282, 110);
 
     // Temperature
-    auto* temperature = new QLineEdit;
+    auto* temperature = new TextField;
     place.Put(temperature, frame[7], "txtTemperature", 14, 366, 94, 22);
     temperature->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     temperature->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Comments
-    auto* comments = new QPlainTextEdit;
+    auto* comments = new TextArea;
     place.Put(comments, frame[8], "txtComments", 128, 182, 260, 205);
     comments->setFont(Font(QStringLiteral("Trebuchet MS"), 12));
     comments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -345,7 +347,7 @@ bool frmTestData::eventFilter(QObject* watched, QEvent* event) {
     // A popup opening over a box (its context menu) neither leaves nor enters it.
     if (!Toolkit::MovesFocus(event))
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
+    if (Toolkit::EntersBox(event)) {
         if (watched == txtSaltTest())
             txtSaltTest_GotFocus(txtSaltTest());
         else if (watched == txtSaltResult())

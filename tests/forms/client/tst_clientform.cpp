@@ -699,8 +699,9 @@ private Q_SLOTS:
     }
 
     // Every edit of the user's is held to a box's maximum length: keys, Ctrl+V, Shift+Insert, the
-    // context menu and a drop; a drop refused leaves its source as it was. Before, the menu's Paste let
-    // "California" into State, and "Oregon" dragged from the notes vanished from them.
+    // context menu and a drop, which is refused whole. Before, the menu's Paste let "California" into
+    // State. (That a refused drop leaves its source as it was is shown with real drags out of the real
+    // notes, in the test on a real window system.)
     void everyEditHeldToTheMaximumLength() {
         const auto subject = storedClient();
         subject->Notes = QStringLiteral("Moved to Oregon in May");
@@ -728,7 +729,7 @@ private Q_SLOTS:
             QCOMPARE(field->text(), before);
         }
 
-        // The word dragged from the notes onto State: refused, so the notes keep it.
+        // A word of the notes dropped onto State: refused.
         auto* notes = w<QPlainTextEdit>("txtNotes");
         QCOMPARE(testenv::DropText(box("txtState"), QStringLiteral("Oregon")), Qt::IgnoreAction);
         QCOMPARE(notes->toPlainText(), QStringLiteral("Moved to Oregon in May"));
@@ -752,6 +753,141 @@ private Q_SLOTS:
         QCOMPARE(subject->AddressState, QStringLiteral("OR"));
         QCOMPARE(subject->AddressZip, QStringLiteral("62701"));
         QCOMPARE(subject->Phone1, QStringLiteral("555-0100"));
+    }
+
+    // A drag of text is answered while it moves over a box, by the rule its drop follows, so that a
+    // program the text comes from learns the answer before the drop: refused where the box keeps none
+    // of it or it would pass the box's length, a copy where the box keeps only part of it. Before, every
+    // box but the BMI one accepted the drag and refused only at the drop, and the other program deleted
+    // the text it had been told moved.
+    void dragsAreAnsweredWhileTheyMove_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<Qt::DropAction>("answer");
+        QTest::newRow("Oregon onto State") << "txtState"
+                                           << "OR"
+                                           << "Oregon" << Qt::IgnoreAction;
+        QTest::newRow("OR onto the emptied State") << "txtState"
+                                                   << ""
+                                                   << "OR" << Qt::MoveAction;
+        QTest::newRow("abc onto Age") << "txtAge"
+                                      << "56"
+                                      << "abc" << Qt::IgnoreAction;
+        QTest::newRow("4 years onto the emptied Age") << "txtAge"
+                                                      << ""
+                                                      << "4 years" << Qt::CopyAction;
+        QTest::newRow("176 lb onto the emptied pounds") << "txtWeightLbs"
+                                                        << ""
+                                                        << "176 lb" << Qt::CopyAction;
+        QTest::newRow("22 onto the BMI") << "txtBMI"
+                                         << "21.5 - H"
+                                         << "22" << Qt::IgnoreAction;
+    }
+    void dragsAreAnsweredWhileTheyMove() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, dragged);
+        QFETCH(Qt::DropAction, answer);
+        QVERIFY(open(storedClient()));
+        QLineEdit* field = box(name.toLatin1().constData());
+        if (!field->isReadOnly())
+            field->setText(text);
+        QCOMPARE(testenv::DragAnswer(field, dragged), answer);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(testenv::DropText(field, dragged), answer);
+        if (answer == Qt::IgnoreAction)
+            QCOMPARE(field->text(), text);
+        else
+            QVERIFY(field->text() != text);
+    }
+
+    // A drop a box takes is the user's edit of that box, as typing there is: the form converts from the
+    // box dropped on, whichever box had the focus, also when the text comes from another program while the
+    // window is not active. Each drop is compared with the same text typed into the box. Before, the box
+    // that had the focus stayed the one converted from: 99.5 dropped on pounds came back as 99.
+    void aDropIsTheUsersEditOfTheBox_data() {
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<QString>("target");  // emptied by the user, then dropped on
+        QTest::addColumn<QString>("clicked"); // the box clicked before the drop
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("otherProgram");
+        for (const bool other : {false, true}) {
+            const char* from = other ? "from another program" : "from the window";
+            QTest::addRow("US: 99.5 on pounds, feet clicked, %s", from) << false << "txtWeightLbs"
+                                                                        << "txtHeightFeet"
+                                                                        << "99.5" << other;
+            QTest::addRow("metric: 70.5 on kg, metres clicked, %s", from) << true << "txtWeightKg"
+                                                                          << "txtHeightMeters"
+                                                                          << "70.5" << other;
+            QTest::addRow("metric: 1.805 on metres, kg clicked, %s", from) << true << "txtHeightMeters"
+                                                                           << "txtWeightKg"
+                                                                           << "1.805" << other;
+        }
+    }
+    void aDropIsTheUsersEditOfTheBox() {
+        QFETCH(bool, metric);
+        QFETCH(QString, target);
+        QFETCH(QString, clicked);
+        QFETCH(QString, dropped);
+        QFETCH(bool, otherProgram);
+        const char* const units[] = {"txtHeightFeet",   "txtHeightInches", "txtWeightLbs",
+                                     "txtHeightMeters", "txtWeightKg",     "txtBMI"};
+        QStringList shown[2];
+        QStringList stored[2];
+        bool focused = false;
+        for (const bool dropping : {true, false}) {
+            const auto subject = storedClient();
+            QVERIFY(open(subject));
+            if (metric)
+                clickMetric();
+            type(target.toLatin1().constData(), QString());
+            QLineEdit* into = box(target.toLatin1().constData());
+            box(clicked.toLatin1().constData())->setFocus(Qt::MouseFocusReason);
+            if (dropping) {
+                QWidget other;
+                if (otherProgram) {
+                    other.show();
+                    QApplication::setActiveWindow(&other);
+                    QVERIFY(QTest::qWaitForWindowActive(&other));
+                }
+                QVERIFY(testenv::DropText(into, dropped) != Qt::IgnoreAction);
+                if (otherProgram) {
+                    QApplication::setActiveWindow(dlg);
+                    QVERIFY(QTest::qWaitForWindowActive(dlg));
+                }
+                focused = into->hasFocus();
+            } else {
+                type(target.toLatin1().constData(), dropped);
+            }
+            QCOMPARE(into->text(), dropped);
+            for (const char* unit : units)
+                shown[dropping].append(box(unit)->text());
+            save();
+            stored[dropping] = fields(*subject);
+        }
+        QCOMPARE(shown[true], shown[false]);
+        QCOMPARE(stored[true], stored[false]);
+        QVERIFY(focused);
+    }
+
+    // Undo from the context menu of a plain box brings back its stored text whole, longer than the box
+    // as it is; the next key is held to the box's length again.
+    void menuUndoBringsBackALongerText() {
+        QVERIFY(open(storedClient()));
+        QLineEdit* zip = box("txtZipcode");
+        zip->setText(QStringLiteral("62701-1234 US"));
+        zip->setFocus(Qt::MouseFocusReason);
+        zip->end(false);
+        QTest::keyClick(zip, Qt::Key_Backspace);
+        QVERIFY(testenv::ChooseFromContextMenu(zip, QStringLiteral("Undo")));
+        QCOMPARE(zip->text(), QStringLiteral("62701-1234 US"));
+        QVERIFY(testenv::ChooseFromContextMenu(zip, QStringLiteral("Redo")));
+        QCOMPARE(zip->text(), QStringLiteral("62701-1234 U"));
+        QVERIFY(testenv::ChooseFromContextMenu(zip, QStringLiteral("Undo")));
+        QCOMPARE(zip->text(), QStringLiteral("62701-1234 US"));
+        QTest::keyClicks(zip, QStringLiteral("A"));
+        QCOMPARE(zip->text(), QStringLiteral("62701-1234 US"));
     }
 
     void resetOnANewClient() {

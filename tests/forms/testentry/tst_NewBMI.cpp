@@ -4,6 +4,7 @@
 #include "forms/testentry/RegisterTestWindows.h"
 #include "forms/testentry/frmTestData.h"
 #include "records/Module1.h"
+#include "support/EditActions.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void handOverToTheTestForm();
+    void dropFromAnotherProgram_data();
+    void dropFromAnotherProgram();
 
 private:
     NewBMI* open();
@@ -192,3 +195,53 @@ void NewBMITest::handOverToTheTestForm() {
 
 VELANTRY_TEST_MAIN(NewBMITest)
 #include "tst_NewBMI.moc"
+
+// Text dropped on a unit box from another program, while the dialog is not active, is the user's edit of
+// that box, as typing there is: the dialog converts from it, whichever box had the focus. Before, the box
+// that had the focus stayed the one converted from.
+void NewBMITest::dropFromAnotherProgram_data() {
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("99.5 on pounds, feet clicked") << false << "99.5";
+    QTest::newRow("70.5 on kg, metres clicked") << true << "70.5";
+}
+
+void NewBMITest::dropFromAnotherProgram() {
+    QFETCH(bool, metric);
+    QFETCH(QString, dropped);
+    QStringList shown[2];
+    float bmi[2] = {};
+    for (const bool dropping : {true, false}) {
+        NewBMI* dialog = open();
+        QLineEdit* height = metric ? dialog->txtHeightMeters() : dialog->txtHeightFeet();
+        QLineEdit* weight = metric ? dialog->txtWeightKg() : dialog->txtWeightLbs();
+        if (metric)
+            QTest::mouseClick(dialog->optMetric(), Qt::LeftButton);
+        type(height, metric ? QStringLiteral("1.75") : QStringLiteral("5"));
+        if (!metric)
+            type(dialog->txtHeightInches(), QStringLiteral("9"));
+        type(weight, QStringLiteral("150"));
+        type(weight, QString());
+        QTest::keyClick(weight, Qt::Key_Backspace);
+        height->setFocus(Qt::MouseFocusReason);
+        if (dropping) {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(testenv::DropText(weight, dropped) != Qt::IgnoreAction);
+        } else {
+            type(weight, dropped);
+        }
+        QCOMPARE(weight->text(), dropped);
+        const QLineEdit* const boxes[] = {dialog->txtHeightFeet(), dialog->txtHeightInches(),
+                                          dialog->txtWeightLbs(),  dialog->txtHeightMeters(),
+                                          dialog->txtWeightKg(),   dialog->txtBMI()};
+        for (const QLineEdit* box : boxes)
+            shown[dropping].append(box->text());
+        bmi[dropping] = dialog->BMIVal();
+        delete dialog;
+    }
+    QCOMPARE(shown[true], shown[false]);
+    QCOMPARE(bmi[true], bmi[false]);
+}

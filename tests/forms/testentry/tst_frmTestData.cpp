@@ -10,6 +10,7 @@
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void contextMenuReplacesTheSelectedValue();
     void undoBringsBackTheValueAndItsReadings();
     void refusedDropKeepsTheComments();
+    void aDropIsTheUsersEditOfTheBox_data();
+    void aDropIsTheUsersEditOfTheBox();
+    void undoKeysOfPlainAndReadOnlyBoxes();
     void closing_data();
     void closing();
     void bmiButtons();
@@ -685,8 +689,9 @@ void FrmTestDataTest::undoBringsBackTheValueAndItsReadings() {
     QCOMPARE(test->UPH, 6.4f);
 }
 
-// The comments dragged onto the urine pH, which keeps no digit of them: the drop is refused, so the
-// comments keep their text.
+// Words of the comments dropped on the urine pH, which keeps no digit of them: the drop is refused and
+// the box keeps its value. (That the comments keep their words is shown with real drags out of the real
+// box, in the test of text drags.)
 void FrmTestDataTest::refusedDropKeepsTheComments() {
     auto test = storedTest();
     test->Comments = QStringLiteral("feels well");
@@ -697,6 +702,94 @@ void FrmTestDataTest::refusedDropKeepsTheComments() {
     QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
     QCOMPARE(test->UPH, 6.4f);
     QCOMPARE(test->Comments, QStringLiteral("feels well"));
+}
+
+// A drop a box takes is the user's edit of that box, as typing there is: the form works the other
+// conductivity box out from the box dropped on, whichever box had the focus. Each drop is compared with
+// the same text typed at the same place. Before, the box with the focus stayed the one worked from: "9"
+// dropped before the reading 3.2 showed 93.2 with the old result, and the test was stored with a result
+// of 0.1.
+void FrmTestDataTest::aDropIsTheUsersEditOfTheBox_data() {
+    QTest::addColumn<bool>("onResult"); // dropped on the result, the reading clicked; else the reverse
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("9 before the reading, the result clicked") << false << "9";
+    QTest::newRow("45 before the result, the reading clicked") << true << "45";
+}
+
+void FrmTestDataTest::aDropIsTheUsersEditOfTheBox() {
+    QFETCH(bool, onResult);
+    QFETCH(QString, dropped);
+    QStringList shown[2];
+    TestData stored[2];
+    bool focused = false;
+    for (const bool dropping : {true, false}) {
+        auto test = storedTest();
+        frmTestData* form = open(test);
+        type(form->txtSaltTest(), QStringLiteral("3.2"));
+        QLineEdit* target = onResult ? form->txtSaltResult() : form->txtSaltTest();
+        QLineEdit* clicked = onResult ? form->txtSaltTest() : form->txtSaltResult();
+        clicked->setFocus(Qt::MouseFocusReason);
+        if (dropping) {
+            QPoint start(2, target->height() / 2);
+            for (int x = 1; x < target->width() && target->cursorPositionAt(start) != 0; ++x)
+                start.setX(x);
+            QVERIFY(testenv::DropText(target, dropped, start) != Qt::IgnoreAction);
+            focused = target->hasFocus();
+        } else {
+            target->setFocus(Qt::MouseFocusReason);
+            target->setCursorPosition(0);
+            QTest::keyClicks(target, dropped);
+        }
+        QVERIFY(target->text().startsWith(dropped));
+        for (const QLineEdit* box : std::initializer_list<const QLineEdit*>{
+                 form->txtSaltTest(), form->txtSaltResult(), form->txtCarbAdj(), form->txtUreaTotal(),
+                 form->txtUreaEffective()})
+            shown[dropping].append(box->text());
+        shown[dropping].append(form->chkMilliSiemens()->isChecked() ? "mS" : "uS");
+        QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
+        stored[dropping] = *test;
+        delete form;
+    }
+    QCOMPARE(shown[true], shown[false]);
+    QVERIFY(sameTest(stored[true], stored[false]));
+    QVERIFY(focused);
+}
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo in the free-text Temperature box as in every box beside it;
+// a read-only box edits nothing and leaves those keys to the window. Before, the pH average box kept the
+// keys from the window's own shortcuts.
+void FrmTestDataTest::undoKeysOfPlainAndReadOnlyBoxes() {
+    auto test = storedTest();
+    test->Temperature.clear();
+    frmTestData* form = open(test);
+    QLineEdit* temperature = form->txtTemperature();
+    type(temperature, QStringLiteral("98.6"));
+    QTest::keyClick(temperature, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(temperature->text() != QStringLiteral("98.6"));
+    QTest::keyClick(temperature, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(temperature->text(), QStringLiteral("98.6"));
+    QTest::keyClick(temperature, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(temperature, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(temperature->text(), QStringLiteral("98.6"));
+
+    int triggered = 0;
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* action = new QAction(form);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+        form->addAction(action);
+    }
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{form->txtBMI(), form->txtPhAverage()}) {
+        QVERIFY(box->isReadOnly());
+        box->setFocus(Qt::MouseFocusReason);
+        const QString before = box->text();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box->text(), before);
+    }
+    QCOMPARE(triggered, 6);
 }
 
 void FrmTestDataTest::closing_data() {

@@ -1,0 +1,115 @@
+#pragma once
+
+// For window tests on a real window system (xcb, under Xvfb): text dragged with the mouse as a user drags
+// it, through the window system's own events and drag manager, so that the drag's source sees what the
+// drop answered and deletes the text of a move itself.
+
+#include <QApplication>
+#include <QDrag>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+namespace testenv {
+
+// True on a window system with a drag manager of its own; the offscreen platform ends every drag at once.
+inline bool RealDrags() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Counts the drags that start while it watches (after the mouse button was released) and ends each at
+// once, so that a drag waiting for a release that never comes fails the test instead of stopping it. A
+// drag runs an event loop of its own: a tick of the watch inside a nested loop is a drag running.
+class DragWatch : public QObject {
+public:
+    DragWatch() : mBase(QThread::currentThread()->loopLevel()) {
+        connect(&mTick, &QTimer::timeout, this, [this] {
+            if (QThread::currentThread()->loopLevel() <= mBase)
+                return;
+            ++mDrags;
+            QDrag::cancel();
+        });
+        mTick.start(20);
+    }
+    int Drags() const { return mDrags; }
+
+private:
+    QTimer mTick;
+    int mBase;
+    int mDrags = 0;
+};
+
+// Where the characters from `from` to `to` of the box's text stand, in the coordinates of `window`: the
+// middle of the first line they cover.
+inline QPoint TextPoint(QPlainTextEdit* box, int from, int to, QWidget* window) {
+    QTextCursor start(box->document());
+    start.setPosition(from);
+    QTextCursor end(box->document());
+    end.setPosition(to);
+    const QRect first = box->cursorRect(start);
+    const QRect last = box->cursorRect(end);
+    const int right = last.top() == first.top() ? last.left() : first.left() + 4;
+    return box->viewport()->mapTo(window, QPoint((first.left() + right) / 2, first.center().y()));
+}
+
+// Selects characters `from` to `to` of the box, as a double click or a sweep of the mouse leaves them.
+inline void Select(QPlainTextEdit* box, int from, int to) {
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+}
+
+// The mouse's path of one drag in `window`: pressed at `press`, moved in steps of `step` until the drag
+// starts, then over to `drop` in a few moves, and released there. Returns the point of the move that
+// started the drag; a null point when none started.
+inline QPoint DragWithMouse(QWidget* window, QPoint press, QPoint step, QPoint drop) {
+    QWindow* win = window->windowHandle();
+    const int base = QThread::currentThread()->loopLevel();
+    QPoint at = press;
+    QPoint started;
+    int moves = 0;
+    bool released = false;
+    // Runs inside the drag's own event loop once the drag has started.
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() <= base)
+            return;
+        if (started.isNull())
+            started = at;
+        constexpr int kMoves = 5;
+        if (moves < kMoves) {
+            ++moves;
+            QTest::mouseMove(win, at + (drop - at) * moves / kMoves);
+            return;
+        }
+        during.stop();
+        released = true;
+        QTest::mouseRelease(win, Qt::LeftButton, {}, drop);
+    });
+    during.start(30);
+    QTest::mousePress(win, Qt::LeftButton, {}, press);
+    for (int i = 0; i < 40 && !released; ++i) {
+        at += step;
+        QTest::mouseMove(win, at);
+    }
+    during.stop();
+    if (!released)
+        QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+    return started;
+}
+
+// A click with the left button at `at` in `window`, as the window system delivers it.
+inline void ClickAt(QWidget* window, QPoint at) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// The middle of `widget` in the coordinates of `window`.
+inline QPoint MiddleOf(QWidget* widget, QWidget* window) {
+    return widget->mapTo(window, widget->rect().center());
+}
+
+} // namespace testenv
