@@ -2,6 +2,9 @@
 
 #include "pages/ReportText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace ChartFiles {
@@ -64,6 +67,49 @@ QString LinkPicture(QString page, const QString& pictureName) {
                              QStringLiteral("<img src='") +
                                  QString::fromLatin1(QUrl::toPercentEncoding(pictureName)));
     return page;
+}
+
+QString LinkedPicture(const QString& page) {
+    static const QString tag = QStringLiteral("<img src='");
+    const qsizetype start = page.indexOf(tag);
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + tag.size();
+    const qsizetype end = page.indexOf(QLatin1Char('\''), from);
+    const QStringView link = QStringView(page).mid(from, end < 0 ? -1 : end - from);
+    const qsizetype query = link.indexOf(QLatin1Char('?'));
+    if (query < 0 || !link.mid(query).startsWith(u"?o="))
+        return QString();
+    const QString name = QUrl::fromPercentEncoding(link.left(query).toUtf8());
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return QString();
+    return name;
+}
+
+QString SavedPictureName(const QString& pagePath) {
+    const QFileInfo pageFile(pagePath);
+    const QDir folder = pageFile.dir();
+    QString replaced;
+    // Only a plain file is read: opening a named pipe would wait for a writer.
+    QFile old(pagePath);
+    if (pageFile.isFile() && old.open(QIODevice::ReadOnly))
+        replaced = LinkedPicture(QString::fromUtf8(old.readAll()));
+
+    const QString derived = PictureName(pageFile.fileName());
+    const QString stem = derived.chopped(4); // without ".png"
+    for (qint64 n = 0;; ++n) {
+        const QString candidate =
+            n == 0 ? derived : stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".png");
+        // isSymLink() also sees a link whose target is missing, which exists() does not.
+        const QFileInfo entry(folder.filePath(candidate));
+        if (!entry.exists() && !entry.isSymLink())
+            return candidate;
+        // The replaced page's own picture, while it is a plain file: a link would be written through to
+        // the file it points to.
+        if (candidate == replaced && entry.isFile() && !entry.isSymLink())
+            return candidate;
+    }
 }
 
 } // namespace ChartFiles

@@ -6,6 +6,11 @@
 
 // The chart window's files: its templates, its temporary page, and the names and link of a chart page
 // saved as HTML with its picture beside it. The temporary picture "QZChart.png" belongs to ChartPage.h.
+//
+// A saved page's picture never replaces a file of the user's: it goes under the name derived from the
+// page's name (PictureName) when no file of that name is in the page's folder, and otherwise under the
+// first free name "stem-1.png", "stem-2.png", ... (SavedPictureName). The one picture it may replace is
+// the one that the page being replaced links, so a page saved again over itself replaces its own picture.
 namespace ChartFiles {
 
 inline const QString ChartTemplate = QStringLiteral("Velantry Chart Printout.htm");
@@ -31,5 +36,20 @@ QString PictureName(const QString& pageFileName);
 // "<img src='QZChart.png" becomes "<img src='" + the percent-encoded picture name; what followed the
 // temporary name (the "?o=" number and the rest of the tag) stays.
 QString LinkPicture(QString page, const QString& pictureName);
+
+// The picture that a chart page saved by this program links: the name in the page's first "<img src='"
+// link when that link is a name followed by "?o=" (the number that makes a browser load the picture
+// afresh), percent-decoded. Empty when the page has no such link, or when the name is not a plain file
+// name in the page's folder (empty, "." or "..", or with a "/" in it).
+QString LinkedPicture(const QString& page);
+
+// The file name under which the picture of a page written to `pagePath` goes beside it. The candidates
+// are the derived name PictureName(file name of `pagePath`) = stem + ".png", then stem + "-1.png",
+// stem + "-2.png", ...; the first one is taken that names no entry of the page's folder (no file,
+// folder or symbolic link, also a dangling one), or that is the picture which the page now at
+// `pagePath` links (LinkedPicture of its text, the page that the save replaces) while it is a plain file
+// there. A file at `pagePath` that cannot be read, or is not a chart page of ours, gives no picture the
+// right to be replaced.
+QString SavedPictureName(const QString& pagePath);
 
 } // namespace ChartFiles

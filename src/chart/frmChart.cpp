@@ -256,21 +256,27 @@ void frmChart::cmdPrint_Action() {
 }
 
 void frmChart::cmdSaveHTML_Action() {
-    SavePage(ChartFiles::SuggestedName(SubjectName, DateVal), [this](const QString& pagePath, QString& page) {
-        const QFileInfo pageFile(pagePath);
-        const QString pictureName = ChartFiles::PictureName(pageFile.fileName());
-        // Written under its final name at once: no other file in the user's folder is touched.
-        const platform::WholeFile::Result written =
-            ReportFiles::WritePng(pageFile.dir().filePath(pictureName), DrawOverlay);
-        if (!written) {
-            platform::Beep();
-            platform::MsgBox(QStringLiteral("The chart image '") + pictureName +
-                                 QStringLiteral("' was not able to be saved properly.") + kFreeSpace +
-                                 ReportFiles::FailureDetail(written.number, written.message),
-                             platform::IconStop, QStringLiteral("Error"));
-        }
-        page = ChartFiles::LinkPicture(page, pictureName);
-    });
+    // The page is written first and its picture only after it: a page that is refused (a read-only file
+    // of the user's) leaves the folder as it was. The picture's name is chosen before the page is
+    // written, while the page it replaces can still say which picture is its own.
+    QString pictureName;
+    const QString pagePath = SavePage(ChartFiles::SuggestedName(SubjectName, DateVal),
+                                      [&pictureName](const QString& path, QString& page) {
+                                          pictureName = ChartFiles::SavedPictureName(path);
+                                          page = ChartFiles::LinkPicture(page, pictureName);
+                                      });
+    if (pagePath.isEmpty())
+        return;
+    const platform::WholeFile::Result written =
+        ReportFiles::WritePng(QFileInfo(pagePath).dir().filePath(pictureName), DrawOverlay);
+    if (!written) {
+        // The page stays, linking the missing picture.
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("The chart image '") + pictureName +
+                             QStringLiteral("' was not able to be saved properly.") + kFreeSpace +
+                             ReportFiles::FailureDetail(written.number, written.message),
+                         platform::IconStop, QStringLiteral("Error"));
+    }
 }
 
 void frmChart::cmdClose_Action() {

@@ -50,6 +50,9 @@ public:
     QPushButton* cmdHelp() const;
 
     void cmdPrint_Action();
+    // Save as HTML: the page where the user chooses, then the chart picture beside it under a name that
+    // replaces no file of the user's (ChartFiles::SavedPictureName). A page that cannot be written is
+    // reported and nothing is written; a picture that cannot be written is reported, the page stays.
     void cmdSaveHTML_Action();
     void ShowExtraInfo_Action();
     void ShowRecommend_Action();

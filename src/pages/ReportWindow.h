@@ -42,8 +42,8 @@ public:
     };
 
     // Called by SavePage after the page's copy has been made and before it is written: `pagePath` is the
-    // file the page goes to, `page` the copy, which the hook may change (the chart writes its picture
-    // beside the page and points the page's image at it).
+    // file the page goes to (an older page there is still as it was), `page` the copy, which the hook may
+    // change (the chart chooses its picture's name beside the page and points the page's image at it).
     using SaveHook = std::function<void(const QString& pagePath, QString& page)>;
 
     explicit ReportWindow(Values values, QWidget* parent = nullptr);

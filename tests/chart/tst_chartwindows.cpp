@@ -8,20 +8,26 @@
 #include "pages/ReportFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/WidgetsBackend.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "support/Builders.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/HeadlessBrowser.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -44,6 +50,18 @@ int pixelsOf(const QImage& picture, QRgb color) {
             count += (picture.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
     return count;
 }
+
+// Every entry of the folder, hidden ones too, with its content (empty for a folder).
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        contents.insert(entry.fileName(), entry.isDir() ? QByteArray() : testenv::ReadFile(entry.filePath()));
+    return contents;
+}
+
+const QString kFreeSpace = " You should make sure you have free space on your primary hard drive, and report "
+                           "this error if the problem persists.";
 } // namespace
 
 class TestChartWindows : public QObject {
@@ -307,9 +325,7 @@ private Q_SLOTS:
             QVERIFY(testenv::ReadFile(temporary).contains("onload='window.print();'"));
             QVERIFY(QFileInfo::exists(ChartPage::TemporaryPicturePath()));
 
-            // An older picture of the derived name is replaced.
             const QString picture = documents() + "/Chart_annmarie_lee_20240303.png";
-            QVERIFY(QFile(picture).open(QIODevice::WriteOnly));
             dialogs.answer(documents() + "/Chart for Ann-Marie Lee (2024-03-03).html");
             w->cmdSaveHTML()->click();
             QCOMPARE(dialogs.calls().size(), 1);
@@ -325,18 +341,93 @@ private Q_SLOTS:
             QVERIFY(w->HTMLString.contains("window.print();"));
             QVERIFY(boxes.calls().isEmpty());
 
-            // A picture that cannot be written is reported with the reason; the page is written all the same.
-            QVERIFY(QDir().mkpath(documents() + "/Report.png"));
+            // A picture that cannot be written (here: the page fits on the disk, the picture does not) is
+            // reported; the page is written all the same and links the missing picture.
+            QByteArray png;
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && w->DrawOverlay.save(&buffer, "PNG"));
+            const qsizetype pageSize = w->HTMLString.toUtf8().size();
+            QVERIFY(png.size() > pageSize + 1024);
             dialogs.answer(documents() + "/Report.htm");
-            w->cmdSaveHTML()->click();
-            QCOMPARE(boxes.calls().size(), 1);
+            {
+                testenv::FullDisk disk(rlim_t(pageSize + 1024));
+                QVERIFY(disk.active());
+                w->cmdSaveHTML()->click();
+            }
             QCOMPARE(
-                boxes.texts()[0],
-                QString("The chart image 'Report.png' was not able to be saved properly. You should make "
-                        "sure you have free space on your primary hard drive, and report this error if "
-                        "the problem persists.\n\nFurther info: Is a directory"));
+                boxes.texts(),
+                QStringList{"The chart image 'Report.png' was not able to be saved properly." + kFreeSpace});
             QVERIFY(testenv::ReadFile(documents() + "/Report.htm").contains("src='Report.png?o="));
+            QVERIFY(!QFileInfo::exists(documents() + "/Report.png"));
         }));
+    }
+
+    // Save as HTML beside a picture of the user's, in the real save dialog: nothing is asked, the user's
+    // picture stays byte for byte and the chart's takes the next free name. Saved again over that page
+    // (the dialog's question answered Yes), the page's own picture is replaced and no other name is taken.
+    void savedPictureKeepsTheUsersFile() {
+        chart({1, 2});
+        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
+        const auto restore = qScopeGuard([previous] { platform::SetFileDialogHandler(previous); });
+        testenv::MessageBoxRecorder boxes;
+        QTemporaryDir dir(documents() + "/savedXXXXXX");
+        const QByteArray photo = "\x89PNG the user's own picture";
+        QVERIFY(testenv::WriteFile(dir.filePath("mine.png"), photo));
+        QVERIFY(driveChart([&](frmChart* w) {
+            const auto save = [w] { w->cmdSaveHTML()->click(); };
+            const QImage chartPicture = w->DrawOverlay.convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(testenv::TypeIntoFileDialog(save, dir.filePath("mine"), true), QString());
+            QCOMPARE(testenv::ReadFile(dir.filePath("mine.png")), photo);
+            QVERIFY(testenv::ReadFile(dir.filePath("mine.htm")).contains("<img src='mine-1.png?o="));
+            QCOMPARE(QImage(dir.filePath("mine-1.png")).convertToFormat(QImage::Format_RGB32), chartPicture);
+
+            QVERIFY(testenv::WriteFile(dir.filePath("mine-1.png"), "an older picture"));
+            QCOMPARE(testenv::TypeIntoFileDialog(save, dir.filePath("mine"), true),
+                     QString("mine.htm already exists.\nDo you want to replace it?"));
+            QVERIFY(testenv::ReadFile(dir.filePath("mine.htm")).contains("<img src='mine-1.png?o="));
+            QCOMPARE(QImage(dir.filePath("mine-1.png")).convertToFormat(QImage::Format_RGB32), chartPicture);
+            QCOMPARE(testenv::ReadFile(dir.filePath("mine.png")), photo);
+            QCOMPARE(folderContents(dir.path()).keys(), (QStringList{"mine-1.png", "mine.htm", "mine.png"}));
+        }));
+        QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // A page the user made read-only, chosen and its replacing confirmed, is refused with the page's
+    // message, and nothing in its folder changes: not the picture beside it, even when the page is an
+    // earlier chart page that links it, and no new picture. As the user: permissions do not stop root.
+    void refusedPageLeavesTheFolderAsItWas_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("a page of the user's") << QByteArray("<p>the user's page</p>");
+        QTest::newRow("an earlier chart page") << QByteArray("<body>\n<img src='ro.png?o=7' width='541'>");
+    }
+    void refusedPageLeavesTheFolderAsItWas() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        QFETCH(QByteArray, page);
+        chart({1});
+        QTemporaryDir dir;
+        QVERIFY(testenv::WriteFile(dir.filePath("ro.htm"), page));
+        QVERIFY(testenv::WriteFile(dir.filePath("ro.png"), "the user's picture"));
+        QVERIFY(QFile::setPermissions(dir.filePath("ro.htm"), QFileDevice::ReadOwner |
+                                                                  QFileDevice::ReadGroup |
+                                                                  QFileDevice::ReadOther));
+        const QMap<QString, QByteArray> before = folderContents(dir.path());
+        QVERIFY(driveChart([&](frmChart* w) {
+            const auto asUser = testenv::RunAsUser(dir.path(), [&] {
+                testenv::MessageBoxRecorder boxes;
+                testenv::FileDialogScript dialogs;
+                dialogs.answer(dir.filePath("ro.htm"));
+                w->cmdSaveHTML_Action();
+                return boxes.texts();
+            });
+            QVERIFY(asUser);
+            QCOMPARE(*asUser,
+                     QStringList{"The chart file which should have been created could not be found." +
+                                 kFreeSpace + "\n\nFurther info: Permission denied"});
+        }));
+        const QMap<QString, QByteArray> after = folderContents(dir.path());
+        QCOMPARE(after.keys(), before.keys());
+        for (const QString& name : before.keys())
+            QCOMPARE(after[name], before[name]);
     }
 
     // Before the first build, Print and Save as HTML do nothing.
