@@ -3,12 +3,12 @@
 #include "pages/ReportText.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
+#include "storage/FileSystem.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <cerrno>
 
 namespace ReportFiles {
 
@@ -56,9 +56,7 @@ QString TemporaryPath(const QString& fileName) {
 }
 
 QString FailureDetail(int number, const QString& reason) {
-    if (number == ENOSPC || number == EDQUOT || number == EFBIG || reason.isEmpty())
-        return QString();
-    return QStringLiteral("\n\nFurther info: ") + reason;
+    return FileSystem::FailureDetail(number, reason);
 }
 
 namespace {

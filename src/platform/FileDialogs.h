@@ -26,7 +26,8 @@ QString GetOpenFileName(const QString& filter, const QString& startFolder = QStr
 // Asks for a file to write; the dialog appends defaultSuffix to a name without one (with keptEndings, to
 // a name ending in none of them; to "x." as "x.htm") and confirms replacing an existing file. A typed name
 // of a folder, relative to the folder the dialog shows or absolute, opens that folder in the dialog, and a
-// name ending in "/" is never a file's. An empty result means the user cancelled.
+// name ending in "/" is never a file's; "~" and "~user" begin in the home folder and in that user's. A
+// name too long for its folder is refused with a message. An empty result means the user cancelled.
 QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
                         const QString& defaultSuffix, const QStringList& keptEndings = {});
 

@@ -7,12 +7,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <algorithm>
+#include <cerrno>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -100,24 +105,60 @@ public:
             QFileDialog::accept();
             return;
         }
+        const QString file = withEnding(path);
+        // Qt refuses a name longer than its folder allows without a word, and counts its characters where
+        // the limit is in bytes ("é" takes two): here the bytes are counted, the user is told, and the box
+        // keeps the name as it was typed.
+        if (tooLong(file)) {
+            MsgBox(QStringLiteral("The name is too long for this folder. Choose a shorter name."),
+                   StyleOK | IconExclamation, windowTitle());
+            return;
+        }
         // The file name box takes a new text only without the focus.
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
-        selectFile(withEnding(path));
+        selectFile(file);
         QFileDialog::accept();
     }
 
 private:
-    // The typed name as Qt reads it, but relative to the folder the dialog shows: an absolute path as it
-    // is, "~" and "~/..." in the home folder unless the folder shown holds an entry of that name.
+    // The typed name as Qt reads it, but relative to the folder the dialog shows (QDir::filePath keeps an
+    // absolute path as it is). A name beginning with "~" names an entry of the folder shown when there is
+    // one; otherwise "~" and "~/..." lie in the home folder and "~user" and "~user/..." in that user's
+    // home folder, and a "~name" of no user stays a name in the folder shown, as in Qt's own dialog.
     QString resolved(const QString& typed) const {
-        if (QDir::isAbsolutePath(typed))
-            return typed;
         const QString inFolder = directory().filePath(typed);
-        if ((typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/"))) &&
-            !QFileInfo::exists(inFolder))
-            return QDir::homePath() + typed.mid(1);
-        return inFolder;
+        if (!typed.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder))
+            return inFolder;
+        const qsizetype slash = typed.indexOf(QLatin1Char('/'));
+        const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
+        const QString home = user.isEmpty() ? QDir::homePath() : homeOf(user);
+        if (home.isEmpty())
+            return inFolder;
+        return slash < 0 ? home : home + typed.mid(slash);
+    }
+
+    // The home folder of the user of that name in the system's user list; empty for no such user.
+    static QString homeOf(const QString& user) {
+        const QByteArray name = QFile::encodeName(user);
+        const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        int error = 0;
+        while ((error = getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+            buffer.resize(buffer.size() * 2);
+        if (error != 0 || !found || !found->pw_dir)
+            return QString();
+        return QFile::decodeName(found->pw_dir);
+    }
+
+    // True when the file's name, in the bytes the system gets, is longer than its folder allows. A folder
+    // that does not exist or sets no limit refuses nothing here.
+    static bool tooLong(const QString& file) {
+        const QFileInfo info(file);
+        const long limit = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+        return limit >= 0 && QFile::encodeName(info.fileName()).size() > limit;
     }
 
     // The file that will be written: the default suffix is added to a name that ends in none of the kept

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <new>
 
 namespace FileSystem {
@@ -67,15 +68,16 @@ QByteArray finishWriting(ValueFile::Writer& writer) {
 }
 
 // The data file's sequence (with the kind marker 0 in front of the flags for an all-data exchange file),
-// written whole to `target`, readable by its owner alone. False when it could not be built or written.
-bool writeAllData(const QString& target, bool exchange) {
+// written whole to `target`, readable by its owner alone. On failure, why it could not be built or
+// written.
+platform::WholeFile::Result writeAllData(const QString& target, bool exchange) {
     try {
         WriteWholeFile(target, DataSetBytes(exchange));
-        return true;
-    } catch (const velantry::RuntimeError&) {
-        return false;
+        return {true, QString(), 0};
+    } catch (const velantry::RuntimeError& e) {
+        return {false, e.message(), e.number()};
     } catch (const std::bad_alloc&) {
-        return false;
+        return {false, QStringLiteral("Out of memory."), ENOMEM};
     }
 }
 
@@ -199,23 +201,37 @@ bool SaveDAT(const QString& path) {
     if (dataFile && !Module1::Save_On_Exit)
         return false;
     const QString target = dataFile ? AppDataFile : path;
-    if (!target.isEmpty() && writeAllData(target, !dataFile))
-        return true;
+    platform::WholeFile::Result written;
+    if (!target.isEmpty()) {
+        written = writeAllData(target, !dataFile);
+        if (written)
+            return true;
+    }
 
-    // The Desktop copy: the same file under its own name on the Desktop, as often as the user asks.
+    // The Desktop copy: the same file under its own name on the Desktop, as often as the user asks. An
+    // export's question ends with the system's reason for the failure, as the other exports' messages do.
     const QString copyName = dataFile ? DataFileName : QFileInfo(path).fileName();
     QString named = dataFile ? DataFileName : QDir::toNativeSeparators(path);
     for (;;) {
-        Module1::TMB = platform::MsgBox(saveFailureMessage(named), platform::IconStop | platform::StyleYesNo,
-                                        QStringLiteral("Error!"));
+        const QString detail = dataFile ? QString() : FailureDetail(written.number, written.message);
+        Module1::TMB = platform::MsgBox(saveFailureMessage(named) + detail,
+                                        platform::IconStop | platform::StyleYesNo, QStringLiteral("Error!"));
         if (Module1::TMB != platform::AnswerYes)
             return false;
         const QString desktop = platform::Paths::Get(Location::Desktop);
         const QString copy = desktop + QLatin1Char('/') + copyName;
-        if (!desktop.isEmpty() && QDir().mkpath(desktop) && writeAllData(copy, !dataFile))
+        written = desktop.isEmpty() || !QDir().mkpath(desktop) ? platform::WholeFile::Result()
+                                                               : writeAllData(copy, !dataFile);
+        if (written)
             return true;
         named = QDir::toNativeSeparators(copy);
     }
+}
+
+QString FailureDetail(int number, const QString& reason) {
+    if (number == ENOSPC || number == EDQUOT || number == EFBIG || reason.isEmpty())
+        return QString();
+    return QStringLiteral("\n\nFurther info: ") + reason;
 }
 
 void MakeNewDAT() {

@@ -43,9 +43,14 @@ void LoadDAT();
 // velantry::ExitProgram with `exitCode`; Module1 stays as it was.
 void TakeDataFile(FileReader::Content&& content, const QString& fileName, int exitCode);
 // Empty path: rewrites the data file (only while Module1::Save_On_Exit is set). A path: writes an
-// all-data exchange file there. A failed write offers a Desktop copy. Returns whether the file (or,
-// failing that, the Desktop copy) was written.
+// all-data exchange file there. A failed write offers a Desktop copy; for an exchange file the question
+// ends with the reason (FailureDetail). Returns whether the file (or, failing that, the Desktop copy) was
+// written.
 bool SaveDAT(const QString& path = QString());
+// What follows the message about a file that could not be written, given the system's error number and
+// text for the failure: nothing for a full disk or file size limit (ENOSPC, EDQUOT, EFBIG), which the
+// messages already ask the user to mend; otherwise a blank line and "Further info: " with the reason.
+QString FailureDetail(int number, const QString& reason);
 // A new data set: no clients, the preferences of a new file; saved at once.
 void MakeNewDAT();
 

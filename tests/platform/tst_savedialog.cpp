@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <pwd.h>
+#include <unistd.h>
 
 // The real save dialog, typed into as a user would: a name that must end in one of the kept endings gets
 // the default suffix through the dialog, replacing an existing file of the final name is asked about,
@@ -176,6 +178,38 @@ private Q_SLOTS:
         QTest::newRow("file name with a space") << "new file"
                                                 << ""
                                                 << "" << shown + "/new file.moa";
+        // "~" is the home folder and "~user" that user's home folder, as in Qt's own dialog; a "~name" of
+        // no user is a name in the folder shown. ("root" is a user on every system; its home folder is
+        // the one the system's user list gives, not the test's home folder.)
+        QTest::newRow("home folder") << "~"
+                                     << "{home}"
+                                     << ""
+                                     << "{home}/inside.moa";
+        QTest::newRow("home folder /") << "~/"
+                                       << "{home}"
+                                       << ""
+                                       << "{home}/inside.moa";
+        QTest::newRow("user's home folder") << "~root"
+                                            << "{root's home}"
+                                            << ""
+                                            << "{root's home}/inside.moa";
+        QTest::newRow("user's home folder /") << "~root/"
+                                              << "{root's home}"
+                                              << ""
+                                              << "{root's home}/inside.moa";
+        QTest::newRow("file in a user's home folder") << "~root/report"
+                                                      << ""
+                                                      << ""
+                                                      << "{root's home}/report.moa";
+        QTest::newRow("no such user /") << "~nosuchuser/" << shown << "~nosuchuser/" << shown + "/inside.moa";
+        QTest::newRow("no such user") << "~nosuchuser"
+                                      << ""
+                                      << "" << shown + "/~nosuchuser.moa";
+        QTest::newRow("no such user's file") << "~nosuchuser/report"
+                                             << ""
+                                             << "" << shown + "/~nosuchuser/report.moa";
+        QTest::newRow("folder named with ~") << "~nosuchuser's letters" << shown + "/~nosuchuser's letters"
+                                             << "" << shown + "/~nosuchuser's letters/inside.moa";
     }
     void typedFolder() {
         QFETCH(QString, typed);
@@ -184,18 +218,29 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QTemporaryDir root;
         const QString home = QDir::homePath();
+        const passwd* rootUser = getpwnam("root");
+        const QString rootHome = rootUser ? QFile::decodeName(rootUser->pw_dir) : QString();
+        if (shows.contains(QStringLiteral("{root's home}")) ||
+            answer.contains(QStringLiteral("{root's home}"))) {
+            if (rootHome.isEmpty() || rootHome == home || !QFileInfo(rootHome).isDir())
+                QSKIP("The user root has no home folder of its own here.");
+        }
         const auto expand = [&](QString text) {
             return text.replace(QStringLiteral("{root}"), root.path())
-                .replace(QStringLiteral("{home}"), home);
+                .replace(QStringLiteral("{home}"), home)
+                .replace(QStringLiteral("{root's home}"), rootHome);
         };
         const QDir dir(root.path());
-        for (const char* folder : {"shown/Letters", "shown/my letters", "empty"})
+        for (const char* folder :
+             {"shown/Letters", "shown/my letters", "shown/~nosuchuser's letters", "empty"})
             QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
         QVERIFY(QFile::link(QStringLiteral("Letters"), dir.filePath(QStringLiteral("shown/linked"))));
         for (const QString& name :
              {QStringLiteral("Letters"), QStringLiteral("my letters"), QStringLiteral("linked"),
               QStringLiteral("newdir"), QStringLiteral("new file"), QStringLiteral("~/Letters at home"),
-              QStringLiteral("Letters/report")})
+              QStringLiteral("Letters/report"), QStringLiteral("~"), QStringLiteral("~root"),
+              QStringLiteral("~nosuchuser"), QStringLiteral("~root/report"),
+              QStringLiteral("~nosuchuser/report")})
             QVERIFY(dir.mkpath(QStringLiteral("same names/") + name));
         QVERIFY(QDir(home).mkpath(QStringLiteral("Letters at home")));
         const QString formerWorking = QDir::currentPath();
@@ -247,6 +292,81 @@ private Q_SLOTS:
             QVERIFY2(question.isEmpty(), qPrintable(question + " in " + where));
             if (open)
                 QVERIFY2(boxAfter == expand(box), qPrintable(boxAfter + " in " + where));
+        }
+    }
+
+    // A new file's name that is longer than the folder allows once it has its ending is refused with a
+    // message over the dialog (Qt's own dialog just stayed open), and the name box keeps what was typed.
+    // The limit counts the bytes of the name as the system gets it: "é" takes two. After the message a
+    // shorter name is written in the folder shown.
+    void tooLongName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        const QString e = QStringLiteral("é");
+        QTest::newRow("ending takes it past the limit") << QString(252, u'a') << true;
+        QTest::newRow("at the limit with its ending") << QString(251, u'a') << false;
+        QTest::newRow("typed with its ending") << QString(252, u'a') + ".moa" << true;
+        QTest::newRow("two-byte letters past the limit") << e.repeated(126) << true;
+        QTest::newRow("two-byte letters at the limit") << e.repeated(125) + "a" << false;
+        QTest::newRow("in a folder") << "Letters/" + QString(252, u'a') << true;
+    }
+    void tooLongName() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QTemporaryDir folder;
+        if (pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX) != 255)
+            QSKIP("The temporary folder's file system does not allow names of 255 bytes.");
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Letters")));
+        QString result = QStringLiteral("(not answered)");
+        QStringList messages;
+        bool overDialog = false;
+        bool open = false;
+        QString boxAfter;
+        QString shownAfter;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                   folder.path(), QStringLiteral("suggested.moa"),
+                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setCompleter(nullptr);
+                name->setFocus();
+                const auto enter = [&](const QString& text) {
+                    name->setText(text);
+                    testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
+                                                     [&](QMessageBox* box) {
+                                                         messages << box->text();
+                                                         overDialog =
+                                                             box->parent() == dialog &&
+                                                             box->icon() == QMessageBox::Warning &&
+                                                             box->textFormat() == Qt::PlainText &&
+                                                             box->standardButtons() == QMessageBox::Ok;
+                                                         box->button(QMessageBox::Ok)->click();
+                                                     });
+                };
+                enter(typed);
+                open = dialog->isVisible();
+                if (!open)
+                    return;
+                boxAfter = name->text();
+                shownAfter = dialog->directory().absolutePath();
+                enter(QStringLiteral("short"));
+            });
+        if (refused) {
+            QCOMPARE(messages, QStringList{QStringLiteral(
+                                   "The name is too long for this folder. Choose a shorter name.")});
+            QVERIFY(overDialog);
+            QVERIFY(open);
+            QCOMPARE(boxAfter, typed);
+            QCOMPARE(shownAfter, folder.path());
+            QCOMPARE(result, folder.filePath(QStringLiteral("short.moa")));
+        } else {
+            QCOMPARE(messages, QStringList());
+            QVERIFY(!open);
+            QCOMPARE(result, folder.filePath(typed + ".moa"));
         }
     }
 

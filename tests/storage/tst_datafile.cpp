@@ -67,15 +67,17 @@ class TestDataFile : public QObject {
     // Runs `save` as the user, its message boxes answered with `answers`: what it returned ("1" or "0"),
     // then the style, title and text of each box. Permissions do not stop root; see testenv::RunAsUser.
     std::optional<QStringList> saveAsUser(const std::function<bool()>& save, const QList<int>& answers) {
-        return testenv::RunAsUser(mRoot->path(), [&] {
-            testenv::MessageBoxRecorder boxes;
-            for (int answer : answers)
-                boxes.answer(answer);
-            QStringList report{QString::number(save())};
-            for (const auto& call : boxes.calls())
-                report << QString::number(call.style) << call.title << call.text;
-            return report;
-        });
+        return testenv::RunAsUser(mRoot->path(), [&] { return saveAnswered(save, answers); });
+    }
+    // The same, as this process's user.
+    static QStringList saveAnswered(const std::function<bool()>& save, const QList<int>& answers) {
+        testenv::MessageBoxRecorder boxes;
+        for (int answer : answers)
+            boxes.answer(answer);
+        QStringList report{QString::number(save())};
+        for (const auto& call : boxes.calls())
+            report << QString::number(call.style) << call.title << call.text;
+        return report;
     }
 
     // Loads the data file; returns the message that ended the program, or an empty text.
@@ -695,6 +697,46 @@ private Q_SLOTS:
         Module1::Save_On_Exit = false;
         QVERIFY(FileSystem::SaveDAT(target));
         QVERIFY(!FileSystem::SaveDAT());
+    }
+
+    // A refused all-data export: the save-failure question names the chosen file and ends with the
+    // system's reason, unless the disk is full (the question already asks the user to make room). The
+    // file stays as it was.
+    void allDataExportFailureReason_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("ending"); // empty: the question gives no reason
+        QTest::newRow("read-only file") << false << "\n\nFurther info: Permission denied";
+        QTest::newRow("full disk") << true << "";
+    }
+    void allDataExportFailureReason() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, ending);
+        if (!fullDisk)
+            VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        Module1::Subjects = {richClient(), richClient()};
+        const QString target = mRoot->path() + QStringLiteral("/all.moa");
+        QVERIFY(testenv::WriteFile(target, "old"));
+        if (!fullDisk)
+            QVERIFY(QFile::setPermissions(target, kReadOnly));
+        const auto save = [target] { return FileSystem::SaveDAT(target); };
+        std::optional<QStringList> asked;
+        if (fullDisk) {
+            testenv::FullDisk disk(16);
+            QVERIFY(disk.active());
+            asked = saveAnswered(save, {platform::AnswerNo});
+        } else {
+            asked = saveAsUser(save, {platform::AnswerNo});
+        }
+        QVERIFY(asked);
+        QCOMPARE(asked->size(), 4);
+        QCOMPARE(asked->mid(0, 3), (QStringList{"0", "20", "Error!"}));
+        const QString question = asked->at(3);
+        QVERIFY2(question.startsWith(QStringLiteral("File error attempting to save ") + target +
+                                     QStringLiteral(" file! The saved file may now be corrupted.")),
+                 qPrintable(question));
+        const QString contact = FileSystem::SupportEmail + QStringLiteral(".");
+        QVERIFY2(question.endsWith(contact + ending), qPrintable(question));
+        QCOMPARE(testenv::ReadFile(target), QByteArray("old"));
     }
 
     void exchangeWriters() {
