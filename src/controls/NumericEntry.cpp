@@ -36,6 +36,14 @@ qsizetype DigitsBefore(const QString& s, qsizetype at) {
     return digits;
 }
 
+// Whether the run of digits right before the character at `at` is zeros only ("0", "00"): no number
+// written with grouping starts with a zero, so a separator after such a run is the decimal point.
+bool ZerosBefore(const QString& s, qsizetype at) {
+    const qsizetype digits = DigitsBefore(s, at);
+    return digits > 0 && std::all_of(s.begin() + (at - digits), s.begin() + at,
+                                     [](QChar c) { return c == QLatin1Char('0'); });
+}
+
 // How DecimalPointIndex reads a text.
 struct Reading {
     // A digit follows the end of the text (the field's own digits after an inserted text).
@@ -43,8 +51,8 @@ struct Reading {
     // Separators that no digit follows are dropped unless the text has no other: then the first of them
     // is the point (a typed point waiting for its digits).
     bool keepLoneTrailing = true;
-    // A lone separator between a group of one to three digits and one of exactly three is read by this
-    // locale's grouping character; without one it is the point.
+    // A lone separator between a group of one to three digits (not zeros only) and one of exactly three
+    // is read by this locale's grouping character; without one it is the point.
     const QLocale* locale = nullptr;
 };
 
@@ -71,7 +79,7 @@ qsizetype DecimalPointIndex(const QString& s, const Reading& reading = {}) {
     if (separators.size() == 1) {
         const qsizetype at = separators.front();
         const qsizetype before = DigitsBefore(s, at);
-        if (reading.locale && before >= 1 && before <= 3 && GroupFollows(s, at) &&
+        if (reading.locale && before >= 1 && before <= 3 && !ZerosBefore(s, at) && GroupFollows(s, at) &&
             reading.locale->groupSeparator() == QString(s[at]))
             return -1;
         return at;

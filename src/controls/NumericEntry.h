@@ -48,7 +48,8 @@ struct Edited {
 //   after it) is dropped and decides nothing ("1760," gives 1760, "5 ft." gives 5);
 // - one separator alone, with one to three digits before it and exactly three after it in the inserted
 //   text ("1,234", "4,480", "12.345"), is grouping where `locale` groups digits with that character ("," in
-//   English and in C, "." in German) and the point otherwise;
+//   English and in C, "." in German) and the point otherwise; but when the digits before it are zeros
+//   only ("0,125", "00,125") it is the point in every locale, as nobody groups digits behind a lone 0;
 // - any other one separator is the point; several follow RemoveNonNumeric's rules.
 // When the field already held a point, the first point of the result stays and the other is dropped.
 // The caret ends after what was inserted.

@@ -2,11 +2,17 @@
 
 #include "controls/KeyText.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStringList>
+
 TimeField::TimeField(QWidget* parent) : SegmentField(parent), MyTime(std::make_shared<::Time>(true)) {
     // Text dropped into the field would show a time the field does not hold.
     setAcceptDrops(false);
-    // An edit of the text field's own (such as a paste from the context menu) does not change the
-    // time, so the text goes back to showing the time the field holds.
+    // An edit of the text field's own (such as Ctrl+V in a field that is not Editable, which leaves its
+    // keys to the text field) does not change the time, so the text goes back to showing the time the
+    // field holds.
     connect(this, &QLineEdit::textEdited, this, [this] { DrawTime(); });
 }
 
@@ -172,6 +178,19 @@ bool TimeField::Event_KeyDown(const QString& key) {
 }
 
 // --- events of the text field ---
+
+void TimeField::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The entries as the text field names them (its own translations included), without their keys.
+    const QStringList editing = {QLineEdit::tr("&Undo"), QLineEdit::tr("&Redo"), QLineEdit::tr("Cu&t"),
+                                 QLineEdit::tr("&Paste"), QLineEdit::tr("Delete")};
+    for (QAction* action : menu->actions()) {
+        if (editing.contains(action->text().section(QLatin1Char('\t'), 0, 0)))
+            action->setEnabled(false);
+    }
+    menu->popup(e->globalPos());
+}
 
 void TimeField::Event_Open() {
     setReadOnly(false);

@@ -47,6 +47,9 @@ Q_SIGNALS:
 protected:
     // Receives every key as a one-character text (arrows as 28 to 31, Tab as 9); true consumes it.
     bool Event_KeyDown(const QString& key) override;
+    // The text field's own menu with Undo, Redo, Cut, Paste and Delete greyed: the text is built from
+    // the time and changed by keys only. Copy and Select All work.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void Event_Open() override;

@@ -493,6 +493,54 @@ private Q_SLOTS:
         QCOMPARE(NumericEntry::RemoveNonNumeric(text), cleaned);
         QCOMPARE(NumericEntry::CaretAfterClean(text, caret), caretAfter);
     }
+
+    // Text pasted over a box's whole text, read under the desktop's number format: a lone separator
+    // before a group of three is grouping where the desktop groups with it, except behind zeros only.
+    void pastedNumberReading_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result");
+        for (const char* locale : {"C", "en_US", "de_DE", "fr_FR"}) {
+            const QString l = QString::fromLatin1(locale);
+            QTest::addRow("%s: 0,125", locale) << l << "0,125"
+                                               << "0.125";
+            QTest::addRow("%s: 0.125", locale) << l << "0.125"
+                                               << "0.125";
+            QTest::addRow("%s: 00,125", locale) << l << "00,125"
+                                                << "00.125";
+            QTest::addRow("%s: 0,1250", locale) << l << "0,1250"
+                                                << "0.1250";
+            QTest::addRow("%s: ,125", locale) << l << ",125"
+                                              << ".125";
+        }
+        for (const char* locale : {"C", "en_US"}) {
+            const QString l = QString::fromLatin1(locale);
+            QTest::addRow("%s: 10,125 is grouped", locale) << l << "10,125"
+                                                           << "10125";
+            QTest::addRow("%s: 10.125", locale) << l << "10.125"
+                                                << "10.125";
+        }
+        QTest::newRow("de_DE: 10,125") << "de_DE"
+                                       << "10,125"
+                                       << "10.125";
+        QTest::newRow("de_DE: 10.125 is grouped") << "de_DE"
+                                                  << "10.125"
+                                                  << "10125";
+        QTest::newRow("fr_FR: 10,125") << "fr_FR"
+                                       << "10,125"
+                                       << "10.125";
+    }
+
+    void pastedNumberReading() {
+        QFETCH(QString, locale);
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        const QString text = QStringLiteral("72");
+        const NumericEntry::Edited edited = NumericEntry::CleanInsertion(
+            text, 0, static_cast<int>(text.size()), pasted, false, QLocale(locale));
+        QCOMPARE(edited.text, result);
+        QCOMPARE(edited.caret, result.size());
+    }
 };
 
 VELANTRY_TEST_MAIN(TestEntryLogic)

@@ -1,5 +1,6 @@
 #include "controls/TimeField.h"
 #include "platform/Clock.h"
+#include "support/EditActions.h"
 #include "support/KeyScript.h"
 #include "support/TestEnvironment.h"
 
@@ -329,8 +330,8 @@ private Q_SLOTS:
         QCOMPARE(w.control->selectedText(), QStringLiteral("AM"));
     }
 
-    // The text always shows the time the field holds: an edit of the text field's own (a paste from the
-    // context menu, say) is undone at once.
+    // The text always shows the time the field holds: an edit of the text field's own (a paste, say) is
+    // undone at once.
     void textAlwaysShowsTheTime() {
         TimeWindow w(At(9, 30), false, true, true);
         QVERIFY(w.ShowAndFocus());
@@ -339,6 +340,28 @@ private Q_SLOTS:
         w.control->paste();
         QCOMPARE(w.control->text(), QStringLiteral("09:30 AM"));
         QCOMPARE(w.control->Time()->Hours(), 9);
+    }
+
+    // The field is edited by keys only: its context menu greys the entries that would edit the text and
+    // leaves Copy and Select All.
+    void contextMenuOffersNoEditing() {
+        TimeWindow w(At(9, 30), false, true, true);
+        QVERIFY(w.ShowAndFocus());
+        QApplication::clipboard()->setText(QStringLiteral("05:00 PM"));
+        QMenu* menu = testenv::OpenContextMenu(w.control);
+        QVERIFY(menu);
+        for (const char* name : {"Undo", "Redo", "Cut", "Paste", "Delete"}) {
+            const QAction* entry = testenv::MenuEntry(menu, QString::fromLatin1(name));
+            QVERIFY2(entry, name);
+            QVERIFY2(!entry->isEnabled(), name);
+        }
+        QVERIFY(testenv::MenuEntry(menu, QStringLiteral("Select All"))->isEnabled());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(testenv::ChooseFromContextMenu(w.control, QStringLiteral("Copy")));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("09"));
+        QCOMPARE(w.control->text(), QStringLiteral("09:30 AM"));
+        QCOMPARE(w.control->selectedText(), QStringLiteral("09"));
     }
 
     // Escape and Return go on to the window even in an editable field, which consumes every other key.

@@ -5,6 +5,7 @@
 #include "questionnaire/RegisterQuestionnaireWindows.h"
 #include "questionnaire/frmQnA.h"
 #include "records/Module1.h"
+#include "support/EditActions.h"
 #include "support/FullDisk.h"
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -489,6 +491,21 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls()[0].style, 16);
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error"));
         QCOMPARE(testenv::OpenedUrls().size(), 0);
+    }
+
+    // The context menu opening over an answer box and closing again is no entering of the box, which
+    // scrolls the box into view: the page the user scrolled by hand stays where it is.
+    void contextMenuOverAnAnswerKeepsTheScroll() {
+        open(std::make_shared<SubjectData>());
+        QCOMPARE(focusAndTick(5), 287);
+        scroll()->setValue(250);
+        QMenu* menu = testenv::OpenContextMenu(field(5)->viewport());
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(field(5)->hasFocus());
+        page()->Timer1_Action();
+        QCOMPARE(scroll()->value(), 250);
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -993,6 +994,53 @@ private Q_SLOTS:
         w<QPushButton>("cmdHelp")->click();
         QCOMPARE(testenv::OpenedUrls().size(), urls + 1);
         QVERIFY(testenv::OpenedUrls().last().toString().endsWith(QStringLiteral("/Help/w_subdata.htm")));
+    }
+
+    // A popup opening over the skin list and closing again is no leaving of the list: a stored tone of 0
+    // keeps no row selected, where leaving the list selects the row it shows. The list has no context
+    // menu of its own (a right click opens none), so a menu opens over it as any popup does.
+    void popupOverTheSkinListIsNoLeaving() {
+        auto subject = storedClient();
+        subject->SkinTone = 0;
+        QVERIFY(open(subject));
+        auto* skin = w<QListWidget>("cmbSkin");
+        skin->setFocus(Qt::TabFocusReason);
+        QMenu menu;
+        QAction* entry = menu.addAction(QStringLiteral("Entry"));
+        menu.popup(skin->mapToGlobal(skin->rect().center()));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(QApplication::activePopupWidget(), &menu);
+        menu.setActiveAction(entry);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(skin->hasFocus());
+        QVERIFY(skin->selectedItems().isEmpty());
+        save();
+        QCOMPARE(subject->SkinTone, 0);
+    }
+
+    // The context menu opening over the inches box and closing again is no entering of the box, which
+    // selects a 0 so that a key replaces it: the caret put before the 0 stays, and a 1 typed there makes
+    // 10 inches.
+    void contextMenuOverTheInchesBoxKeepsTheCaret() {
+        QVERIFY(open(std::make_shared<SubjectData>()));
+        clickMetric();
+        type("txtHeightMeters", QStringLiteral("1.83"));
+        QTest::mouseClick(w<QRadioButton>("optImperial"), Qt::LeftButton);
+        QLineEdit* inches = box("txtHeightInches");
+        QTest::mouseClick(inches, Qt::LeftButton, {}, QPoint(inches->width() - 3, inches->height() / 2));
+        QTRY_COMPARE(inches->selectedText(), QStringLiteral("0"));
+        QTest::keyClick(inches, Qt::Key_Home);
+        QVERIFY(!inches->hasSelectedText());
+        QMenu* menu = testenv::OpenContextMenu(inches);
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(inches->hasFocus());
+        QVERIFY(!inches->hasSelectedText());
+        QTest::keyClicks(inches, QStringLiteral("1"));
+        QCOMPARE(inches->text(), QStringLiteral("10"));
+        QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("2.083"));
     }
 };
 
