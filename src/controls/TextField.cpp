@@ -304,33 +304,34 @@ TextField::DropResult TextField::JudgeDrop(const QDropEvent* e) {
     return result;
 }
 
-void TextField::AnswerDrag(QDragMoveEvent* e) {
-    switch (JudgeDrop(e).kind) {
-    case DropKind::Refused:
-        e->ignore();
-        break;
-    case DropKind::Whole:
-        e->acceptProposedAction();
-        break;
-    case DropKind::Part:
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        break;
-    }
+void TextField::HideDropCaret() {
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
 }
 
 void TextField::dragEnterEvent(QDragEnterEvent* e) {
-    // The line edit's enter shows the drop caret; the answer is the field's own. A refused enter still
-    // gets the moves that follow, each answered again.
-    QLineEdit::dragEnterEvent(e);
-    if (e->source() != this)
-        AnswerDrag(e);
+    // A refused enter still gets the moves that follow, each answered again.
+    dragMoveEvent(e);
 }
 
 void TextField::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->source() == this) {
+        QLineEdit::dragMoveEvent(e);
+        return;
+    }
+    const DropKind kind = JudgeDrop(e).kind;
+    if (kind == DropKind::Refused) {
+        // No drop caret, and the caret stays where it was.
+        e->ignore();
+        HideDropCaret();
+        return;
+    }
+    // The line edit shows the drop caret where the text would go and accepts the proposed action.
     QLineEdit::dragMoveEvent(e);
-    if (e->source() != this)
-        AnswerDrag(e);
+    if (kind == DropKind::Part) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    }
 }
 
 void TextField::dropEvent(QDropEvent* e) {
@@ -342,6 +343,7 @@ void TextField::dropEvent(QDropEvent* e) {
     // Refused: a drag that moves text then leaves its source as it was.
     if (JudgeDrop(e).kind == DropKind::Refused) {
         e->ignore();
+        HideDropCaret();
         return;
     }
     // The focus first, so that the window follows this field's edit; its handlers may have changed the
@@ -351,6 +353,7 @@ void TextField::dropEvent(QDropEvent* e) {
     switch (result.kind) {
     case DropKind::Refused:
         e->ignore();
+        HideDropCaret();
         return;
     case DropKind::Whole:
         e->acceptProposedAction();

@@ -108,8 +108,8 @@ private:
         Edited edited;
     };
     DropResult JudgeDrop(const QDropEvent* e);
-    // Gives a drag moving over the field the answer its drop would get.
-    void AnswerDrag(QDragMoveEvent* e);
+    // Takes away the caret that shows where a drop would go.
+    void HideDropCaret();
 
     State Current() const;
     // Undo (backwards) or Redo (forward): the line edit's own for a field without a history of its own.
