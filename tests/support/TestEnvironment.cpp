@@ -362,6 +362,7 @@ void PrepareEnvironment() {
     QDir().mkpath(root + QStringLiteral("/home/Desktop"));
     QDir().mkpath(root + QStringLiteral("/home/Documents"));
 }
+
 void AfterApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Harrowkin"));
     QCoreApplication::setApplicationName(QStringLiteral("Velantry"));
