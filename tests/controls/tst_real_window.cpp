@@ -161,6 +161,7 @@ private Q_SLOTS:
         if (window == QLatin1String("questionnaire")) {
             QCOMPARE(w.source->toPlainText(), QStringLiteral("Moved to  in May"));
             QCOMPARE(static_cast<QPlainTextEdit*>(w.target)->toPlainText(), QStringLiteral("Oregon"));
+            QVERIFY(w.target->hasFocus()); // the drop is the user's edit of that answer
         } else {
             QCOMPARE(w.source->toPlainText(), before);
         }
