@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -17,6 +18,22 @@
 // and the answer is the file the dialog accepted.
 class TestSaveDialog : public QObject {
     Q_OBJECT
+
+    // The dialog's name box, ready to be typed into: no completer's popup in the way, the focus in it.
+    static QLineEdit* NameBox(QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name) {
+            name->setCompleter(nullptr);
+            name->setFocus();
+        }
+        return name;
+    }
+    // Puts `text` in the name box and presses Return; a message box that opens then is handed to
+    // `answer`, which closes it.
+    static void Enter(QLineEdit* name, const QString& text, const std::function<void(QMessageBox*)>& answer) {
+        name->setText(text);
+        testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); }, answer);
+    }
 
 private Q_SLOTS:
     void initTestCase() { platform::InstallWidgetsBackend(); }
@@ -264,17 +281,13 @@ private Q_SLOTS:
                                                        {QStringLiteral(".moa")});
                 },
                 [&](QFileDialog* dialog) {
-                    QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QLineEdit* name = NameBox(dialog);
                     QVERIFY(name);
-                    name->setCompleter(nullptr);
-                    name->setFocus();
                     const auto enter = [&](const QString& text) {
-                        name->setText(text);
-                        testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
-                                                         [&](QMessageBox* asked) {
-                                                             question = asked->text();
-                                                             asked->button(QMessageBox::Yes)->click();
-                                                         });
+                        Enter(name, text, [&](QMessageBox* asked) {
+                            question = asked->text();
+                            asked->button(QMessageBox::Yes)->click();
+                        });
                     };
                     enter(expand(typed));
                     open = dialog->isVisible();
@@ -330,22 +343,16 @@ private Q_SLOTS:
                                                    QStringLiteral("moa"), {QStringLiteral(".moa")});
             },
             [&](QFileDialog* dialog) {
-                QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QLineEdit* name = NameBox(dialog);
                 QVERIFY(name);
-                name->setCompleter(nullptr);
-                name->setFocus();
                 const auto enter = [&](const QString& text) {
-                    name->setText(text);
-                    testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
-                                                     [&](QMessageBox* box) {
-                                                         messages << box->text();
-                                                         overDialog =
-                                                             box->parent() == dialog &&
-                                                             box->icon() == QMessageBox::Warning &&
-                                                             box->textFormat() == Qt::PlainText &&
-                                                             box->standardButtons() == QMessageBox::Ok;
-                                                         box->button(QMessageBox::Ok)->click();
-                                                     });
+                    Enter(name, text, [&](QMessageBox* box) {
+                        messages << box->text();
+                        overDialog = box->parent() == dialog && box->icon() == QMessageBox::Warning &&
+                                     box->textFormat() == Qt::PlainText &&
+                                     box->standardButtons() == QMessageBox::Ok;
+                        box->button(QMessageBox::Ok)->click();
+                    });
                 };
                 enter(typed);
                 open = dialog->isVisible();
