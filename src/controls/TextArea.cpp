@@ -38,8 +38,7 @@ void TextArea::StopAutoScroll() {
 }
 
 void TextArea::dropEvent(QDropEvent* e) {
-    // Text moved inside the box is already where the user works.
-    if (!isReadOnly() && e->source() != viewport() && e->mimeData()->hasText())
+    if (!isReadOnly() && e->mimeData()->hasText())
         Toolkit::TakeFocusForDrop(this);
     QPlainTextEdit::dropEvent(e);
 }

@@ -304,9 +304,22 @@ TextField::DropResult TextField::JudgeDrop(const QDropEvent* e) {
     return result;
 }
 
-void TextField::HideDropCaret() {
+void TextField::Answer(QDropEvent* e, DropKind kind) {
     QDragLeaveEvent leave;
-    QLineEdit::dragLeaveEvent(&leave);
+    switch (kind) {
+    case DropKind::Refused:
+        // No drop caret, and the caret stays where it was.
+        e->ignore();
+        QLineEdit::dragLeaveEvent(&leave);
+        break;
+    case DropKind::Whole:
+        e->acceptProposedAction();
+        break;
+    case DropKind::Part:
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        break;
+    }
 }
 
 void TextField::dragEnterEvent(QDragEnterEvent* e) {
@@ -320,18 +333,10 @@ void TextField::dragMoveEvent(QDragMoveEvent* e) {
         return;
     }
     const DropKind kind = JudgeDrop(e).kind;
-    if (kind == DropKind::Refused) {
-        // No drop caret, and the caret stays where it was.
-        e->ignore();
-        HideDropCaret();
-        return;
-    }
-    // The line edit shows the drop caret where the text would go and accepts the proposed action.
-    QLineEdit::dragMoveEvent(e);
-    if (kind == DropKind::Part) {
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-    }
+    // The line edit shows the drop caret where the text would go.
+    if (kind != DropKind::Refused)
+        QLineEdit::dragMoveEvent(e);
+    Answer(e, kind);
 }
 
 void TextField::dropEvent(QDropEvent* e) {
@@ -342,27 +347,16 @@ void TextField::dropEvent(QDropEvent* e) {
     }
     // Refused: a drag that moves text then leaves its source as it was.
     if (JudgeDrop(e).kind == DropKind::Refused) {
-        e->ignore();
-        HideDropCaret();
+        Answer(e, DropKind::Refused);
         return;
     }
     // The focus first, so that the window follows this field's edit; its handlers may have changed the
     // field, so the drop is judged again.
     Toolkit::TakeFocusForDrop(this);
     const DropResult result = JudgeDrop(e);
-    switch (result.kind) {
-    case DropKind::Refused:
-        e->ignore();
-        HideDropCaret();
+    Answer(e, result.kind);
+    if (result.kind == DropKind::Refused)
         return;
-    case DropKind::Whole:
-        e->acceptProposedAction();
-        break;
-    case DropKind::Part:
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        break;
-    }
     accepting = true;
     Apply(result.edited.text, result.edited.caret);
     accepting = false;

@@ -108,8 +108,9 @@ private:
         Edited edited;
     };
     DropResult JudgeDrop(const QDropEvent* e);
-    // Takes away the caret that shows where a drop would go.
-    void HideDropCaret();
+    // Gives a drag moving over the field, or its drop, the answer for that kind: refused (the caret that
+    // shows where a drop would go is taken away), the proposed action, or a copy.
+    void Answer(QDropEvent* e, DropKind kind);
 
     State Current() const;
     // Undo (backwards) or Redo (forward): the line edit's own for a field without a history of its own.
