@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -92,9 +93,37 @@ void TextField::setText(const QString& text) {
     programWriting = false;
 }
 
+QString TextField::OneLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            // CR LF is one break.
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            line += QLatin1Char(' ');
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+bool TextField::HasLineBreak(const QString& text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return true;
+    }
+    return false;
+}
+
 TextField::Edited TextField::AfterInsertion(const QString& text, int from, int to, const QString& inserted,
                                             bool) const {
-    return {text.left(from) + inserted + text.mid(to), static_cast<int>(from + inserted.size())};
+    const QString line = OneLine(inserted);
+    return {text.left(from) + line + text.mid(to), static_cast<int>(from + line.size())};
 }
 
 TextField::State TextField::Current() const {
@@ -223,8 +252,7 @@ bool TextField::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         const KeyCommand command = CommandOf(static_cast<QKeyEvent*>(e));
         // A read-only field edits nothing: its keys are left to the window, as the line edit leaves them.
-        const bool own = !isReadOnly() && (command == KeyCommand::Undo || command == KeyCommand::Redo ||
-                                           (command == KeyCommand::Paste && CleansInsertions));
+        const bool own = !isReadOnly() && command != KeyCommand::None;
         if (own) {
             // The field's keys: no shortcut of the window takes them.
             e->accept();
@@ -239,9 +267,35 @@ bool TextField::event(QEvent* e) {
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress && !CleansInsertions && !isReadOnly()) {
+        // A key whose text holds a line break (a text typed by a tool, several characters in one event)
+        // goes in as one line; the line edit would insert it as it stands. A break alone (Return) is no
+        // text the line edit inserts, and is left to it.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString typed = k->text();
+        if (!typed.isEmpty() && typed.front().isPrint() && HasLineBreak(typed) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            InsertTypedKey(typed);
+            e->accept();
+            return true;
+        }
+    }
     bool handled = false;
     AsUser([&] { handled = QLineEdit::event(e); });
     return handled;
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent* e) {
+    // An input method's commit enters as one line, as typed and pasted text do. A field that cleans what
+    // it is given cleans the commit its own way.
+    if (CleansInsertions || !HasLineBreak(e->commitString())) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent oneLine(e->preeditString(), e->attributes());
+    oneLine.setCommitString(OneLine(e->commitString()), e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&oneLine);
+    e->setAccepted(oneLine.isAccepted());
 }
 
 void TextField::InsertTypedKey(const QString& key) {
@@ -269,14 +323,8 @@ void TextField::contextMenuEvent(QContextMenuEvent* e) {
     add(EntryText("&Copy", QKeySequence::Copy), selected, [this] { copy(); });
     if (editable) {
         const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
-        add(EntryText("&Paste", QKeySequence::Paste), clipboardText, [this] {
-            AsUser([this] {
-                if (CleansInsertions)
-                    PasteAsUser();
-                else
-                    paste();
-            });
-        });
+        add(EntryText("&Paste", QKeySequence::Paste), clipboardText,
+            [this] { AsUser([this] { PasteAsUser(); }); });
         add(QStringLiteral("Delete"), !text().isEmpty() && hasSelectedText(),
             [this] { AsUser([this] { del(); }); });
     }
@@ -295,7 +343,8 @@ TextField::DropResult TextField::JudgeDrop(const QDropEvent* e) {
     DropResult result{DropKind::Refused, AfterInsertion(current, at, at, dropped, false)};
     if (result.edited.text == current || !Fits(result.edited.text, current))
         return result;
-    const bool whole = result.edited.text == current.left(at) + dropped + current.mid(at);
+    // Line breaks become spaces in any field: that keeps every word, and the drag may move them.
+    const bool whole = result.edited.text == current.left(at) + OneLine(dropped) + current.mid(at);
     if (whole)
         result.kind = DropKind::Whole;
     else if (e->possibleActions() & Qt::CopyAction)
@@ -364,7 +413,7 @@ void TextField::dropEvent(QDropEvent* e) {
 
 void TextField::mouseReleaseEvent(QMouseEvent* e) {
     // The middle button pastes the mouse selection where the press put the caret.
-    if (CleansInsertions && e->button() == Qt::MiddleButton && !isReadOnly() &&
+    if (e->button() == Qt::MiddleButton && !isReadOnly() &&
         QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
         PasteAsUser(QClipboard::Selection);

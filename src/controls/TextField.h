@@ -12,7 +12,9 @@ class QValidator;
 //
 // Every way the user edits is one of the field's own: keys, the mouse (the middle button's paste, a
 // drop) and its context menu, whose actions run as the user's edits although the menu runs them after
-// the field's event handling has returned.
+// the field's event handling has returned. The field holds one line: a line break in text the user
+// enters (typed by a tool, pasted, dropped, an input method's commit) becomes a space, and the maximum
+// length counts the text after that. Text the program sets is kept as it is.
 //
 // A drag of text from another widget or program is judged while it moves over the field, by the rule the
 // drop follows, so that the pointer shows the answer and the drag's source learns it: a drop the field
@@ -53,17 +55,22 @@ protected:
 
     // What the user's edit leaves in the field: `inserted` (typed when `typedKey`, else pasted or dropped)
     // in place of the characters from `from` to `to` of the field's `text`, and the caret after it. Here
-    // the inserted text as it stands; a field that cleans what the user enters returns its cleaned text.
+    // the inserted text as one line (OneLine); a field that cleans what the user enters returns its cleaned
+    // text.
     struct Edited {
         QString text;
         int caret = 0;
     };
     virtual Edited AfterInsertion(const QString& text, int from, int to, const QString& inserted,
                                   bool typedKey) const;
-    // True for a field that puts every insertion of the user's through AfterInsertion (pastes, drops, the
-    // middle button's paste; its own typed keys through InsertAsUser) and keeps its own history of
-    // values for Undo and Redo, one typed key or one paste a step: rewriting its text after each edit
-    // would make the line edit forget its own.
+    // `text` as one line: each line break (CR, LF, CR LF, U+2028, U+2029) becomes one space.
+    static QString OneLine(const QString& text);
+    static bool HasLineBreak(const QString& text);
+    // Pastes, drops and the middle button's paste go through AfterInsertion in every field. True for a
+    // field whose cleaning changes more than line breaks: its typed keys go through InsertAsUser too, its
+    // input method's commits are its own to clean, and it keeps its own history of values for Undo and
+    // Redo, one typed key or one paste a step (rewriting its text after each edit would make the line edit
+    // forget its own).
     bool CleansInsertions = false;
 
     // Puts `inserted` in place of the selection (or at the caret) as the user's edit, through
@@ -80,6 +87,7 @@ protected:
 
     bool event(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;

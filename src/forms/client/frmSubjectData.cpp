@@ -122,9 +122,9 @@ void frmSubjectData::BuildControls() {
     const QFont trebuchet12 = Toolkit::Font(QStringLiteral("Trebuchet MS"), 12);
 
     Frame2 = groupBox(p.Make<QGroupBox>(this, "Frame2", 4, 4, 125, 45), "* First Name");
-    txtFName = field(p.Make<QLineEdit>(Frame2, "txtFName", 9, 21, 114, 21), arial12);
+    txtFName = field(p.Make<TextField>(Frame2, "txtFName", 9, 21, 114, 21), arial12);
     Frame9 = groupBox(p.Make<QGroupBox>(this, "Frame9", 132, 4, 125, 45), "* Last Name");
-    txtLName = field(p.Make<QLineEdit>(Frame9, "txtLName", 137, 21, 114, 21), arial12);
+    txtLName = field(p.Make<TextField>(Frame9, "txtLName", 137, 21, 114, 21), arial12);
     Frame4 = groupBox(p.Make<QGroupBox>(this, "Frame4", 261, 4, 99, 45), "Gender");
     cmbGender = p.Make<QComboBox>(Frame4, "cmbGender", 268, 20, 85, 21);
     cmbGender->setFont(arial12);
@@ -158,16 +158,16 @@ void frmSubjectData::BuildControls() {
     cmbSkin->viewport()->installEventFilter(this);
     UpDownSkin = p.Make<UpDownArrows>(Frame7, "UpDownSkin", 195, 67, 13, 21);
     Frame14 = groupBox(p.Make<QGroupBox>(this, "Frame14", 218, 51, 189, 45), "Occupation");
-    txtOccupation = field(p.Make<QLineEdit>(Frame14, "txtOccupation", 224, 69, 178, 21), arial11);
+    txtOccupation = field(p.Make<TextField>(Frame14, "txtOccupation", 224, 69, 178, 21), arial11);
 
     Frame6 = groupBox(p.Make<QGroupBox>(this, "Frame6", 4, 98, 189, 43), "Religion");
-    txtReligion = field(p.Make<QLineEdit>(Frame6, "txtReligion", 10, 115, 177, 21), arial11);
+    txtReligion = field(p.Make<TextField>(Frame6, "txtReligion", 10, 115, 177, 21), arial11);
     Frame13 = groupBox(p.Make<QGroupBox>(this, "Frame13", 197, 98, 210, 43), "E-mail address");
-    txtEmail = field(p.Make<QLineEdit>(Frame13, "txtEmail", 203, 115, 199, 21), arial11);
+    txtEmail = field(p.Make<TextField>(Frame13, "txtEmail", 203, 115, 199, 21), arial11);
 
     Frame10 = groupBox(p.Make<QGroupBox>(this, "Frame10", 4, 141, 223, 86), "Home Address");
-    txtAddress = field(p.Make<QLineEdit>(Frame10, "txtAddress", 15, 159, 201, 20), arial11);
-    txtCity = field(p.Make<QLineEdit>(Frame10, "txtCity", 14, 199, 89, 20), arial11);
+    txtAddress = field(p.Make<TextField>(Frame10, "txtAddress", 15, 159, 201, 20), arial11);
+    txtCity = field(p.Make<TextField>(Frame10, "txtCity", 14, 199, 89, 20), arial11);
     txtState = field(p.Make<TextField>(Frame10, "txtState", 106, 199, 39, 20), arial11, 3, true);
     txtZipcode = field(p.Make<TextField>(Frame10, "txtZipcode", 148, 199, 67, 20), arial11, 10);
     const QFont helvLabel = Toolkit::Font(QStringLiteral("Helvetica"), 10);

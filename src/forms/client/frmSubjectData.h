@@ -86,9 +86,9 @@ private:
     bool mForwardingWheel = false;
 
     QGroupBox* Frame2 = nullptr;
-    QLineEdit* txtFName = nullptr;
+    TextField* txtFName = nullptr;
     QGroupBox* Frame9 = nullptr;
-    QLineEdit* txtLName = nullptr;
+    TextField* txtLName = nullptr;
     QGroupBox* Frame4 = nullptr;
     QComboBox* cmbGender = nullptr;
     QGroupBox* Frame3 = nullptr;
@@ -99,14 +99,14 @@ private:
     QListWidget* cmbSkin = nullptr;
     UpDownArrows* UpDownSkin = nullptr;
     QGroupBox* Frame14 = nullptr;
-    QLineEdit* txtOccupation = nullptr;
+    TextField* txtOccupation = nullptr;
     QGroupBox* Frame6 = nullptr;
-    QLineEdit* txtReligion = nullptr;
+    TextField* txtReligion = nullptr;
     QGroupBox* Frame13 = nullptr;
-    QLineEdit* txtEmail = nullptr;
+    TextField* txtEmail = nullptr;
     QGroupBox* Frame10 = nullptr;
-    QLineEdit* txtAddress = nullptr;
-    QLineEdit* txtCity = nullptr;
+    TextField* txtAddress = nullptr;
+    TextField* txtCity = nullptr;
     TextField* txtState = nullptr;
     TextField* txtZipcode = nullptr;
     QLabel* Label8 = nullptr;

@@ -1,0 +1,155 @@
+#include "controls/NumericEditField.h"
+#include "controls/TextField.h"
+#include "support/EditActions.h"
+#include "support/KeyScript.h"
+#include "support/TestEnvironment.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+// Puts `text` into the focused `box` at its caret (the end of its text) the way named `way`, as a user does.
+void Enter(QLineEdit* box, const QString& way, const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (way == QLatin1String("Ctrl+V")) {
+        clipboard->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+        clipboard->setText(text);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu Paste")) {
+        clipboard->setText(text);
+        QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
+    } else if (way == QLatin1String("middle button")) {
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    } else if (way == QLatin1String("drop")) {
+        testenv::DropText(box, text, QPoint(box->width() - 4, box->height() / 2));
+    } else if (way == QLatin1String("typed")) {
+        // One key event carrying the whole text, as a tool that types for the user may send it.
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &release);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+    } else {
+        QFAIL("unknown way");
+    }
+}
+
+// Shows the window on the window system and gives the control the focus.
+template <class Control> bool ShowFocused(keyscript::Window<Control>& w) {
+    w.window.show();
+    if (!QTest::qWaitForWindowExposed(&w.window))
+        return false;
+    w.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w.window))
+        return false;
+    w.control->setFocus(Qt::OtherFocusReason);
+    return w.control->hasFocus();
+}
+
+const QStringList kWays = {QStringLiteral("Ctrl+V"),      QStringLiteral("Shift+Insert"),
+                           QStringLiteral("menu Paste"),  QStringLiteral("middle button"),
+                           QStringLiteral("drop"),        QStringLiteral("typed"),
+                           QStringLiteral("input method")};
+} // namespace
+
+// The project's one-line text box, on a real window system (the middle button's paste needs the mouse
+// selection of X11).
+class TestTextField : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("the middle button's paste needs a window system with a mouse selection (X11)");
+    }
+
+    // Text with line breaks entering a box after "ab" by each of the user's ways: each break (CR, LF,
+    // CR LF, U+2028, U+2029) becomes one space, and Ctrl+Z gives back the box as it was.
+    void lineBreaksBecomeSpaces_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("result");
+        const QList<std::pair<const char*, QString>> texts = {
+            {"LF", QStringLiteral("Oregon\nin")},
+            {"CR LF", QStringLiteral("Oregon\r\nin")},
+            {"CR", QStringLiteral("Oregon\rin")},
+            {"LF CR, two breaks", QStringLiteral("Oregon\n\rin")},
+            {"U+2028", QStringLiteral("Oregon") + QChar(QChar::LineSeparator) + QStringLiteral("in")},
+            {"U+2029", QStringLiteral("Oregon") + QChar(QChar::ParagraphSeparator) + QStringLiteral("in")},
+            {"breaks at both ends", QStringLiteral("x\r\n\r\nOregon\n")},
+            {"none", QStringLiteral("Oregon in")},
+        };
+        for (const QString& way : kWays) {
+            for (const auto& [name, text] : texts) {
+                QString result = text;
+                result.replace(QLatin1String("\r\n"), QLatin1String(" "));
+                result.replace(QLatin1Char('\r'), QLatin1Char(' '));
+                result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                result.replace(QChar(QChar::LineSeparator), QLatin1Char(' '));
+                result.replace(QChar(QChar::ParagraphSeparator), QLatin1Char(' '));
+                QTest::addRow("%s, %s", qPrintable(way), name)
+                    << way << text << QStringLiteral("ab") + result;
+            }
+        }
+        // A number box drops line breaks with every other character that is no part of a number.
+        QTest::newRow("number box, Ctrl+V") << "number Ctrl+V" << QStringLiteral("1\r\n2") << "12";
+        QTest::newRow("number box, drop") << "number drop" << QStringLiteral("1\n2") << "12";
+    }
+    void lineBreaksBecomeSpaces() {
+        QFETCH(QString, way);
+        QFETCH(QString, entered);
+        QFETCH(QString, result);
+        const bool number = way.startsWith(QLatin1String("number "));
+        keyscript::Window<TextField> text;
+        keyscript::Window<NumericEditField> numeric;
+        TextField* box = number ? numeric.control : text.control;
+        const QString before = number ? QString() : QStringLiteral("ab");
+        box->setText(before);
+        QVERIFY(number ? ShowFocused(numeric) : ShowFocused(text));
+        box->setCursorPosition(static_cast<int>(before.size()));
+
+        Enter(box, number ? way.mid(7) : way, entered);
+        QCOMPARE(box->text(), result);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), before);
+    }
+
+    // The maximum length counts the text with its breaks made spaces: "Oregon" CR LF "in" is 9 long.
+    void maximumLengthCountsTheSpaces_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("result");
+        for (const QString& way : kWays) {
+            QTest::addRow("%s, 9 fits", qPrintable(way)) << way << 9 << "Oregon in";
+            QTest::addRow("%s, 8 refused", qPrintable(way)) << way << 8 << "";
+        }
+    }
+    void maximumLengthCountsTheSpaces() {
+        QFETCH(QString, way);
+        QFETCH(int, maximum);
+        QFETCH(QString, result);
+        keyscript::Window<TextField> w;
+        w.control->setMaxLength(maximum);
+        QVERIFY(ShowFocused(w));
+        Enter(w.control, way, QStringLiteral("Oregon\r\nin"));
+        QCOMPARE(w.control->text(), result);
+    }
+
+    // What the program puts into the box (a stored record) is shown as it is, line breaks and all.
+    void programTextIsKept() {
+        keyscript::Window<TextField> w;
+        w.control->setMaxLength(3);
+        w.control->setText(QStringLiteral("jw@example.org\nin"));
+        QCOMPARE(w.control->text(), QStringLiteral("jw@example.org\nin"));
+    }
+};
+
+VELANTRY_TEST_MAIN(TestTextField)
+#include "tst_text_field.moc"
