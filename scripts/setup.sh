@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools chromium poppler-utils
-          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb xauth)
+          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb xauth pkg-config libxcb-xtest0-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

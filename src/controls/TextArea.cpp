@@ -7,37 +7,43 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-namespace {
-bool LeftButtonUp() {
-    return !(QGuiApplication::mouseButtons() & Qt::LeftButton);
-}
-} // namespace
-
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void TextArea::mouseMoveEvent(QMouseEvent* e) {
-    const bool claimsLeft = e->buttons() & Qt::LeftButton;
-    if (claimsLeft && LeftButtonUp()) {
-        // The auto-scroll timer's move after a drag took the button's release.
-        StopAutoScroll();
-        e->accept();
-        return;
-    }
+    // A move can start a drag, whose event loop runs until the drop inside this call.
+    ++moving;
     QPlainTextEdit::mouseMoveEvent(e);
-    // A drag this move started has ended with the release, which the box never sees; the move may have
-    // started the auto-scroll timer on its way out (it lay outside the box).
-    if (claimsLeft && LeftButtonUp())
-        StopAutoScroll();
+    --moving;
 }
 
-void TextArea::StopAutoScroll() {
-    // A drag leaving the box is the one event besides the button's release that stops the timer; it
-    // changes nothing else (the box has no drag of its own over it).
-    QDragLeaveEvent leave;
-    QPlainTextEdit::dragLeaveEvent(&leave);
+void TextArea::timerEvent(QTimerEvent* e) {
+    // The box's one timer is its auto-scroll timer. Its tick is a move with the left button held: wrong
+    // while a drag of the box's own runs, and once the button is up, unless a drag moves over the box
+    // (then the tick scrolls and moves nothing).
+    const bool ownDrag = moving > 0;
+    const bool buttonUp = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (!dragOver && (ownDrag || buttonUp)) {
+        // A drag leaving the box is what stops the timer besides the button's release over the box; the
+        // tick itself would start the timer again after its move.
+        QDragLeaveEvent leave;
+        QPlainTextEdit::dragLeaveEvent(&leave);
+        return;
+    }
+    QPlainTextEdit::timerEvent(e);
+}
+
+void TextArea::dragEnterEvent(QDragEnterEvent* e) {
+    dragOver = true;
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void TextArea::dragLeaveEvent(QDragLeaveEvent* e) {
+    dragOver = false;
+    QPlainTextEdit::dragLeaveEvent(e);
 }
 
 void TextArea::dropEvent(QDropEvent* e) {
+    dragOver = false;
     if (!isReadOnly() && e->mimeData()->hasText())
         Toolkit::TakeFocusForDrop(this);
     QPlainTextEdit::dropEvent(e);

@@ -2,16 +2,21 @@
 
 #include <QPlainTextEdit>
 
-// A multi-line text box (notes, comments, answers, a list to copy from) that stays usable after text is
-// dragged out of it, and treats a drop into it as the user's edit of it.
+// A multi-line text box (notes, comments, answers, a list to copy from) whose drags start only from the
+// user's own moves, and which treats a drop into it as the user's edit of it.
 //
-// QPlainTextEdit starts an auto-scroll timer when the mouse leaves the box with the button down, and stops
-// it when the button is released over the box. A drag started by a move that already lies outside the
-// box (a word on its edge line dragged outwards) takes that release itself, so the timer keeps running;
-// its next tick acts as a move with the left button down and starts a second drag, which waits for a
-// release that never comes, and the window stops answering. This box takes a move that claims the left
-// button while the button is up (the timer's, after a drag ended) as the end of that press: the timer
-// stops and nothing else happens. So no drag starts without a button held.
+// QPlainTextEdit starts an auto-scroll timer when the mouse leaves the box with its button down; each tick
+// acts as a move with the left button held, and the timer runs until the button is released over the box.
+// When the text is dragged out of the box over its edge, a tick can come at two wrong times:
+// - while the box's own drag runs (the drag runs an event loop of its own, inside the move that started
+//   it): the tick asks for a second drag, which the drag manager refuses with a warning while the refused
+//   drag and its copy of the text stay in memory, as often as the timer ticks (every millisecond far from
+//   the box);
+// - after the drag, which took the button's release from the box: the tick starts a second drag with no
+//   button held, which waits for a release that never comes, and the window stops answering.
+// At either time this box stops the timer instead of ticking. The timer keeps its work while the button is
+// held outside the box (sweeping a selection) and while a drag moves over the box (scrolling to where the
+// drop would go).
 //
 // A drop the box takes gives it the focus (Toolkit::TakeFocusForDrop), so that its window follows it as
 // it follows typing there.
@@ -23,8 +28,12 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
-    void StopAutoScroll();
+    int moving = 0;        // the box is handling a move; more than that, a drag the move started runs
+    bool dragOver = false; // a drag moves over the box
 };

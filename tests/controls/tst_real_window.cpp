@@ -10,13 +10,42 @@
 #include "reports/frmEmailList.h"
 #include "support/Hooks.h"
 #include "support/RealDrag.h"
+#include "support/RealPointer.h"
 #include "support/TestEnvironment.h"
 
+#include <QDrag>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+
+namespace {
+// Counts the drag manager's warnings of a drag asked for while another runs (the drag is refused), and
+// lets every other message through.
+class RefusedDrags {
+public:
+    RefusedDrags() {
+        count = 0;
+        previous = qInstallMessageHandler(&RefusedDrags::Handle);
+    }
+    ~RefusedDrags() { qInstallMessageHandler(previous); }
+    RefusedDrags(const RefusedDrags&) = delete;
+    RefusedDrags& operator=(const RefusedDrags&) = delete;
+    int Count() const { return count; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QLatin1String("QDragManager::drag in possibly invalid state"))) {
+            ++count;
+            return;
+        }
+        previous(type, context, message);
+    }
+    static inline int count = 0;
+    static inline QtMessageHandler previous = nullptr;
+};
+} // namespace
 
 // The entry boxes on a real window system, with its drag manager and the desktop's key bindings. Text
 // dragged with the mouse out of the program's multi-line boxes onto its other boxes: after any drag the
@@ -84,6 +113,80 @@ class TestRealWindow : public QObject {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
 
+    // One of the windows with a multi-line box, `words` in that box.
+    static Window open(const QString& window, const QString& words,
+                       const std::shared_ptr<SubjectData>& subject, const std::shared_ptr<TestData>& stored) {
+        if (window == QLatin1String("client")) {
+            subject->Notes = words;
+            auto* form = clientForm(subject);
+            return {form, child<QPlainTextEdit>(form, "txtNotes"), child<QLineEdit>(form, "txtState"),
+                    child<QLineEdit>(form, "txtAge"), child<QPushButton>(form, "cmdOK")};
+        }
+        if (window == QLatin1String("test")) {
+            stored->Comments = words;
+            auto* form = testForm(stored);
+            return {form, form->txtComments(), form->txtPhUrine(), form->txtTemperature(), form->cmdSave()};
+        }
+        if (window == QLatin1String("questionnaire")) {
+            Module1::tmpSubject = subject;
+            auto* qna = frmQnA::Instance();
+            QA_HealthHist* page = qna->QA_HealthHist1();
+            page->EditField(1)->setPlainText(words);
+            return {qna, page->EditField(1), page->EditField(2), nullptr, qna->cmdSave()};
+        }
+        subject->FName = QStringLiteral("Oregon");
+        Module1::Subjects.push_back(subject);
+        auto* list = frmEmailList::Instance();
+        return {list, list->txtEmails(), list->CopyToClipboard(), nullptr, list->EmailTo()};
+    }
+
+    // "Oregon", on the first line of the window's multi-line box, pressed and dragged up out of the box by
+    // its top edge, so that the move that starts the drag lies outside the box; then onto the window's
+    // target as `path` says.
+    static bool dragOregonOutOfTheTop(const Window& w, testenv::DragPath path, int restAbove = 0) {
+        const QString text = w.source->toPlainText();
+        const int word = static_cast<int>(text.indexOf(QStringLiteral("Oregon")));
+        const int wordEnd = word + 6;
+        if (word < 0)
+            return false;
+        w.source->setFocus(Qt::MouseFocusReason);
+        QPoint started;
+        if (path.holdMs > 0) {
+            // With the window system's own pointer and button, which the box's timer reads while the drag
+            // rests. The window settles first (the questionnaire scrolls to the answer in focus); the word
+            // is double-clicked, as a user selects it.
+            QTest::qWait(300);
+            testenv::DoubleClickWithRealPointer(
+                w.window->mapToGlobal(testenv::TextPoint(w.source, word, wordEnd, w.window)));
+            if (w.source->textCursor().selectedText() != QLatin1String("Oregon"))
+                qWarning("the double click did not select the word");
+            // Pressed near the top of the word's line, so that the mouse leaves the box before it has gone
+            // far enough to start the drag: the box's timer is running when the drag starts.
+            QTextCursor first(w.source->document());
+            first.setPosition(word);
+            QPoint press = testenv::TextPoint(w.source, word, wordEnd, w.window);
+            press.setY(w.source->viewport()->mapTo(w.window, w.source->cursorRect(first).topLeft()).y() + 1);
+            // Dropped on the target, or where it rests `restAbove` pixels above the box.
+            const QPoint drop =
+                restAbove > 0 ? QPoint(press.x(), w.source->mapTo(w.window, QPoint(0, 0)).y() - restAbove)
+                              : testenv::MiddleOf(w.target, w.window);
+            started = testenv::DragWithRealPointer(w.window->mapToGlobal(press), QPoint(0, -2),
+                                                   w.window->mapToGlobal(drop), path);
+            if (!started.isNull())
+                started = w.window->mapFromGlobal(started);
+        } else {
+            testenv::Select(w.source, word, wordEnd);
+            started = testenv::DragWithMouse(w.window, testenv::TextPoint(w.source, word, wordEnd, w.window),
+                                             QPoint(0, -2), testenv::MiddleOf(w.target, w.window), path);
+        }
+        const QRect box(w.source->viewport()->mapTo(w.window, QPoint(0, 0)), w.source->viewport()->size());
+        if (started.isNull())
+            qWarning("no drag started");
+        else if (box.contains(started))
+            qWarning("the drag did not start outside the box");
+        return !started.isNull() && !box.contains(started);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         if (!testenv::RealDrags())
@@ -91,7 +194,10 @@ private Q_SLOTS:
         mClient = client();
         Services::CurrentSubject = [this] { return mClient; };
     }
-    void init() { Module1::ResetState(); }
+    void init() {
+        Module1::ResetState();
+        testenv::OpenedUrls().clear();
+    }
     void cleanup() {
         QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -105,54 +211,32 @@ private Q_SLOTS:
     // the move that starts the drag lies outside the box. Before, the box's auto-scroll timer then started
     // a second drag with no button held, which waited for a release that never came, and the window no
     // longer answered the mouse or the keys.
+    //
+    // Two paths: carried over in a few moves (the box's timer ticks while the drag runs), and released at
+    // once (the drag is over before the timer's first tick, which then comes with the button up).
     void dragOutOfTheEdgeLeavesTheWindowWorking_data() {
         QTest::addColumn<QString>("window");
-        QTest::newRow("client notes, dropped on State, which refuses it") << "client";
-        QTest::newRow("test comments, dropped on the urine pH, which refuses it") << "test";
-        QTest::newRow("questionnaire answer, dropped on the next answer") << "questionnaire";
-        QTest::newRow("mailing list, dropped on a button") << "mailing";
+        QTest::addColumn<int>("moves");
+        for (const int moves : {5, 0}) {
+            const char* path = moves ? "carried" : "released at once";
+            QTest::addRow("client notes, dropped on State, which refuses it; %s", path) << "client" << moves;
+            QTest::addRow("test comments, dropped on the urine pH, which refuses it; %s", path)
+                << "test" << moves;
+            QTest::addRow("questionnaire answer, dropped on the next answer; %s", path)
+                << "questionnaire" << moves;
+            QTest::addRow("mailing list, dropped on a button; %s", path) << "mailing" << moves;
+        }
     }
     void dragOutOfTheEdgeLeavesTheWindowWorking() {
         QFETCH(QString, window);
+        QFETCH(int, moves);
         const QString words = QStringLiteral("Moved to Oregon in May");
         auto subject = client();
         auto stored = test();
-        Window w;
-        if (window == QLatin1String("client")) {
-            subject->Notes = words;
-            auto* form = clientForm(subject);
-            w = {form, child<QPlainTextEdit>(form, "txtNotes"), child<QLineEdit>(form, "txtState"),
-                 child<QLineEdit>(form, "txtAge"), child<QPushButton>(form, "cmdOK")};
-        } else if (window == QLatin1String("test")) {
-            stored->Comments = words;
-            auto* form = testForm(stored);
-            w = {form, form->txtComments(), form->txtPhUrine(), form->txtTemperature(), form->cmdSave()};
-        } else if (window == QLatin1String("questionnaire")) {
-            Module1::tmpSubject = subject;
-            auto* qna = frmQnA::Instance();
-            QA_HealthHist* page = qna->QA_HealthHist1();
-            page->EditField(1)->setPlainText(words);
-            w = {qna, page->EditField(1), page->EditField(2), nullptr, qna->cmdSave()};
-        } else {
-            subject->FName = QStringLiteral("Oregon");
-            Module1::Subjects.push_back(subject);
-            auto* list = frmEmailList::Instance();
-            w = {list, list->txtEmails(), list->CopyToClipboard(), nullptr, list->EmailTo()};
-        }
+        const Window w = open(window, words, subject, stored);
         QVERIFY(show(w.window));
         const QString before = w.source->toPlainText();
-        const int word = static_cast<int>(before.indexOf(QStringLiteral("Oregon")));
-        const int wordEnd = word + 6;
-        QVERIFY(word >= 0);
-        w.source->setFocus(Qt::MouseFocusReason);
-        testenv::Select(w.source, word, wordEnd);
-        const QPoint press = testenv::TextPoint(w.source, word, wordEnd, w.window);
-        const QPoint drop = testenv::MiddleOf(w.target, w.window);
-
-        const QPoint started = testenv::DragWithMouse(w.window, press, QPoint(0, -2), drop);
-        QVERIFY2(!started.isNull(), "no drag started");
-        const QRect box(w.source->viewport()->mapTo(w.window, QPoint(0, 0)), w.source->viewport()->size());
-        QVERIFY2(!box.contains(started), "the drag did not start outside the box");
+        QVERIFY(dragOregonOutOfTheTop(w, testenv::DragPath{moves}));
 
         // A while of the box's timers with no button held: no drag starts.
         testenv::DragWatch watch;
@@ -191,6 +275,35 @@ private Q_SLOTS:
         } else {
             QCOMPARE(testenv::OpenedUrls().size(), 1);
         }
+    }
+
+    // A drag out of the top edge of each multi-line box, held still outside the box for a few seconds
+    // before the drop. Before, each tick of the box's auto-scroll timer during the hold asked for a second
+    // drag, which the drag manager refused with a warning while the refused drag, with a copy of the
+    // text, stayed in memory: thousands a second far from the box.
+    void heldDragStartsNoSecondDrag_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("client notes") << "client";
+        QTest::newRow("test comments") << "test";
+        QTest::newRow("questionnaire answer") << "questionnaire";
+        QTest::newRow("mailing list") << "mailing";
+    }
+    void heldDragStartsNoSecondDrag() {
+        QFETCH(QString, window);
+        auto subject = client();
+        auto stored = test();
+        const Window w = open(window, QStringLiteral("Moved to Oregon in May"), subject, stored);
+        QVERIFY(show(w.window));
+        const int dragsBefore = static_cast<int>(w.window->findChildren<QDrag*>().size());
+
+        RefusedDrags refused;
+        QVERIFY(dragOregonOutOfTheTop(w, testenv::DragPath{5, 3000}, 60));
+        testenv::DragWatch watch;
+        QTest::qWait(300);
+        QCOMPARE(refused.Count(), 0);
+        QCOMPARE(watch.Drags(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w.window->findChildren<QDrag*>().size(), dragsBefore);
     }
 
     // Words dragged from the notes and comments onto number boxes. A box that keeps only part of them
@@ -273,6 +386,75 @@ private Q_SLOTS:
         QCOMPARE(to->text(), result);
         QCOMPARE(from->toPlainText(), sourceAfter);
         QVERIFY(to->hasFocus());
+    }
+
+    // Text copied from the client notes (dragged with Ctrl held) onto a box of the form, after the user
+    // typed in the notes; then Ctrl+Z. The drop is the user's edit of the box it went into: Ctrl+Z undoes it
+    // there and the notes keep what was typed. A line break in the text becomes a space in the one-line
+    // box. Before, these boxes took a drop without the focus, so Ctrl+Z undid the typing in the notes and
+    // Save stored that loss; and the line break was kept.
+    void undoAfterADropUndoesTheDrop_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("targetText");
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("Religion") << "txtReligion"
+                                  << "None"
+                                  << "Oregon"
+                                  << "NoneOregon";
+        QTest::newRow("E-mail") << "txtEmail"
+                                << "jw@example.org"
+                                << "Oregon"
+                                << "jw@example.orgOregon";
+        QTest::newRow("Occupation, over a line break") << "txtOccupation"
+                                                       << ""
+                                                       << "Oregon\nin"
+                                                       << "Oregon in";
+    }
+    void undoAfterADropUndoesTheDrop() {
+        QFETCH(QString, target);
+        QFETCH(QString, targetText);
+        QFETCH(QString, dragged);
+        QFETCH(QString, dropped);
+        auto subject = client();
+        subject->Notes = QStringLiteral("Moved to Oregon\nin May");
+        subject->Religion = subject->Email = subject->Occupation = QString();
+        auto* form = clientForm(subject);
+        QVERIFY(show(form));
+        auto* notes = child<QPlainTextEdit>(form, "txtNotes");
+        auto* box = child<QLineEdit>(form, target.toLatin1().constData());
+        box->setText(targetText);
+        QWindow* window = form->windowHandle();
+
+        // Typed at the end of the notes.
+        testenv::ClickAt(form, testenv::MiddleOf(notes, form));
+        QTRY_VERIFY(notes->hasFocus());
+        QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+        for (const char c : QByteArray(" TYPED"))
+            QTest::keyClick(window, c);
+        const QString typed = QStringLiteral("Moved to Oregon\nin May TYPED");
+        QCOMPARE(notes->toPlainText(), typed);
+
+        const int from = static_cast<int>(typed.indexOf(dragged));
+        const int to = from + static_cast<int>(dragged.size());
+        testenv::Select(notes, from, to);
+        const QPoint started = testenv::DragWithMouse(form, testenv::TextPoint(notes, from, to, form),
+                                                      QPoint(0, -2), testenv::MiddleOf(box, form),
+                                                      testenv::DragPath{5, 0, Qt::ControlModifier});
+        QVERIFY(!started.isNull());
+        QCOMPARE(box->text(), dropped);
+        QCOMPARE(notes->toPlainText(), typed);
+        QVERIFY(box->hasFocus());
+
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), targetText);
+        QCOMPARE(notes->toPlainText(), typed);
+
+        const QPointer<QWidget> shown(form);
+        testenv::ClickAt(form, testenv::MiddleOf(child<QPushButton>(form, "cmdOK"), form));
+        QTRY_VERIFY(closed(shown));
+        QCOMPARE(subject->Notes, typed);
+        QCOMPARE(subject->Religion + subject->Email + subject->Occupation, targetText);
     }
 
     // Ctrl+Y redoes in the free-text Temperature box as in the boxes beside it, also where the desktop

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -63,16 +64,26 @@ inline void Select(QPlainTextEdit* box, int from, int to) {
     box->setTextCursor(cursor);
 }
 
+// How the mouse goes on once a drag has started: `moves` moves over to the drop point (none: released at
+// once, before any timer of the source could tick), then held still there for `holdMs`, with `modifiers`
+// held on every move and at the release (Ctrl: a copy).
+struct DragPath {
+    int moves = 5;
+    int holdMs = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
 // The mouse's path of one drag in `window`: pressed at `press`, moved in steps of `step` until the drag
-// starts, then over to `drop` in a few moves, and released there. Returns the point of the move that
+// starts, then over to `drop` as `path` says, and released there. Returns the point of the move that
 // started the drag; a null point when none started.
-inline QPoint DragWithMouse(QWidget* window, QPoint press, QPoint step, QPoint drop) {
+inline QPoint DragWithMouse(QWidget* window, QPoint press, QPoint step, QPoint drop, DragPath path = {}) {
     QWindow* win = window->windowHandle();
     const int base = QThread::currentThread()->loopLevel();
     QPoint at = press;
     QPoint started;
     int moves = 0;
     bool released = false;
+    QElapsedTimer held;
     // Runs inside the drag's own event loop once the drag has started.
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, [&] {
@@ -80,15 +91,19 @@ inline QPoint DragWithMouse(QWidget* window, QPoint press, QPoint step, QPoint d
             return;
         if (started.isNull())
             started = at;
-        constexpr int kMoves = 5;
-        if (moves < kMoves) {
+        if (moves < path.moves) {
             ++moves;
-            QTest::mouseMove(win, at + (drop - at) * moves / kMoves);
+            QTest::mouseEvent(QTest::MouseMove, win, Qt::NoButton, path.modifiers,
+                              at + (drop - at) * moves / path.moves);
             return;
         }
+        if (!held.isValid())
+            held.start();
+        if (held.elapsed() < path.holdMs)
+            return;
         during.stop();
         released = true;
-        QTest::mouseRelease(win, Qt::LeftButton, {}, drop);
+        QTest::mouseRelease(win, Qt::LeftButton, path.modifiers, drop);
     });
     during.start(30);
     QTest::mousePress(win, Qt::LeftButton, {}, press);
