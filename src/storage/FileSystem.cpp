@@ -36,6 +36,25 @@ QString saveFailureMessage(const QString& name) {
            contactSuffix();
 }
 
+// The question after a failed all-data export, or a failed Desktop copy of it. Every file is written whole
+// or not at all, so a refused export leaves nothing partly written where it was going: a file the user
+// had there is kept as it was (or, where the disk reported an error only once the new file was in place,
+// is the new file whole). The copy on the Desktop replaces nothing later: it is the export itself, for the
+// user to move where the file was meant to go.
+QString exportFailureMessage(const QString& name) {
+    return QStringLiteral("File error attempting to save ") + name +
+           QStringLiteral(" file! No partly written file was left in its place. Do you wish to now attempt "
+                          "to save another copy of the file to your Desktop? If this save is succesful, you "
+                          "can later move that copy to where you wanted the file. For help with this you can "
+                          "contact ") +
+           contactSuffix();
+}
+
+// A blank line and "Further info: " with the system's reason for a failure; nothing when it gave none.
+QString furtherInfo(const QString& reason) {
+    return reason.isEmpty() ? QString() : QStringLiteral("\n\nFurther info: ") + reason;
+}
+
 QString loadFailureMessage(const QString& fileName) {
     return QStringLiteral("File error attempting to load ") + fileName +
            QStringLiteral(" file! The file may have been corrupted or locked. The program will now exit. If "
@@ -209,13 +228,15 @@ bool SaveDAT(const QString& path) {
     }
 
     // The Desktop copy: the same file under its own name on the Desktop, as often as the user asks. An
-    // export's question ends with the system's reason for the failure, as the other exports' messages do.
+    // export's question ends with the system's reason for the failure, a full disk's too (the question
+    // says nothing of space), as the other exports' messages do.
     const QString copyName = dataFile ? DataFileName : QFileInfo(path).fileName();
     QString named = dataFile ? DataFileName : QDir::toNativeSeparators(path);
     for (;;) {
-        const QString detail = dataFile ? QString() : FailureDetail(written.number, written.message);
-        Module1::TMB = platform::MsgBox(saveFailureMessage(named) + detail,
-                                        platform::IconStop | platform::StyleYesNo, QStringLiteral("Error!"));
+        const QString question =
+            dataFile ? saveFailureMessage(named) : exportFailureMessage(named) + furtherInfo(written.message);
+        Module1::TMB =
+            platform::MsgBox(question, platform::IconStop | platform::StyleYesNo, QStringLiteral("Error!"));
         if (Module1::TMB != platform::AnswerYes)
             return false;
         const QString desktop = platform::Paths::Get(Location::Desktop);
@@ -229,9 +250,9 @@ bool SaveDAT(const QString& path) {
 }
 
 QString FailureDetail(int number, const QString& reason) {
-    if (number == ENOSPC || number == EDQUOT || number == EFBIG || reason.isEmpty())
+    if (number == ENOSPC || number == EDQUOT || number == EFBIG)
         return QString();
-    return QStringLiteral("\n\nFurther info: ") + reason;
+    return furtherInfo(reason);
 }
 
 void MakeNewDAT() {

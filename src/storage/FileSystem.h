@@ -44,8 +44,8 @@ void LoadDAT();
 void TakeDataFile(FileReader::Content&& content, const QString& fileName, int exitCode);
 // Empty path: rewrites the data file (only while Module1::Save_On_Exit is set). A path: writes an
 // all-data exchange file there. A failed write offers a Desktop copy; for an exchange file the question
-// ends with the reason (FailureDetail). Returns whether the file (or, failing that, the Desktop copy) was
-// written.
+// says that no partly written file was left and ends with the system's reason, a full disk's too.
+// Returns whether the file (or, failing that, the Desktop copy) was written.
 bool SaveDAT(const QString& path = QString());
 // What follows the message about a file that could not be written, given the system's error number and
 // text for the failure: nothing for a full disk or file size limit (ENOSPC, EDQUOT, EFBIG), which the

@@ -650,34 +650,41 @@ private Q_SLOTS:
     // A drag of text is answered while it moves over the field as its drop is: refused when the field
     // would take nothing of it, so that a drag that moves text leaves its source as it was; a copy when the
     // field keeps only part of it, cleaned like a paste, so that the source keeps every word; a move only
-    // when the field keeps it as it stands.
+    // when the field keeps it as it stands. A drag that offers only a move has its source delete all it
+    // dragged: where the field would keep only part of it, it is refused.
     void dropsAreTakenWholeInPartOrRefused_data() {
         QTest::addColumn<int>("maximum");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("dropped");
+        QTest::addColumn<Qt::DropActions>("offered");
         QTest::addColumn<Qt::DropAction>("answer");
         QTest::addColumn<QString>("result");
+        const Qt::DropActions either = testenv::MoveOrCopy;
         QTest::newRow("no digit in it") << 9 << "6.4"
-                                        << "Moved to Oregon" << Qt::IgnoreAction << "6.4";
+                                        << "Moved to Oregon" << either << Qt::IgnoreAction << "6.4";
         QTest::newRow("only a point the box has") << 9 << "6.4"
-                                                  << "." << Qt::IgnoreAction << "6.4";
+                                                  << "." << either << Qt::IgnoreAction << "6.4";
         QTest::newRow("too long once cleaned") << 4 << "12"
-                                               << "345 lb" << Qt::IgnoreAction << "12";
+                                               << "345 lb" << either << Qt::IgnoreAction << "12";
         QTest::newRow("a number in words") << 9 << ""
-                                           << "pH 6,4 today" << Qt::CopyAction << "6.4";
+                                           << "pH 6,4 today" << either << Qt::CopyAction << "6.4";
         QTest::newRow("fits once cleaned") << 4 << ""
-                                           << "176 lb" << Qt::CopyAction << "176";
+                                           << "176 lb" << either << Qt::CopyAction << "176";
         QTest::newRow("grouping dropped") << 9 << ""
-                                          << "4,480" << Qt::CopyAction << "4480";
+                                          << "4,480" << either << Qt::CopyAction << "4480";
         QTest::newRow("a second point dropped") << 9 << "1.5"
-                                                << "2.5" << Qt::CopyAction << "1.525";
+                                                << "2.5" << either << Qt::CopyAction << "1.525";
         QTest::newRow("kept as it stands") << 9 << "1"
-                                           << "76" << Qt::MoveAction << "176";
+                                           << "76" << either << Qt::MoveAction << "176";
+        QTest::newRow("kept in part, only a move offered")
+            << 4 << ""
+            << "176 lb" << Qt::DropActions(Qt::MoveAction) << Qt::IgnoreAction << "";
     }
     void dropsAreTakenWholeInPartOrRefused() {
         QFETCH(int, maximum);
         QFETCH(QString, text);
         QFETCH(QString, dropped);
+        QFETCH(Qt::DropActions, offered);
         QFETCH(Qt::DropAction, answer);
         QFETCH(QString, result);
         Fields f;
@@ -686,9 +693,9 @@ private Q_SLOTS:
             field->setMaxLength(maximum);
             field->setText(text);
             const QPoint end(field->width() - 2, 5);
-            QCOMPARE(testenv::DragAnswer(field, dropped, end), answer);
+            QCOMPARE(testenv::DragAnswer(field, dropped, end, offered), answer);
             QCOMPARE(field->text(), text);
-            QCOMPARE(testenv::DropText(field, dropped, end), answer);
+            QCOMPARE(testenv::DropText(field, dropped, end, offered), answer);
             QCOMPARE(field->text(), result);
         }
     }

@@ -699,30 +699,49 @@ private Q_SLOTS:
         QVERIFY(!FileSystem::SaveDAT());
     }
 
-    // A refused all-data export: the save-failure question names the chosen file and ends with the
-    // system's reason, unless the disk is full (the question already asks the user to make room). The
-    // file stays as it was.
+    // A refused all-data export: the save-failure question names the chosen file, says that nothing
+    // partly written was left (the file is written whole or not at all), and ends with the system's
+    // reason, a full disk's too: the question says nothing of space. The file stays as it was, with
+    // nothing beside it. The disk is full by a file size limit, or for real where a small file system can
+    // be mounted. Before, a full disk gave no reason, and the question said the file "may now be
+    // corrupted".
     void allDataExportFailureReason_data() {
-        QTest::addColumn<bool>("fullDisk");
-        QTest::addColumn<QString>("ending"); // empty: the question gives no reason
-        QTest::newRow("read-only file") << false << "\n\nFurther info: Permission denied";
-        QTest::newRow("full disk") << true << "";
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "read-only"
+                                        << "Permission denied";
+        QTest::newRow("file size limit") << "size limit"
+                                         << "File too large";
+        QTest::newRow("full file system") << "full"
+                                          << "No space left on device";
     }
     void allDataExportFailureReason() {
-        QFETCH(bool, fullDisk);
-        QFETCH(QString, ending);
-        if (!fullDisk)
+        QFETCH(QString, refusal);
+        QFETCH(QString, reason);
+        if (refusal == QStringLiteral("read-only"))
             VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        const QString folder = mRoot->path() + QStringLiteral("/export");
+        QVERIFY(QDir().mkpath(folder));
+        std::optional<testenv::SmallFileSystem> small;
+        if (refusal == QStringLiteral("full")) {
+            small.emplace(folder);
+            if (!small->mounted())
+                QSKIP("No small file system can be mounted here.");
+        }
         Module1::Subjects = {richClient(), richClient()};
-        const QString target = mRoot->path() + QStringLiteral("/all.moa");
+        const QString target = folder + QStringLiteral("/all.moa");
         QVERIFY(testenv::WriteFile(target, "old"));
-        if (!fullDisk)
+        if (refusal == QStringLiteral("read-only"))
             QVERIFY(QFile::setPermissions(target, kReadOnly));
+        if (small)
+            QVERIFY(small->Fill(QStringLiteral("filler")));
         const auto save = [target] { return FileSystem::SaveDAT(target); };
         std::optional<QStringList> asked;
-        if (fullDisk) {
+        if (refusal == QStringLiteral("size limit")) {
             testenv::FullDisk disk(16);
             QVERIFY(disk.active());
+            asked = saveAnswered(save, {platform::AnswerNo});
+        } else if (small) {
             asked = saveAnswered(save, {platform::AnswerNo});
         } else {
             asked = saveAsUser(save, {platform::AnswerNo});
@@ -730,13 +749,18 @@ private Q_SLOTS:
         QVERIFY(asked);
         QCOMPARE(asked->size(), 4);
         QCOMPARE(asked->mid(0, 3), (QStringList{"0", "20", "Error!"}));
-        const QString question = asked->at(3);
-        QVERIFY2(question.startsWith(QStringLiteral("File error attempting to save ") + target +
-                                     QStringLiteral(" file! The saved file may now be corrupted.")),
-                 qPrintable(question));
-        const QString contact = FileSystem::SupportEmail + QStringLiteral(".");
-        QVERIFY2(question.endsWith(contact + ending), qPrintable(question));
+        QCOMPARE(
+            asked->at(3),
+            QStringLiteral("File error attempting to save ") + target +
+                QStringLiteral(" file! No partly written file was left in its place. Do you wish to now "
+                               "attempt to save another copy of the file to your Desktop? If this save is "
+                               "succesful, you can later move that copy to where you wanted the file. For "
+                               "help with this you can contact ") +
+                FileSystem::SupportEmail + QStringLiteral(".\n\nFurther info: ") + reason);
         QCOMPARE(testenv::ReadFile(target), QByteArray("old"));
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeOne(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList{"all.moa"});
     }
 
     void exchangeWriters() {

@@ -59,11 +59,13 @@ inline bool ChooseFromContextMenu(QWidget* box, const QString& name) {
     return !QApplication::activePopupWidget();
 }
 
+// What a drag out of a text box offers: to move the text, or to copy it. A program may offer only a move.
+constexpr Qt::DropActions MoveOrCopy = Qt::MoveAction | Qt::CopyAction;
+
 // The answer `box` gives a drag of `data` from another program moving over it at `at`: its enter, then
-// one move. The drag proposes to move the text (Shift), as a drag out of a text box does, and offers a
-// copy too. Qt::IgnoreAction when the box refuses it.
-inline Qt::DropAction DragOver(QWidget* box, const QMimeData& data, QPoint at) {
-    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+// one move. The drag proposes to move the text (Shift), as a drag out of a text box does, and offers the
+// actions `offered`. Qt::IgnoreAction when the box refuses it.
+inline Qt::DropAction DragOver(QWidget* box, const QMimeData& data, QPoint at, Qt::DropActions offered) {
     QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(box, &enter);
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
@@ -76,34 +78,37 @@ inline QPoint MiddleOrAt(QWidget* box, QPoint at) {
     return at.isNull() ? QPoint(box->width() / 2, box->height() / 2) : at;
 }
 
-// What `box` answers while `text`, dragged from another program, moves over it at `at` (its middle when
-// null), before the drag leaves it again: what the dragging program learns before any drop (and shows
-// with its pointer).
-inline Qt::DropAction DragAnswer(QWidget* box, const QString& text, QPoint at = {}) {
+// What `box` answers while `text`, dragged from another program offering `offered`, moves over it at `at`
+// (its middle when null), before the drag leaves it again: what the dragging program learns before any
+// drop (and shows with its pointer).
+inline Qt::DropAction DragAnswer(QWidget* box, const QString& text, QPoint at = {},
+                                 Qt::DropActions offered = MoveOrCopy) {
     QMimeData data;
     data.setText(text);
-    const Qt::DropAction answer = DragOver(box, data, MiddleOrAt(box, at));
+    const Qt::DropAction answer = DragOver(box, data, MiddleOrAt(box, at), offered);
     QDragLeaveEvent leave;
     QApplication::sendEvent(box, &leave);
     return answer;
 }
 
-// Drops `text` dragged from another program onto `box` at `at` (its middle when null). Returns the action
-// the drop ended with: Qt::IgnoreAction when the box refused it, so that the drag's source keeps its text;
-// Qt::CopyAction when the source keeps it all the same; Qt::MoveAction when the source is to delete what
-// was dragged. A drag the box refused as it moved over it is not dropped there: the drag manager ends it.
+// Drops `text` dragged from another program, offering `offered`, onto `box` at `at` (its middle when
+// null). Returns the action the drop ended with: Qt::IgnoreAction when the box refused it, so that the
+// drag's source keeps its text; Qt::CopyAction when the source keeps it all the same; Qt::MoveAction when
+// the source is to delete what was dragged. A drag the box refused as it moved over it is not dropped
+// there: the drag manager ends it.
 // (A drag between the program's own boxes is tested on a real window system: support/RealDrag.h.)
-inline Qt::DropAction DropText(QWidget* box, const QString& text, QPoint at = {}) {
+inline Qt::DropAction DropText(QWidget* box, const QString& text, QPoint at = {},
+                               Qt::DropActions offered = MoveOrCopy) {
     at = MiddleOrAt(box, at);
     QMimeData data;
     data.setText(text);
-    const Qt::DropAction answer = DragOver(box, data, at);
+    const Qt::DropAction answer = DragOver(box, data, at, offered);
     if (answer == Qt::IgnoreAction) {
         QDragLeaveEvent leave;
         QApplication::sendEvent(box, &leave);
         return Qt::IgnoreAction;
     }
-    QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     drop.setDropAction(answer);
     QApplication::sendEvent(box, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;

@@ -760,7 +760,9 @@ private Q_SLOTS:
     // program the text comes from learns the answer before the drop: refused where the box keeps none
     // of it or it would pass the box's length, a copy where the box keeps only part of it. Before, every
     // box but the BMI one accepted the drag and refused only at the drop, and the other program deleted
-    // the text it had been told moved.
+    // the text it had been told moved. A drag that only passes over a box is no edit of it: the user
+    // still works in the box that had the focus, and a box that refuses the drag keeps its caret and
+    // selection where they were.
     void dragsAreAnsweredWhileTheyMove_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
@@ -794,8 +796,17 @@ private Q_SLOTS:
         QLineEdit* field = box(name.toLatin1().constData());
         if (!field->isReadOnly())
             field->setText(text);
+        QLineEdit* worked = box("txtFName");
+        worked->setFocus(Qt::MouseFocusReason);
+        field->setSelection(0, 1);
+        const int caret = field->cursorPosition();
+        const QString selected = field->selectedText();
         QCOMPARE(testenv::DragAnswer(field, dragged), answer);
-        QCOMPARE(field->text(), text);
+        QVERIFY(worked->hasFocus());
+        if (answer == Qt::IgnoreAction) {
+            QCOMPARE(field->cursorPosition(), caret);
+            QCOMPARE(field->selectedText(), selected);
+        }
         QCOMPARE(testenv::DropText(field, dragged), answer);
         if (answer == Qt::IgnoreAction)
             QCOMPARE(field->text(), text);

@@ -705,20 +705,25 @@ void FrmTestDataTest::refusedDropKeepsTheComments() {
 }
 
 // A drop a box takes is the user's edit of that box, as typing there is: the form works the other
-// conductivity box out from the box dropped on, whichever box had the focus. Each drop is compared with
-// the same text typed at the same place. Before, the box with the focus stayed the one worked from: "9"
-// dropped before the reading 3.2 showed 93.2 with the old result, and the test was stored with a result
-// of 0.1.
+// conductivity box out from the box dropped on, whichever box had the focus, also when the text comes
+// from another program while the form is not active. Each drop is compared with the same text typed at
+// the same place. Before, the box with the focus stayed the one worked from: "9" dropped before the
+// reading 3.2 showed 93.2 with the old result, and the test was stored with a result of 0.1.
 void FrmTestDataTest::aDropIsTheUsersEditOfTheBox_data() {
     QTest::addColumn<bool>("onResult"); // dropped on the result, the reading clicked; else the reverse
     QTest::addColumn<QString>("dropped");
-    QTest::newRow("9 before the reading, the result clicked") << false << "9";
-    QTest::newRow("45 before the result, the reading clicked") << true << "45";
+    QTest::addColumn<bool>("otherProgram"); // dropped from another program, the form not active
+    for (const bool other : {false, true}) {
+        const char* from = other ? "from another program" : "from the form";
+        QTest::addRow("9 before the reading, the result clicked, %s", from) << false << "9" << other;
+        QTest::addRow("45 before the result, the reading clicked, %s", from) << true << "45" << other;
+    }
 }
 
 void FrmTestDataTest::aDropIsTheUsersEditOfTheBox() {
     QFETCH(bool, onResult);
     QFETCH(QString, dropped);
+    QFETCH(bool, otherProgram);
     QStringList shown[2];
     TestData stored[2];
     bool focused = false;
@@ -733,7 +738,17 @@ void FrmTestDataTest::aDropIsTheUsersEditOfTheBox() {
             QPoint start(2, target->height() / 2);
             for (int x = 1; x < target->width() && target->cursorPositionAt(start) != 0; ++x)
                 start.setX(x);
+            QWidget other;
+            if (otherProgram) {
+                other.show();
+                QApplication::setActiveWindow(&other);
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+            }
             QVERIFY(testenv::DropText(target, dropped, start) != Qt::IgnoreAction);
+            if (otherProgram) {
+                QApplication::setActiveWindow(form);
+                QVERIFY(QTest::qWaitForWindowActive(form));
+            }
             focused = target->hasFocus();
         } else {
             target->setFocus(Qt::MouseFocusReason);
