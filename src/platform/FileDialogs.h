@@ -23,8 +23,9 @@ struct FileDialogCall {
 //
 // Asks for an existing file; an empty result means the user cancelled.
 QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
-// Asks for a file to write; the dialog appends defaultSuffix to a name without one (with keptEndings, to
-// a name ending in none of them; to "x." as "x.htm") and confirms replacing an existing file. A typed name
+// Asks for a file to write; the name box holds one name, double quotes and all (no save dialog takes
+// several files). The dialog appends defaultSuffix to a name without one (with keptEndings, to a name
+// ending in none of them; to "x." as "x.htm") and confirms replacing that existing file. A typed name
 // of a folder, relative to the folder the dialog shows or absolute, opens that folder in the dialog, and a
 // name ending in "/" is never a file's; "~" and "~user" begin in the home folder and in that user's. A
 // name too long for its folder is refused with a message. An empty result means the user cancelled.

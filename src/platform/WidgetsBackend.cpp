@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <algorithm>
 #include <cerrno>
@@ -59,12 +61,14 @@ int showMessageBox(const MessageBoxCall& call) {
 }
 
 // The file dialog. A save dialog reads the name box itself when it accepts, resolved against the folder it
-// shows. Qt's widget dialog tests a typed relative name for being a folder against the program's working
-// folder instead, and adds the default suffix to whatever it takes for no folder: "Letters" (a folder in the
-// folder shown) became "Letters.moa" beside it, and "Letters/" became the hidden "Letters/.moa". Here a
-// typed folder opens in the dialog, a name ending in "/" is never a file name, and any other name gets
-// its ending before Qt accepts it, so that the question about replacing an existing file is asked for the
-// name that will be written.
+// shows, and takes what it holds for one name, quotes and all. Qt's widget dialog tests a typed relative
+// name for being a folder against the program's working folder instead, and adds the default suffix to
+// whatever it takes for no folder: "Letters" (a folder in the folder shown) became "Letters.moa" beside it,
+// and "Letters/" became the hidden "Letters/.moa". It also reads a box holding '"' as a list of quoted
+// names and keeps only the quoted parts: `Chart for Smith, John "J.R." (1998-07-28).html` became "J.R.",
+// and `a"b"c` became "b.htm". Here a typed folder opens in the dialog, a name ending in "/" is never a
+// file name, and any other name gets its ending and is accepted here, so that the question about
+// replacing an existing file is asked for the file that will be written, under the whole name.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -76,15 +80,25 @@ public:
         mKept = keptEndings;
         // Only the widget-based dialog passes its acceptance through accept().
         setOption(QFileDialog::DontUseNativeDialog);
+        // Whenever the name box changes, Qt selects in the folder's list the files its reading of the box
+        // names; for a name with '"' those are the files of the quoted parts, which nobody chose (and a
+        // folder selected there would open in place of the name being saved). The list keeps no such
+        // selection: what is selected in it then is what the user picked.
+        if (QLineEdit* box = nameBox()) {
+            connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+                if (text.contains(QLatin1Char('"')))
+                    if (QItemSelectionModel* selection = listSelection())
+                        selection->clearSelection();
+            });
+        }
     }
 
     void accept() override {
-        QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* box = nameBox();
         const QString typed = box ? box->text() : QString();
-        // An empty box (Qt opens a folder chosen in the list, or does nothing), ".." (Qt goes up a folder and
-        // keeps ".." ready for the next Return) and names in quotes (Qt's list of several files) stay Qt's.
-        if (acceptMode() != AcceptSave || typed.isEmpty() || typed == QLatin1String("..") ||
-            typed.contains(QLatin1Char('"'))) {
+        // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
+        // and keeps ".." ready for the next Return) stay Qt's.
+        if (acceptMode() != AcceptSave || typed.isEmpty() || typed == QLatin1String("..")) {
             QFileDialog::accept();
             return;
         }
@@ -99,9 +113,12 @@ public:
         // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
         if (typed.endsWith(QLatin1Char('/')))
             return;
-        const QStringList chosen = selectedFiles();
+        // A folder picked in the list while the box kept its name: Qt opens it. (With nothing selected in
+        // the list, Qt answers its own reading of the box, which for a name with '"' is not the name.)
+        const QItemSelectionModel* selection = listSelection();
+        const bool picked = !typed.contains(QLatin1Char('"')) || (selection && selection->hasSelection());
+        const QStringList chosen = picked ? selectedFiles() : QStringList();
         if (chosen.size() == 1 && QFileInfo(chosen.first()).isDir()) {
-            // A folder picked in the list while the box kept its name: Qt opens it.
             QFileDialog::accept();
             return;
         }
@@ -114,14 +131,48 @@ public:
                    StyleOK | IconExclamation, windowTitle());
             return;
         }
-        // The file name box takes a new text only without the focus.
+        // The dialog shows the file's folder and name, as Qt's own selection does; the file name box takes
+        // a new text only without the focus.
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
         selectFile(file);
-        QFileDialog::accept();
+        acceptFile(file);
     }
 
 private:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    // The selection of the folder's list (the detailed view shares it).
+    QItemSelectionModel* listSelection() const {
+        const auto* list = findChild<QListView*>(QStringLiteral("listView"));
+        return list ? list->selectionModel() : nullptr;
+    }
+
+    // The end of Qt's own acceptance of a file to save, done for `file` itself: Qt's accept() would read
+    // the name box again, as a list of names when it holds '"'. A folder of that name opens; an existing
+    // file is replaced only after Qt's question naming it is answered Yes (No, the default, keeps the
+    // dialog open); the file is then announced and the dialog accepted.
+    void acceptFile(const QString& file) {
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            setDirectory(info.absoluteFilePath());
+            return;
+        }
+        if (info.exists() && !testOption(DontConfirmOverwrite)) {
+            QMessageBox question(QMessageBox::Warning, windowTitle(),
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, this);
+            question.setTextFormat(Qt::PlainText); // a file's name is never markup
+            question.setDefaultButton(QMessageBox::No);
+            question.setEscapeButton(QMessageBox::No);
+            if (question.exec() != QMessageBox::Yes)
+                return;
+        }
+        Q_EMIT filesSelected(QStringList{file});
+        Q_EMIT fileSelected(file);
+        QDialog::accept();
+    }
+
     // The typed name as Qt reads it, but relative to the folder the dialog shows (QDir::filePath keeps an
     // absolute path as it is). A name beginning with "~" names an entry of the folder shown when there is
     // one; otherwise "~" and "~/..." lie in the home folder and "~user" and "~user/..." in that user's

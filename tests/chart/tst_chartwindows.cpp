@@ -471,6 +471,81 @@ private Q_SLOTS:
         QVERIFY(!rest.contains("<!--"));
         QVERIFY(probe.text.contains("3/2/24")); // another charted test's row
     }
+
+    // Save as HTML of the chart of a client whose name holds double quotes, through the real save dialog
+    // with the name it suggests: the page of that whole name, and its picture, are written in the folder
+    // shown; when the page exists, the question names it, No keeps it byte for byte and Yes replaces it.
+    // The user's page and picture named by the quoted part ("J.R..htm", "J.R..png", which were written
+    // over without a question) are never touched.
+    void quotedNameSavesUnderTheWholeName() {
+        Module1::SortSubjectsByLastName = true;
+        mClient->FName = "John \"J.R.\"";
+        mClient->LName = "Smith";
+        chart({1});
+        QTemporaryDir dir;
+        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
+        platform::Paths::SetOverride(platform::Paths::Location::Documents, dir.path());
+        const auto restore = qScopeGuard([previous] {
+            platform::SetFileDialogHandler(previous);
+            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
+        });
+        testenv::MessageBoxRecorder boxes;
+        const QMap<QString, QByteArray> users{{"J.R..htm", "<p>the user's own page</p>"},
+                                              {"J.R..png", "\x89PNG the user's own picture"}};
+        for (auto file = users.cbegin(); file != users.cend(); ++file)
+            QVERIFY(testenv::WriteFile(dir.filePath(file.key()), file.value()));
+        const QString suggested = "Chart for Smith, John \"J.R.\" (2024-03-02).html";
+        const QString page = dir.filePath(suggested);
+        const QString asked = suggested + " already exists.\nDo you want to replace it?";
+        QVERIFY(driveChart([&](frmChart* w) {
+            // Save as HTML, Return on the suggested name; the question, if any, answered `replace`. Gives
+            // the name the box held and the question asked.
+            const auto save = [&](bool replace) {
+                QStringList seen{"(no dialog)", QString()};
+                DriveModal<QFileDialog>(
+                    [w] { w->cmdSaveHTML()->click(); },
+                    [&](QFileDialog* dialog) {
+                        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                        QVERIFY(name);
+                        name->setCompleter(nullptr);
+                        name->setFocus();
+                        seen[0] = name->text();
+                        DriveModal<QMessageBox>(
+                            [name] { QTest::keyClick(name, Qt::Key_Return); },
+                            [&](QMessageBox* question) {
+                                seen[1] = question->text();
+                                question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                            });
+                    });
+                return seen;
+            };
+            // The folder holds the user's two files as they were, the chart's page and chart pictures: an
+            // earlier picture stays when the page replaced no longer links it.
+            const auto written = [&] {
+                QMap<QString, QByteArray> contents = folderContents(dir.path());
+                for (auto file = users.cbegin(); file != users.cend(); ++file)
+                    QCOMPARE(contents.take(file.key()), file.value());
+                QVERIFY(contents.take(suggested).contains("<img src='"));
+                QVERIFY(!contents.isEmpty());
+                for (const QString& picture : contents.keys()) {
+                    QVERIFY2(picture.endsWith(".png"), qPrintable(picture));
+                    QCOMPARE(QImage(dir.filePath(picture)).size(), QSize(541, 723));
+                }
+            };
+
+            QCOMPARE(save(true), (QStringList{suggested, QString()}));
+            written();
+
+            const QMap<QString, QByteArray> before = folderContents(dir.path());
+            QCOMPARE(save(false), (QStringList{suggested, asked}));
+            QCOMPARE(folderContents(dir.path()), before);
+
+            QVERIFY(testenv::WriteFile(page, "<p>a page saved before</p>"));
+            QCOMPARE(save(true), (QStringList{suggested, asked}));
+            written();
+        }));
+        QVERIFY(boxes.calls().isEmpty());
+    }
 };
 
 VELANTRY_TEST_MAIN(TestChartWindows)

@@ -7,6 +7,7 @@
 #include "exchange/RegisterExportWindows.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/WidgetsBackend.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
 #include "storage/FileReader.h"
@@ -24,8 +25,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
 #include <QScopeGuard>
@@ -523,6 +527,90 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).permissions() & 0x7077, readOnly);
         QCOMPARE(QDir(mFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"out.moa"});
+    }
+
+    // A client whose name holds double quotes, the tests exported through the real save dialog under the
+    // name it suggests: the file of that whole name is written in the folder shown; when it exists, the
+    // question names it, No keeps it byte for byte and Yes replaces it. The user's file named by the
+    // quoted part ("J.R..moa", "Bob.moa", which the dialog wrote over without a question, its mode
+    // turned to 0600) is never touched.
+    void quotedNameExportsUnderTheWholeName_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("byLastName");
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("usersFile");
+        QTest::newRow("J.R.") << "John \"J.R.\"" << false << "John \"J.R.\" Smith - Tests (2024-03-05).moa"
+                              << "J.R..moa";
+        QTest::newRow("Bob") << "Robert \"Bob\"" << true << "Smith, Robert \"Bob\" - Tests (2024-03-05).moa"
+                             << "Bob.moa";
+    }
+    void quotedNameExportsUnderTheWholeName() {
+        QFETCH(QString, first);
+        QFETCH(bool, byLastName);
+        QFETCH(QString, suggested);
+        QFETCH(QString, usersFile);
+        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
+        platform::Paths::SetOverride(platform::Paths::Location::Documents, mFolder->path());
+        const auto restore = qScopeGuard([previous] {
+            platform::SetFileDialogHandler(previous);
+            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
+        });
+        Module1::SortSubjectsByLastName = byLastName;
+        frmSubManager* main = openMainWindow({MakeClient(
+            first, QStringLiteral("Smith"), {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});
+        const QByteArray users("the user's own exchange file");
+        QVERIFY(testenv::WriteFile(target(usersFile), users));
+        const auto usersMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(target(usersFile), usersMode));
+        testenv::MessageBoxRecorder boxes;
+        // Export Checked Tests, Return on the suggested name; the question, if any, answered `replace`.
+        // Gives the name the box held and the question asked.
+        const auto exportThroughDialog = [&](bool replace) {
+            QStringList seen{QStringLiteral("(no dialog)"), QString()};
+            testenv::DriveModal<ExportTests>(
+                [main] { main->FileExportTests()->trigger(); },
+                [&](ExportTests* w) {
+                    testenv::DriveModal<QFileDialog>(
+                        [w] { QTest::mouseClick(w->Begin(), Qt::LeftButton); },
+                        [&](QFileDialog* dialog) {
+                            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                            QVERIFY(name);
+                            name->setCompleter(nullptr);
+                            name->setFocus();
+                            seen[0] = name->text();
+                            testenv::DriveModal<QMessageBox>(
+                                [name] { QTest::keyClick(name, Qt::Key_Return); },
+                                [&](QMessageBox* asked) {
+                                    seen[1] = asked->text();
+                                    asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                                });
+                        });
+                });
+            return seen;
+        };
+        const QString asked = suggested + QStringLiteral(" already exists.\nDo you want to replace it?");
+        const QStringList exported{QStringLiteral("2"), QStringLiteral("2"),
+                                   QStringLiteral(" 6.40@2024-03-01T09:00:00")};
+        const auto folder = [this] {
+            return QDir(mFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        QCOMPARE(exportThroughDialog(true), (QStringList{suggested, QString()}));
+        QCOMPARE(readExchangeFile(target(suggested)), exported);
+
+        const QByteArray former("an exchange file written before");
+        QVERIFY(testenv::WriteFile(target(suggested), former));
+        QCOMPARE(exportThroughDialog(false), (QStringList{suggested, asked}));
+        QCOMPARE(testenv::ReadFile(target(suggested)), former);
+
+        QCOMPARE(exportThroughDialog(true), (QStringList{suggested, asked}));
+        QCOMPARE(readExchangeFile(target(suggested)), exported);
+
+        QCOMPARE(testenv::ReadFile(target(usersFile)), users);
+        QCOMPARE(QFileInfo(target(usersFile)).permissions() & 0x7077, usersMode);
+        QCOMPARE(folder(), (QStringList{usersFile, suggested}));
+        QVERIFY(boxes.calls().isEmpty());
     }
 
     // The controls stand where the layouts put them (window coordinates), and keep their distances to

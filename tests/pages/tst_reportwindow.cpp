@@ -341,6 +341,77 @@ private Q_SLOTS:
         window.close();
     }
 
+    // Save as HTML of a client printout whose client's name holds double quotes, through the real save
+    // dialog with the name the printout suggests ("Client Data for " + the full name + the date): the page
+    // of that whole name is written in the folder shown; when it exists, the question names it, No keeps
+    // it byte for byte and Yes replaces it. The user's page named by the quoted part ("J.R..htm",
+    // "Bob.htm", which the dialog wrote over without a question) is never touched.
+    void quotedNameSavesUnderTheWholeName_data() {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("usersFile");
+        QTest::newRow("J.R.") << "Client Data for John \"J.R.\" Smith (2024-03-05).html"
+                              << "J.R..htm";
+        QTest::newRow("Bob") << "Client Data for Smith, Robert \"Bob\" (2024-03-05).html"
+                             << "Bob.htm";
+    }
+    void quotedNameSavesUnderTheWholeName() {
+        QFETCH(QString, suggested);
+        QFETCH(QString, usersFile);
+        QTemporaryDir dir;
+        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
+        platform::Paths::SetOverride(platform::Paths::Location::Documents, dir.path());
+        const auto restore = qScopeGuard([previous] {
+            platform::SetFileDialogHandler(previous);
+            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
+        });
+        testenv::MessageBoxRecorder boxes;
+        const QByteArray users("<p>the user's own page</p>");
+        QVERIFY(testenv::WriteFile(dir.filePath(usersFile), users));
+        PageWindow window;
+        window.show();
+        QTRY_VERIFY(window.FinishedLoading);
+        // Save as HTML, Return on the suggested name; the question, if any, answered `replace`. Gives the
+        // name the box held, the question asked and the file saved.
+        const auto save = [&](bool replace) {
+            QStringList seen{QStringLiteral("(no dialog)"), QString(), QString()};
+            testenv::DriveModal<QFileDialog>(
+                [&] { seen[2] = window.SavePage(suggested); },
+                [&](QFileDialog* dialog) {
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setCompleter(nullptr);
+                    name->setFocus();
+                    seen[0] = name->text();
+                    testenv::DriveModal<QMessageBox>(
+                        [name] { QTest::keyClick(name, Qt::Key_Return); },
+                        [&](QMessageBox* asked) {
+                            seen[1] = asked->text();
+                            asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                        });
+                });
+            return seen;
+        };
+        const QString page = dir.filePath(suggested);
+        const QString asked = suggested + QStringLiteral(" already exists.\nDo you want to replace it?");
+
+        QCOMPARE(save(true), (QStringList{suggested, QString(), page}));
+        QVERIFY(testenv::ReadFile(page).contains("state off"));
+
+        QVERIFY(testenv::WriteFile(page, "<p>a page saved before</p>"));
+        QCOMPARE(save(false), (QStringList{suggested, asked, QString()}));
+        QCOMPARE(testenv::ReadFile(page), QByteArray("<p>a page saved before</p>"));
+
+        QCOMPARE(save(true), (QStringList{suggested, asked, page}));
+        QVERIFY(testenv::ReadFile(page).contains("state off"));
+
+        QCOMPARE(testenv::ReadFile(dir.filePath(usersFile)), users);
+        QStringList files{usersFile, suggested};
+        files.sort(Qt::CaseInsensitive);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
+        QVERIFY(boxes.calls().isEmpty());
+        window.close();
+    }
+
     // The message about a temporary page that could not be written gives the reason, except for a full
     // disk, which its words already name.
     void temporaryPageFailureSaysWhy_data() {

@@ -4,9 +4,13 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
@@ -113,6 +117,88 @@ private Q_SLOTS:
             QCOMPARE(question, QString());
         else
             QVERIFY2(question.startsWith(asked + QStringLiteral(" already exists")), qPrintable(question));
+    }
+
+    // A name with double quotes is one file's name, quotes and all, written in the folder shown with the
+    // dialog's ending; Qt's own dialog read it as a list of quoted names and kept the quoted part
+    // (`Smith, John "J.R."` became "J.R.", `a"b"c` became "b.htm"), asked about that file or none, and
+    // answered it. The files and folder named by the quoted parts lie beside it, and no question names
+    // them. Each name is saved as a new file (nothing asked), then over a file of that name: No keeps the
+    // dialog open, Yes accepts it.
+    void oneNameWithQuotes_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("typed"); // empty: the suggested name is kept
+        QTest::addColumn<QString>("written");
+        const QString chart = QStringLiteral("Chart for Smith, John \"J.R.\" (1998-07-28).html");
+        const QString nickname = QStringLiteral("Chart for Smith, Robert \"Bob\" (1998-07-28).html");
+        const QString printout = QStringLiteral("Client Data for John \"J.R.\" Smith (2024-03-05).html");
+        const QString tests = QStringLiteral("John \"J.R.\" Smith - Tests (2024-03-05).moa");
+        const QString bobsTests = QStringLiteral("Smith, Robert \"Bob\" - Tests (2024-03-05).moa");
+        QTest::newRow("chart page suggested") << "htm" << chart << "" << chart;
+        QTest::newRow("chart page with a nickname suggested") << "htm" << nickname << "" << nickname;
+        QTest::newRow("client printout suggested") << "htm" << printout << "" << printout;
+        QTest::newRow("tests export suggested") << "moa" << tests << "" << tests;
+        QTest::newRow("tests export with a nickname suggested") << "moa" << bobsTests << "" << bobsTests;
+        QTest::newRow("quotes inside a page's name") << "htm" << chart << "a\"b\"c"
+                                                     << "a\"b\"c.htm";
+        QTest::newRow("quoted page's name") << "htm" << chart << "\"x\""
+                                            << "\"x\".htm";
+        QTest::newRow("quoted export's name") << "moa" << tests << "\"x\""
+                                              << "\"x\".moa";
+        QTest::newRow("only quotes") << "htm" << chart << "\"\""
+                                     << "\"\".htm";
+        QTest::newRow("quoted with a kept ending") << "htm" << chart << "\"x\".HTML"
+                                                   << "\"x\".HTML";
+        QTest::newRow("quoted, ending in a dot") << "moa" << tests << "\"x\"."
+                                                 << "\"x\".moa";
+    }
+    void oneNameWithQuotes() {
+        QFETCH(QString, suffix);
+        QFETCH(QString, suggested);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir folder;
+        for (const char* name : {"J.R.", "J.R..htm", "J.R..moa", "Bob.htm", "Bob.moa", "b", "b.htm", "x",
+                                 "x.htm", "x.moa", ".htm", ".moa"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Bob")));
+        const bool page = suffix == QStringLiteral("htm");
+        const auto save = [&](bool replace) {
+            QString result = QStringLiteral("(not answered)");
+            QString question;
+            QString box;
+            testenv::DriveModal<QFileDialog>(
+                [&] {
+                    result = platform::GetSaveFileName(
+                        page ? QStringLiteral("HTML Document (*.htm *.html)")
+                             : QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                        folder.path(), suggested, suffix,
+                        page ? QStringList{QStringLiteral(".htm"), QStringLiteral(".html")}
+                             : QStringList{QStringLiteral(".moa")});
+                },
+                [&](QFileDialog* dialog) {
+                    QLineEdit* name = NameBox(dialog);
+                    QVERIFY(name);
+                    box = name->text();
+                    Enter(name, typed.isEmpty() ? box : typed, [&](QMessageBox* asked) {
+                        question = asked->text();
+                        asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                    });
+                });
+            return QStringList{box, result, question};
+        };
+        const QString file = folder.filePath(written);
+        const QString asked =
+            QFileInfo(file).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?");
+        QCOMPARE(save(true), (QStringList{suggested, file, QString()}));
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QCOMPARE(save(false), (QStringList{suggested, QString(), asked}));
+        QCOMPARE(save(true), (QStringList{suggested, file, asked}));
     }
 
     // The answer is the file the dialog accepted, after its question about replacing it: emptying the
@@ -227,6 +313,18 @@ private Q_SLOTS:
                                              << "" << shown + "/~nosuchuser/report.moa";
         QTest::newRow("folder named with ~") << "~nosuchuser's letters" << shown + "/~nosuchuser's letters"
                                              << "" << shown + "/~nosuchuser's letters/inside.moa";
+        // A name with double quotes is one name, quotes and all: "Letters" in quotes is no folder of the
+        // folder shown, the folder named with quotes is one, and a file in a folder keeps its quotes.
+        QTest::newRow("quoted folder's name") << "\"Letters\""
+                                              << ""
+                                              << "" << shown + "/\"Letters\".moa";
+        QTest::newRow("quoted folder's name /")
+            << "\"Letters\"/" << shown << "\"Letters\"/" << shown + "/inside.moa";
+        QTest::newRow("folder named with quotes") << "my \"old\" letters" << shown + "/my \"old\" letters"
+                                                  << "" << shown + "/my \"old\" letters/inside.moa";
+        QTest::newRow("quoted name in a folder") << "Letters/\"x\""
+                                                 << ""
+                                                 << "" << shown + "/Letters/\"x\".moa";
     }
     void typedFolder() {
         QFETCH(QString, typed);
@@ -248,8 +346,8 @@ private Q_SLOTS:
                 .replace(QStringLiteral("{root's home}"), rootHome);
         };
         const QDir dir(root.path());
-        for (const char* folder :
-             {"shown/Letters", "shown/my letters", "shown/~nosuchuser's letters", "empty"})
+        for (const char* folder : {"shown/Letters", "shown/my letters", "shown/~nosuchuser's letters",
+                                   "shown/my \"old\" letters", "empty"})
             QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
         QVERIFY(QFile::link(QStringLiteral("Letters"), dir.filePath(QStringLiteral("shown/linked"))));
         for (const QString& name :
@@ -257,7 +355,8 @@ private Q_SLOTS:
               QStringLiteral("newdir"), QStringLiteral("new file"), QStringLiteral("~/Letters at home"),
               QStringLiteral("Letters/report"), QStringLiteral("~"), QStringLiteral("~root"),
               QStringLiteral("~nosuchuser"), QStringLiteral("~root/report"),
-              QStringLiteral("~nosuchuser/report")})
+              QStringLiteral("~nosuchuser/report"), QStringLiteral("\"Letters\""),
+              QStringLiteral("my \"old\" letters"), QStringLiteral("Letters/\"x\"")})
             QVERIFY(dir.mkpath(QStringLiteral("same names/") + name));
         QVERIFY(QDir(home).mkpath(QStringLiteral("Letters at home")));
         const QString formerWorking = QDir::currentPath();
@@ -306,6 +405,46 @@ private Q_SLOTS:
             if (open)
                 QVERIFY2(boxAfter == expand(box), qPrintable(boxAfter + " in " + where));
         }
+    }
+
+    // A folder picked in the dialog's list while the name box keeps a name opens, as in Qt's own dialog,
+    // also when the name holds double quotes; nothing is saved until a name is entered there.
+    void folderPickedInTheListOpens_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("name") << "x";
+        QTest::newRow("name with quotes") << "\"x\"";
+    }
+    void folderPickedInTheListOpens() {
+        QFETCH(QString, typed);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Letters")));
+        QString result = QStringLiteral("(not answered)");
+        QString shownAfter;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                   folder.path(), QStringLiteral("suggested.moa"),
+                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* name = NameBox(dialog);
+                auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(name && list && buttons);
+                name->setText(typed);
+                const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
+                QVERIFY(model);
+                const QModelIndex letters = model->index(folder.filePath(QStringLiteral("Letters")));
+                QTRY_VERIFY(letters.isValid() && list->visualRect(letters).isValid());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(letters).center());
+                QCOMPARE(name->text(), typed);
+                buttons->button(QDialogButtonBox::Save)->click();
+                QVERIFY(dialog->isVisible());
+                shownAfter = dialog->directory().absolutePath();
+                Enter(name, QStringLiteral("inside"), [](QMessageBox* asked) { asked->reject(); });
+            });
+        QCOMPARE(shownAfter, folder.filePath(QStringLiteral("Letters")));
+        QCOMPARE(result, folder.filePath(QStringLiteral("Letters/inside.moa")));
     }
 
     // A new file's name that is longer than the folder allows once it has its ending is refused with a
