@@ -7,10 +7,11 @@
 // The chart window's files: its templates, its temporary page, and the names and link of a chart page
 // saved as HTML with its picture beside it. The temporary picture "QZChart.png" belongs to ChartPage.h.
 //
-// A saved page's picture never replaces a file of the user's: it goes under the name derived from the
-// page's name (PictureName) when no file of that name is in the page's folder, and otherwise under the
-// first free name "stem-1.png", "stem-2.png", ... (SavedPictureName). The one picture it may replace is
-// the one that the page being replaced links, so a page saved again over itself replaces its own picture.
+// A saved page's picture never replaces a file of the user's: it goes beside the name the page was saved
+// under, under the name derived from the page's name (PictureName) when that name is free, and otherwise
+// under the first free name "stem-1.png", "stem-2.png", ... (SavedPictureName). The one picture it may
+// replace is the one that the page being replaced shows, and only when that page is surely a chart page
+// of ours, so that a page saved again over itself replaces its own picture.
 namespace ChartFiles {
 
 inline const QString ChartTemplate = QStringLiteral("Velantry Chart Printout.htm");
@@ -37,19 +38,35 @@ QString PictureName(const QString& pageFileName);
 // temporary name (the "?o=" number and the rest of the tag) stays.
 QString LinkPicture(QString page, const QString& pictureName);
 
-// The picture that a chart page saved by this program links: the name in the page's first "<img src='"
-// link when that link is a name followed by "?o=" (the number that makes a browser load the picture
-// afresh), percent-decoded. Empty when the page has no such link, or when the name is not a plain file
-// name in the page's folder (empty, "." or "..", or with a "/" in it).
-QString LinkedPicture(const QString& page);
+// How much of a page SavedPictureName reads: a chart page of ours links its picture within its first
+// few kilobytes (the chart template's head comes before it), so the rest of a long file is never read.
+inline constexpr qint64 PageHeadBytes = 64 * 1024;
 
-// The file name under which the picture of a page written to `pagePath` goes beside it. The candidates
-// are the derived name PictureName(file name of `pagePath`) = stem + ".png", then stem + "-1.png",
-// stem + "-2.png", ...; the first one is taken that names no entry of the page's folder (no file,
-// folder or symbolic link, also a dangling one), or that is the picture which the page now at
-// `pagePath` links (LinkedPicture of its text, the page that the save replaces) while it is a plain file
-// there. A file at `pagePath` that cannot be read, or is not a chart page of ours, gives no picture the
-// right to be replaced.
-QString SavedPictureName(const QString& pagePath);
+// The picture that `page` links when it is a chart page saved by this program from `chartTemplate`, the
+// text of the chart template: the page begins with the template's text up to its image tag
+// "<img src='QZChart.png", with "<body>" in place of the template's body tag (BodyTag), as Save as HTML
+// writes it; then comes "<img src='", the percent-encoded picture name exactly as LinkPicture writes it,
+// "?o=" and the page's link number (1 to 1000000, no leading zero), then the rest of the template's image
+// tag up to its ">". The name is returned percent-decoded. Empty when the page is not such a page, or when
+// the name is not a plain ".png" file name beside the page (no "/" or NUL in it). A template that places
+// a marker before its image tag makes pages that are never recognised, which costs a free name, no file.
+QString LinkedPicture(const QString& page, const QString& chartTemplate);
+
+// The file name under which the picture of a page written to `pagePath` goes beside it, in the folder of
+// `pagePath` also when that is a symbolic link to a page elsewhere: a browser that opens the page by the
+// name it was saved under finds the picture from that name's folder. The candidates are the derived name
+// PictureName(file name of `pagePath`) = stem + ".png", then stem + "-1.png", stem + "-2.png", ...; the first
+// one is taken that
+// - names no entry (no file, folder or symbolic link, also a dangling one) in the folder of `pagePath`,
+//   nor in the folder of the page that a write to `pagePath` replaces, once symbolic links are followed
+//   (the same folder unless `pagePath` is a link to a page elsewhere): a page opened from either place
+//   then shows the new picture or none, never another file in its place; or
+// - is the picture that the page now at `pagePath` links (LinkedPicture of its first PageHeadBytes bytes
+//   and `chartTemplate`), while it is a plain file beside `pagePath` and the very file that the page
+//   shows from its own folder. A picture of that name beside a link to a page elsewhere is someone
+//   else's file.
+// A file at `pagePath` that cannot be read, or is not a chart page of ours, gives no picture the right to
+// be replaced.
+QString SavedPictureName(const QString& pagePath, const QString& chartTemplate);
 
 } // namespace ChartFiles

@@ -258,13 +258,16 @@ void frmChart::cmdPrint_Action() {
 void frmChart::cmdSaveHTML_Action() {
     // The page is written first and its picture only after it: a page that is refused (a read-only file
     // of the user's) leaves the folder as it was. The picture's name is chosen before the page is
-    // written, while the page it replaces can still say which picture is its own.
+    // written, while the page it replaces can still say which picture is its own; the chart template
+    // tells a chart page of ours from another page of that name.
     QString pictureName;
-    const QString pagePath = SavePage(ChartFiles::SuggestedName(SubjectName, DateVal),
-                                      [&pictureName](const QString& path, QString& page) {
-                                          pictureName = ChartFiles::SavedPictureName(path);
-                                          page = ChartFiles::LinkPicture(page, pictureName);
-                                      });
+    const QString pagePath =
+        SavePage(ChartFiles::SuggestedName(SubjectName, DateVal),
+                 [this, &pictureName](const QString& path, QString& page) {
+                     pictureName = ChartFiles::SavedPictureName(
+                         path, TemplateText(ChartFiles::ChartTemplate).value_or(QString()));
+                     page = ChartFiles::LinkPicture(page, pictureName);
+                 });
     if (pagePath.isEmpty())
         return;
     const platform::WholeFile::Result written =

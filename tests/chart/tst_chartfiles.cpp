@@ -5,6 +5,25 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+// A chart template, and a page that Save as HTML wrote from it, written out by hand: the plain body tag,
+// the picture's link `link` in the image tag, the date filled in. `padding` characters in a style sheet
+// lengthen the beginning of both.
+QString chartTemplate(int padding = 0) {
+    return "<!DOCTYPE html>\n<html><head><title>Chart</title><style>/*" + QString(padding, 'x') +
+           "*/</style></head>\n"
+           "<body oncontextmenu='return false' onselectstart='return false' onmousedown='return false' "
+           "ondragstart='return false' onload='//<!-- PRINTNOW -->'>\n"
+           "<img src='QZChart.png' class=\"chart\" width=\"541\">\n<p><!-- QZTDATE --></p>\n</body></html>\n";
+}
+QByteArray ours(const QByteArray& link, int padding = 0) {
+    return "<!DOCTYPE html>\n<html><head><title>Chart</title><style>/*" + QByteArray(padding, 'x') +
+           "*/</style></head>\n<body>\n<img src='" + link +
+           "' class=\"chart\" width=\"541\">\n<p>3/1/24</p>\n</body></html>\n";
+}
+} // namespace
 
 class TestChartFiles : public QObject {
     Q_OBJECT
@@ -69,79 +88,128 @@ private Q_SLOTS:
                  "<img src='" + link + "?o=815' width='541'>QZChart.png<img src='QZChart.png'>");
     }
 
-    // The picture that an earlier chart page links: only its first image link, only one with the "?o="
-    // number that our pages carry, only a plain file name beside the page.
+    // The picture that an earlier chart page links, only when the page is surely one that Save as HTML
+    // wrote from the chart template: its beginning, the link's form and the rest of the image tag.
     void linkedPicture_data() {
-        QTest::addColumn<QString>("page");
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("chartTemplate");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("our link")
-            << "<body><img src='mine-1.png?o=4711' class=\"chart\"><img src='x.png?o=1'>"
-            << "mine-1.png";
+        const QString chart = chartTemplate();
+        QTest::newRow("our link") << ours("mine-1.png?o=4711") << chart << "mine-1.png";
         QTest::newRow("blanks and UTF-8 decoded")
-            << "<img src='Zo%C3%AB%20x%27s.png?o=2'>" << QString::fromUtf8("Zoë x's.png");
-        QTest::newRow("no number: not ours") << "<img src='mine.png'>" << QString();
-        QTest::newRow("another query: not ours") << "<img src='mine.png?x=1&o=2'>" << QString();
-        QTest::newRow("only the first image counts")
-            << "<img src='photo.jpg'><img src='mine.png?o=1'>" << QString();
-        QTest::newRow("another folder") << "<img src='pics/mine.png?o=1'>" << QString();
-        QTest::newRow("encoded slash") << "<img src='..%2Fmine.png?o=1'>" << QString();
-        QTest::newRow("parent folder") << "<img src='..?o=1'>" << QString();
-        QTest::newRow("empty name") << "<img src='?o=1'>" << QString();
-        QTest::newRow("no image") << "<p>mine.png?o=1</p>" << QString();
+            << ours("Zo%C3%AB%20x%27s.png?o=2") << chart << QString::fromUtf8("Zoë x's.png");
+        QTest::newRow("highest number") << ours("mine.png?o=1000000") << chart << "mine.png";
+        QTest::newRow("no number") << ours("mine.png") << chart << QString();
+        QTest::newRow("number 0") << ours("mine.png?o=0") << chart << QString();
+        QTest::newRow("number too high") << ours("mine.png?o=1000001") << chart << QString();
+        QTest::newRow("leading zero") << ours("mine.png?o=07") << chart << QString();
+        QTest::newRow("another query") << ours("mine.png?x=1&o=2") << chart << QString();
+        QTest::newRow("more after the number") << ours("mine.png?o=1&x=2") << chart << QString();
+        QTest::newRow("not encoded as we encode") << ours("Zo\xC3\xAB.png?o=1") << chart << QString();
+        QTest::newRow("an encoded point") << ours("mine%2Epng?o=1") << chart << QString();
+        QTest::newRow("not a PNG name") << ours("mine.jpg?o=1") << chart << QString();
+        QTest::newRow("another folder") << ours("pics/mine.png?o=1") << chart << QString();
+        QTest::newRow("encoded slash") << ours("..%2Fmine.png?o=1") << chart << QString();
+        QTest::newRow("encoded NUL") << ours("a%00.png?o=1") << chart << QString();
+        QTest::newRow("another program's page")
+            << QByteArray(
+                   "<html><body>\n<img src='mine.png?o=1' class=\"chart\" width=\"541\">\n</body></html>\n")
+            << chart << QString();
+        QTest::newRow("our beginning, another image tag")
+            << QByteArray(ours("mine.png?o=1")).replace("class=\"chart\"", "class=\"photo\"") << chart
+            << QString();
+        QTest::newRow("the template's body tag kept")
+            << chart.toUtf8().replace("QZChart.png", "mine.png?o=1") << chart << QString();
+        QTest::newRow("no template") << ours("mine.png?o=1") << QString() << QString();
     }
     void linkedPicture() {
-        QFETCH(QString, page);
+        QFETCH(QByteArray, page);
+        QFETCH(QString, chartTemplate);
         QFETCH(QString, picture);
-        QCOMPARE(ChartFiles::LinkedPicture(page), picture);
+        QCOMPARE(ChartFiles::LinkedPicture(QString::fromUtf8(page), chartTemplate), picture);
     }
 
-    // The name the picture of a saved page takes beside it. Entries already in the folder: "f:" a file
-    // of the user's, "d:" a folder, "l:" a symbolic link to a missing file, "p:" a link to the user's
-    // file "photo.jpg". `replaced` is the page already at the chosen name (none when null).
+    // The name the picture of a saved page takes beside the chosen name, in the folder "here" beside a
+    // folder "other". Entries made first, paths from "here": "f:" a file of the user's, "d:" a folder,
+    // "l:" a symbolic link to a missing file, "p:" a link to the user's file "photo.jpg", "h:" a second
+    // name (hard link) of the same path in "../other". `replaced` is the page already there (none when
+    // null): at the chosen name when `pageAt` is empty, otherwise at `pageAt`, with the chosen name a
+    // symbolic link to it. `padding` lengthens the template's beginning and the page's alike.
     void savedPictureName_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QByteArray>("replaced");
+        QTest::addColumn<QString>("pageAt");
+        QTest::addColumn<int>("padding");
         QTest::addColumn<QString>("picture");
         const QString mine = "mine.htm";
-        const QByteArray linksMine = "<body>\n<img src='mine.png?o=815' width='541'>";
-        const QByteArray linksMine1 = "<body>\n<img src='mine-1.png?o=815' width='541'>";
-        QTest::newRow("derived name free") << mine << QStringList{} << QByteArray() << "mine.png";
-        QTest::newRow("user's file") << mine << QStringList{"f:mine.png"} << QByteArray() << "mine-1.png";
+        const QByteArray linksMine = ours("mine.png?o=815");
+        const QByteArray linksMine1 = ours("mine-1.png?o=815");
+        const QByteArray none;
+        QTest::newRow("derived name free") << mine << QStringList{} << none << "" << 0 << "mine.png";
+        QTest::newRow("user's file") << mine << QStringList{"f:mine.png"} << none << "" << 0 << "mine-1.png";
         QTest::newRow("-1 taken as well")
-            << mine << QStringList{"f:mine.png", "f:mine-1.png"} << QByteArray() << "mine-2.png";
+            << mine << QStringList{"f:mine.png", "f:mine-1.png"} << none << "" << 0 << "mine-2.png";
         QTest::newRow("first free after a gap")
-            << mine << QStringList{"f:mine.png", "f:mine-1.png", "f:mine-3.png"} << QByteArray()
+            << mine << QStringList{"f:mine.png", "f:mine-1.png", "f:mine-3.png"} << none << "" << 0
             << "mine-2.png";
-        QTest::newRow("folder") << mine << QStringList{"d:mine.png"} << QByteArray() << "mine-1.png";
-        QTest::newRow("dangling link") << mine << QStringList{"l:mine.png"} << QByteArray() << "mine-1.png";
+        QTest::newRow("folder") << mine << QStringList{"d:mine.png"} << none << "" << 0 << "mine-1.png";
+        QTest::newRow("dangling link")
+            << mine << QStringList{"l:mine.png"} << none << "" << 0 << "mine-1.png";
         QTest::newRow("replaced page's own picture")
-            << mine << QStringList{"f:mine.png"} << linksMine << "mine.png";
+            << mine << QStringList{"f:mine.png"} << linksMine << "" << 0 << "mine.png";
         QTest::newRow("replaced page's -1, the user's derived name skipped")
-            << mine << QStringList{"f:mine.png", "f:mine-1.png"} << linksMine1 << "mine-1.png";
+            << mine << QStringList{"f:mine.png", "f:mine-1.png"} << linksMine1 << "" << 0 << "mine-1.png";
         QTest::newRow("replaced page not ours")
-            << mine << QStringList{"f:mine.png"} << QByteArray("<img src='mine.png' width='541'>")
+            << mine << QStringList{"f:mine.png"} << QByteArray("<img src='mine.png' width='541'>") << "" << 0
+            << "mine-1.png";
+        QTest::newRow("replaced page another program's, with a number")
+            << mine << QStringList{"f:mine.png"}
+            << QByteArray("<html><body>\n<img src='mine.png?o=1' width='541'>\n</body></html>\n") << "" << 0
             << "mine-1.png";
         QTest::newRow("replaced page links another name")
-            << mine << QStringList{"f:mine.png"} << QByteArray("<img src='other.png?o=1'>") << "mine-1.png";
+            << mine << QStringList{"f:mine.png"} << ours("other.png?o=1") << "" << 0 << "mine-1.png";
         // The write would go through a link to the file it points to.
         QTest::newRow("replaced page's picture now a link")
-            << mine << QStringList{"p:mine.png"} << linksMine << "mine-1.png";
+            << mine << QStringList{"p:mine.png"} << linksMine << "" << 0 << "mine-1.png";
         QTest::newRow("replaced page's picture now a folder")
-            << mine << QStringList{"d:mine.png"} << linksMine << "mine-1.png";
+            << mine << QStringList{"d:mine.png"} << linksMine << "" << 0 << "mine-1.png";
         QTest::newRow("percent-encoded UTF-8 link")
             << QString::fromUtf8("Zoë.htm") << QStringList{QString::fromUtf8("f:Zoë.png")}
-            << QByteArray("<img src='Zo%C3%AB.png?o=3'>") << QString::fromUtf8("Zoë.png");
+            << ours("Zo%C3%AB.png?o=3") << "" << 0 << QString::fromUtf8("Zoë.png");
         QTest::newRow("blanks in the page's name")
-            << QString::fromUtf8("Zoë x.html") << QStringList{QString::fromUtf8("f:Zoë_x.png")}
-            << QByteArray() << QString::fromUtf8("Zoë_x-1.png");
+            << QString::fromUtf8("Zoë x.html") << QStringList{QString::fromUtf8("f:Zoë_x.png")} << none << ""
+            << 0 << QString::fromUtf8("Zoë_x-1.png");
+        // The chosen name is a link to a chart page elsewhere: that page shows the picture beside it.
+        QTest::newRow("through a link: the user's picture beside the link")
+            << mine << QStringList{"f:mine.png", "f:../other/mine.png"} << linksMine << "../other/mine.htm"
+            << 0 << "mine-1.png";
+        QTest::newRow("through a link: a picture of that name beside the real page")
+            << mine << QStringList{"f:../other/mine.png"} << linksMine << "../other/mine.htm" << 0
+            << "mine-1.png";
+        QTest::newRow("through a link: one file seen from both folders")
+            << mine << QStringList{"f:../other/mine.png", "h:mine.png"} << linksMine << "../other/mine.htm"
+            << 0 << "mine.png";
+        QTest::newRow("through a link in the same folder")
+            << mine << QStringList{"f:mine.png"} << linksMine << "page.htm" << 0 << "mine.png";
+        // Only the page's beginning is read.
+        QTest::newRow("link within the page's first 64 KiB")
+            << mine << QStringList{"f:mine.png"} << ours("mine.png?o=815", 64000) << "" << 64000
+            << "mine.png";
+        QTest::newRow("link beyond the page's first 64 KiB")
+            << mine << QStringList{"f:mine.png"} << ours("mine.png?o=815", 66000) << "" << 66000
+            << "mine-1.png";
     }
     void savedPictureName() {
         QFETCH(QString, page);
         QFETCH(QStringList, entries);
         QFETCH(QByteArray, replaced);
+        QFETCH(QString, pageAt);
+        QFETCH(int, padding);
         QFETCH(QString, picture);
-        QTemporaryDir dir;
+        QTemporaryDir root;
+        const QDir dir(root.filePath("here"));
+        QVERIFY(QDir().mkdir(dir.path()) && QDir().mkdir(root.filePath("other")));
         QVERIFY(testenv::WriteFile(dir.filePath("photo.jpg"), "the user's photo"));
         for (const QString& entry : entries) {
             const QString path = dir.filePath(entry.mid(2));
@@ -151,12 +219,19 @@ private Q_SLOTS:
                 QVERIFY(QDir().mkdir(path));
             else if (entry.startsWith("l:"))
                 QVERIFY(QFile::link("no such file", path));
+            else if (entry.startsWith("h:"))
+                QCOMPARE(::link(QFile::encodeName(dir.filePath("../other/" + entry.mid(2))).constData(),
+                                QFile::encodeName(path).constData()),
+                         0);
             else
                 QVERIFY(QFile::link("photo.jpg", path));
         }
-        if (!replaced.isNull())
-            QVERIFY(testenv::WriteFile(dir.filePath(page), replaced));
-        QCOMPARE(ChartFiles::SavedPictureName(dir.filePath(page)), picture);
+        if (!replaced.isNull()) {
+            QVERIFY(testenv::WriteFile(dir.filePath(pageAt.isEmpty() ? page : pageAt), replaced));
+            if (!pageAt.isEmpty())
+                QVERIFY(QFile::link(pageAt, dir.filePath(page)));
+        }
+        QCOMPARE(ChartFiles::SavedPictureName(dir.filePath(page), chartTemplate(padding)), picture);
         QCOMPARE(testenv::ReadFile(dir.filePath("photo.jpg")), QByteArray("the user's photo"));
     }
 

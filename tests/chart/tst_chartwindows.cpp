@@ -392,26 +392,93 @@ private Q_SLOTS:
         QVERIFY(boxes.calls().isEmpty());
     }
 
+    // Saving over a page that is not the program's own chart page in the chosen folder gives it no right
+    // to the user's picture there, in the real save dialog: a link to a chart page saved in another folder
+    // (whose own picture lies beside it there) with the user's picture of that name beside the link, and
+    // another program's page whose first image happens to be "mine.png?o=1". The one question, about
+    // mine.htm, answered Yes: the user's mine.png stays byte for byte and the chart's picture takes a free
+    // name beside the name the page was saved under, which a browser opening that name shows.
+    void replacedPageGivesNoRightToTheUsersPicture_data() {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("link to a chart page in another folder") << true;
+        QTest::newRow("another program's page") << false;
+    }
+    void replacedPageGivesNoRightToTheUsersPicture() {
+        QFETCH(bool, throughLink);
+        chart({1, 2});
+        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
+        const auto restore = qScopeGuard([previous] { platform::SetFileDialogHandler(previous); });
+        testenv::MessageBoxRecorder boxes;
+        QTemporaryDir dir(documents() + "/savedXXXXXX");
+        const QString here = dir.filePath("here");
+        const QString other = dir.filePath("other");
+        QVERIFY(QDir().mkdir(here) && QDir().mkdir(other));
+        const QByteArray photo = "\x89PNG the user's own picture";
+        QVERIFY(testenv::WriteFile(here + "/mine.png", photo));
+        QMap<QString, QByteArray> otherBefore;
+        QVERIFY(driveChart([&](frmChart* w) {
+            const auto save = [w] { w->cmdSaveHTML()->click(); };
+            if (throughLink) {
+                QCOMPARE(testenv::TypeIntoFileDialog(save, other + "/mine", true), QString());
+                QVERIFY(testenv::ReadFile(other + "/mine.htm").contains("<img src='mine.png?o="));
+                QVERIFY(QFile::link("../other/mine.htm", here + "/mine.htm"));
+            } else {
+                QVERIFY(testenv::WriteFile(here + "/mine.htm",
+                                           "<!DOCTYPE html>\n<html><head><title>Holiday</title></head>\n"
+                                           "<body>\n<img src='mine.png?o=1' width='541'>\n</body></html>\n"));
+            }
+            otherBefore = folderContents(other);
+            const QImage chartPicture = w->DrawOverlay.convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(testenv::TypeIntoFileDialog(save, here + "/mine", true),
+                     QString("mine.htm already exists.\nDo you want to replace it?"));
+            QCOMPARE(testenv::ReadFile(here + "/mine.png"), photo);
+            QVERIFY(testenv::ReadFile(here + "/mine.htm").contains("<img src='mine-1.png?o="));
+            QCOMPARE(QImage(here + "/mine-1.png").convertToFormat(QImage::Format_RGB32), chartPicture);
+        }));
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(folderContents(here).keys(), (QStringList{"mine-1.png", "mine.htm", "mine.png"}));
+        // The page was written through the link, which stays; the other folder's picture is not touched.
+        QCOMPARE(QFileInfo(here + "/mine.htm").isSymLink(), throughLink);
+        const QMap<QString, QByteArray> otherAfter = folderContents(other);
+        QCOMPARE(otherAfter.keys(), otherBefore.keys());
+        QCOMPARE(otherAfter.value("mine.png"), otherBefore.value("mine.png"));
+
+        const testenv::PageProbe probe = testenv::ProbePage(here + "/mine.htm");
+        QVERIFY2(probe.ok, qPrintable(probe.error));
+        QCOMPARE(probe.imagesLoaded, QList<bool>{true});
+    }
+
     // A page the user made read-only, chosen and its replacing confirmed, is refused with the page's
     // message, and nothing in its folder changes: not the picture beside it, even when the page is an
     // earlier chart page that links it, and no new picture. As the user: permissions do not stop root.
     void refusedPageLeavesTheFolderAsItWas_data() {
-        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("page"); // null: a chart page that the window saves first
         QTest::newRow("a page of the user's") << QByteArray("<p>the user's page</p>");
-        QTest::newRow("an earlier chart page") << QByteArray("<body>\n<img src='ro.png?o=7' width='541'>");
+        QTest::newRow("an earlier chart page") << QByteArray();
     }
     void refusedPageLeavesTheFolderAsItWas() {
         VELANTRY_SKIP_WITHOUT_OTHER_USER();
         QFETCH(QByteArray, page);
         chart({1});
         QTemporaryDir dir;
-        QVERIFY(testenv::WriteFile(dir.filePath("ro.htm"), page));
-        QVERIFY(testenv::WriteFile(dir.filePath("ro.png"), "the user's picture"));
-        QVERIFY(QFile::setPermissions(dir.filePath("ro.htm"), QFileDevice::ReadOwner |
-                                                                  QFileDevice::ReadGroup |
-                                                                  QFileDevice::ReadOther));
-        const QMap<QString, QByteArray> before = folderContents(dir.path());
+        if (!page.isNull()) {
+            QVERIFY(testenv::WriteFile(dir.filePath("ro.htm"), page));
+            QVERIFY(testenv::WriteFile(dir.filePath("ro.png"), "the user's picture"));
+        }
+        QMap<QString, QByteArray> before;
         QVERIFY(driveChart([&](frmChart* w) {
+            if (page.isNull()) {
+                testenv::FileDialogScript dialogs;
+                dialogs.answer(dir.filePath("ro.htm"));
+                w->cmdSaveHTML_Action();
+                QVERIFY(testenv::ReadFile(dir.filePath("ro.htm")).contains("<img src='ro.png?o="));
+                // Its own picture, which a picture written now would change.
+                QVERIFY(testenv::WriteFile(dir.filePath("ro.png"), "an older chart picture"));
+            }
+            QVERIFY(QFile::setPermissions(dir.filePath("ro.htm"), QFileDevice::ReadOwner |
+                                                                      QFileDevice::ReadGroup |
+                                                                      QFileDevice::ReadOther));
+            before = folderContents(dir.path());
             const auto asUser = testenv::RunAsUser(dir.path(), [&] {
                 testenv::MessageBoxRecorder boxes;
                 testenv::FileDialogScript dialogs;
