@@ -39,7 +39,7 @@ inline const QString NoTemporaryFolder =
 // What follows the message about a page that could not be written, given the system's error number and
 // text for the failure: nothing for a full disk or file size limit (ENOSPC, EDQUOT, EFBIG), which the
 // messages already ask the user to mend; otherwise a blank line and "Further info: " with the reason. The
-// same as FileSystem::FailureDetail, which the all-data export's message uses.
+// same as FileSystem::FailureDetail.
 QString FailureDetail(int number, const QString& reason);
 
 // The page text as UTF-8, nothing added, and the picture as PNG. Each is written whole or not at all: a
