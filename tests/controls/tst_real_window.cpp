@@ -150,12 +150,18 @@ class TestRealWindow : public QObject {
         if (word < 0)
             return false;
         w.source->setFocus(Qt::MouseFocusReason);
+        // The window settles first: the questionnaire scrolls to the answer in focus, on a timer.
+        QPoint at = w.source->mapTo(w.window, QPoint(0, 0));
+        for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
+            QTest::qWait(100);
+            const QPoint now = w.source->mapTo(w.window, QPoint(0, 0));
+            still = now == at ? still + 1 : 0;
+            at = now;
+        }
         QPoint started;
         if (path.holdMs > 0) {
             // With the window system's own pointer and button, which the box's timer reads while the drag
-            // rests. The window settles first (the questionnaire scrolls to the answer in focus); the word
-            // is double-clicked, as a user selects it.
-            QTest::qWait(300);
+            // rests. The word is double-clicked, as a user selects it.
             testenv::DoubleClickWithRealPointer(
                 w.window->mapToGlobal(testenv::TextPoint(w.source, word, wordEnd, w.window)));
             if (w.source->textCursor().selectedText() != QLatin1String("Oregon"))
