@@ -2,8 +2,10 @@
 # Installs what building, running and testing need on Debian 12, when it is missing. Run as root.
 set -euo pipefail
 
+# dbus-x11 brings dbus-launch, with which libdbus starts a session bus for Qt on X11 where none is set,
+# as on most desktops: the tests check that a test on X11 starts none.
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools chromium poppler-utils
-          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb xauth)
+          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb dbus-x11)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
