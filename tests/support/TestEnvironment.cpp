@@ -4,8 +4,11 @@
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <string>
 #include <string_view>
@@ -41,6 +45,12 @@ using namespace std::chrono_literals;
 // its work before main() and never returns.
 constexpr char WatcherVariable[] = "VELANTRY_HOME_WATCHER";
 constexpr std::string_view HomePrefix = "velantry-test-";
+// Marks the processes of a test run: the test process sets it to its home folder, so that every program
+// it starts, and every program that these start, carries it. The watcher does not.
+constexpr char RunVariable[] = "VELANTRY_TEST_RUN";
+// Set by CTest for a test that runs on X11 (velantry_add_test's XVFB): the test starts a virtual X
+// server of its own.
+constexpr char VirtualDisplayVariable[] = "VELANTRY_TEST_XVFB";
 
 // The folder and the process that made it, the only one that removes it itself.
 struct Home {
@@ -51,6 +61,9 @@ struct Home {
 // The test process's end of the connection to its watcher; -1 in forked children, which close it, and
 // once the test process has removed the folder itself.
 int watcherEnd = -1;
+
+// The test's own X server, or 0. It outlives the home folder: the application still uses it then.
+pid_t xServer = 0;
 
 // Only plain system calls and the C++ library from here to the end of clearFolder: the watcher runs
 // this code with no Qt set up.
@@ -78,37 +91,102 @@ bool inFolder(std::string_view path, std::string_view folder) {
            path[folder.size()] == '/';
 }
 
-// Ends every process of this test run that is still there: a browser, the program under test or a
-// forked helper that the test left running would write into the folder while it goes. They are known by
-// their environment, which points HOME, TMPDIR or XDG_* into the folder.
-void endProcessesIn(const std::string& folder) {
+// A process as /proc tells it: its parent, and whether it still runs (a zombie is only waiting for its
+// parent to note its end).
+struct ProcessState {
+    pid_t parent = 0;
+    bool running = false;
+};
+
+ProcessState processState(const char* pid) {
+    ProcessState state;
+    // "pid (name) state parent ...": the name may hold spaces and parentheses.
+    const std::string stat = readWhole(("/proc/" + std::string(pid) + "/stat").c_str());
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos || name + 4 >= stat.size())
+        return state;
+    const char letter = stat[name + 2];
+    state.running = letter != 'Z' && letter != 'X' && letter != 'x';
+    state.parent = static_cast<pid_t>(std::strtol(stat.c_str() + name + 4, nullptr, 10));
+    return state;
+}
+
+bool holdsVariable(const std::string& environment, std::string_view variable) {
+    for (size_t at = 0; at < environment.size();) {
+        const std::string_view entry(environment.c_str() + at);
+        if (entry == variable)
+            return true;
+        at += entry.size() + 1;
+    }
+    return false;
+}
+
+// The processes of this test run that still run, found by what the test gave them, never by the paths
+// in their environment: a shell that the user opened in the folder, or an editor started from there, is
+// no process of the test's. They are the processes whose environment holds `mark` (the programs that
+// the test started and the programs that these started, a browser that left its parent to run on its
+// own included), and while the test process runs (`root`, 0 in the watcher), every process below it
+// (a forked child keeps the environment that the test process was started with, and a program may be
+// started with an environment of its own). `spared` and the processes below it are left out.
+std::vector<pid_t> processesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
     const pid_t self = ::getpid();
-    for (int round = 0; round < 20; ++round) {
-        bool ended = false;
-        DIR* proc = ::opendir("/proc");
-        if (!proc)
-            return;
-        while (const dirent* entry = ::readdir(proc)) {
-            char* end = nullptr;
-            const long pid = std::strtol(entry->d_name, &end, 10);
-            if (*end != '\0' || pid <= 0 || pid == self)
-                continue;
-            const std::string environment =
-                readWhole(("/proc/" + std::string(entry->d_name) + "/environ").c_str());
-            for (size_t at = 0; at < environment.size();) {
-                const std::string_view variable(environment.c_str() + at);
-                at += variable.size() + 1;
-                const size_t equals = variable.find('=');
-                if (equals == std::string_view::npos)
-                    continue;
-                const std::string_view value = variable.substr(equals + 1);
-                if (value == folder || inFolder(value, folder)) {
-                    ended = ::kill(static_cast<pid_t>(pid), SIGKILL) == 0 || ended;
-                    break;
+    std::vector<std::pair<pid_t, pid_t>> parents;
+    std::vector<pid_t> marked;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return {};
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == self)
+            continue;
+        const ProcessState state = processState(entry->d_name);
+        if (!state.running)
+            continue;
+        parents.emplace_back(static_cast<pid_t>(pid), state.parent);
+        if (holdsVariable(readWhole(("/proc/" + std::string(entry->d_name) + "/environ").c_str()), mark))
+            marked.push_back(static_cast<pid_t>(pid));
+    }
+    ::closedir(proc);
+
+    const auto below = [&parents](pid_t top, pid_t skipped) {
+        std::vector<pid_t> found;
+        std::vector<pid_t> next{top};
+        while (!next.empty()) {
+            const pid_t parent = next.back();
+            next.pop_back();
+            for (const auto& [pid, itsParent] : parents) {
+                if (itsParent == parent && pid != skipped) {
+                    found.push_back(pid);
+                    next.push_back(pid);
                 }
             }
         }
-        ::closedir(proc);
+        return found;
+    };
+    std::vector<pid_t> leftOut;
+    if (spared > 0) {
+        leftOut = below(spared, 0);
+        leftOut.push_back(spared);
+    }
+    std::vector<pid_t> found = root > 0 ? below(root, spared) : std::vector<pid_t>();
+    for (const pid_t pid : marked) {
+        if (std::find(leftOut.begin(), leftOut.end(), pid) == leftOut.end() &&
+            std::find(found.begin(), found.end(), pid) == found.end())
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Ends every process of this test run that is still there (see processesOfTheRun): a browser, the
+// program under test or a forked helper that the test left running would write into the folder while
+// it goes.
+void endProcessesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
+    for (int round = 0; round < 20; ++round) {
+        bool ended = false;
+        // All that were found at once: a process whose parent has ended is no longer below the test.
+        for (const pid_t pid : processesOfTheRun(mark, root, spared))
+            ended = ::kill(pid, SIGKILL) == 0 || ended;
         if (!ended)
             return;
         std::this_thread::sleep_for(20ms);
@@ -175,12 +253,14 @@ bool removeEntry(int at, const char* name) {
     return (::unlinkat(at, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && all;
 }
 
-// Removes the home folder: ends what still runs in it, detaches what is mounted in it, and tries again
-// while something keeps writing into it, for at most `patience`. True when the folder is gone.
-bool clearFolder(const std::string& folder, Clock::duration patience) {
+// Removes the home folder: ends what of the test run still runs (see processesOfTheRun), detaches what
+// is mounted in the folder, and tries again while something keeps writing into it, for at most
+// `patience`. True when the folder is gone.
+bool clearFolder(const std::string& folder, pid_t root, pid_t spared, Clock::duration patience) {
+    const std::string mark = std::string(RunVariable) + '=' + folder;
     const Clock::time_point deadline = Clock::now() + patience;
     for (;;) {
-        endProcessesIn(folder);
+        endProcessesOfTheRun(mark, root, spared);
         detachMountsIn(folder);
         if (removeEntry(AT_FDCWD, folder.c_str()))
             return true;
@@ -208,7 +288,7 @@ bool isTestHome(std::string_view folder) {
         n = ::read(STDIN_FILENO, &byte, 1);
     } while (n < 0 && errno == EINTR);
     if (n == 0 && isTestHome(folder))
-        clearFolder(folder, 10s);
+        clearFolder(folder, 0, 0, 10s);
     ::_exit(0);
 }
 
@@ -237,8 +317,14 @@ void startWatcher(const QByteArray& folder) {
     // All that the watcher's start needs is made here: between fork and exec only calls that are safe
     // in a child of a process with threads.
     std::vector<std::string> variables;
+    // Without the mark of a test run, this one's or the one of a test that started this program: ending
+    // the processes of a run ends no watcher.
+    const auto named = [](const char* variable, const char* name) {
+        const size_t length = std::strlen(name);
+        return std::strncmp(variable, name, length) == 0 && variable[length] == '=';
+    };
     for (char** variable = environ; variable && *variable; ++variable) {
-        if (std::strncmp(*variable, WatcherVariable, sizeof WatcherVariable - 1) != 0)
+        if (!named(*variable, WatcherVariable) && !named(*variable, RunVariable))
             variables.emplace_back(*variable);
     }
     variables.push_back(std::string(WatcherVariable) + '=' + folder.toStdString());
@@ -295,9 +381,132 @@ Home& home() {
             std::exit(2);
         }
         startWatcher(pattern);
+        qputenv(RunVariable, pattern);
         return new Home{QFile::decodeName(pattern), ::getpid()};
     }();
     return *made;
+}
+
+// An X authority file that admits the holders of a new random key to any display: the test's X server
+// takes its keys from it, and the test finds it through XAUTHORITY.
+bool writeXAuthority(const QString& path) {
+    QByteArray key(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), key.size() / 4);
+    QByteArray entry;
+    const auto field = [&entry](const QByteArray& bytes) {
+        entry.append(char(bytes.size() >> 8)).append(char(bytes.size() & 0xff)).append(bytes);
+    };
+    entry.append("\xff\xff", 2); // any address
+    field(QByteArray());         // of any host
+    field(QByteArray());         // any display number
+    field(QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
+    field(key);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           file.write(entry) == entry.size() && file.flush();
+}
+
+// Starts the test's own X server: Xvfb, a child of this process that ends with it (however it ends),
+// given a display number that no other server has (-displayfd), reached through an abstract socket
+// only and with no lock file, so that it leaves nothing in the system's temporary folder: its key, its
+// log and everything else lie in the home folder. Sets DISPLAY and XAUTHORITY for the test; on failure
+// it says why and ends the program.
+void startVirtualDisplay(const QString& root) {
+    const auto fail = [](const QString& why) {
+        std::fprintf(stderr, "cannot start the test's X server: %s\n", qPrintable(why));
+        std::exit(2);
+    };
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty())
+        fail(QStringLiteral("Xvfb is not installed (scripts/setup.sh installs it)"));
+    const QString authority = root + QStringLiteral("/Xauthority");
+    if (!writeXAuthority(authority))
+        fail(QStringLiteral("cannot write ") + authority);
+    const QString log = root + QStringLiteral("/Xvfb.log");
+
+    // All that the child needs is made here: between fork and exec only calls that are safe in a child
+    // of a process with threads.
+    std::vector<std::string> words{QFile::encodeName(program).toStdString(),
+                                   "-displayfd",
+                                   "3",
+                                   "-nolisten",
+                                   "tcp",
+                                   "-nolisten",
+                                   "unix",
+                                   "-auth",
+                                   QFile::encodeName(authority).toStdString(),
+                                   "-noreset",
+                                   "-screen",
+                                   "0",
+                                   "1280x1024x24"};
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    int ready[2];
+    const int output =
+        ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0 || ::pipe2(ready, O_CLOEXEC) != 0)
+        fail(QStringLiteral("cannot open ") + log);
+    const pid_t parent = ::getpid();
+
+    const pid_t server = ::fork();
+    if (server == 0) {
+        // Ended when this process ends: SIGTERM, on which it ends as it should.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+        const int input = ::open("/dev/null", O_RDONLY);
+        const int report = ::fcntl(ready[1], F_DUPFD, 10);
+        const int messages = ::fcntl(output, F_DUPFD, 10);
+        if (input < 0 || report < 0 || messages < 0)
+            ::_exit(1);
+        ::dup2(input, STDIN_FILENO);
+        ::dup2(messages, STDOUT_FILENO);
+        ::dup2(messages, STDERR_FILENO);
+        ::dup2(report, 3);
+        ::close_range(4, ~0U, 0);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(arguments[0], arguments.data(), environ);
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    ::close(output);
+    if (server < 0)
+        fail(QStringLiteral("cannot start Xvfb"));
+
+    // Xvfb writes its display number once it takes connections.
+    QByteArray number;
+    const QDeadlineTimer deadline(30000);
+    while (!number.endsWith('\n') && !deadline.hasExpired()) {
+        pollfd wait{ready[0], POLLIN, 0};
+        if (::poll(&wait, 1, int(std::max<qint64>(deadline.remainingTime(), 0))) < 0 && errno != EINTR)
+            break;
+        char buffer[16];
+        const ssize_t n = ::read(ready[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        number.append(buffer, n);
+    }
+    ::close(ready[0]);
+    bool valid = false;
+    const int display = number.trimmed().toInt(&valid);
+    if (!number.endsWith('\n') || !valid) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0);
+        QFile messages(log);
+        static_cast<void>(messages.open(QIODevice::ReadOnly));
+        fail(QStringLiteral("Xvfb gave no display number:\n") + QString::fromLocal8Bit(messages.readAll()));
+    }
+    xServer = server;
+    qputenv("DISPLAY", ":" + QByteArray::number(display));
+    qputenv("XAUTHORITY", QFile::encodeName(authority));
+    qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void setIfUnset(const char* name, const char* value) {
@@ -321,7 +530,7 @@ void RemoveHome() {
     // A forked child that gets here leaves the folder to the test process, which still uses it.
     if (::getpid() != made.owner)
         return;
-    if (!clearFolder(QFile::encodeName(made.path).toStdString(), 3s)) {
+    if (!clearFolder(QFile::encodeName(made.path).toStdString(), made.owner, xServer, 3s)) {
         std::fprintf(
             stderr,
             "could not remove the temporary home folder %s yet; it goes once this program has ended\n",
@@ -344,6 +553,11 @@ QString ContentsFolder() {
 
 void PrepareEnvironment() {
     const QString root = home().path;
+    if (qEnvironmentVariableIsSet(VirtualDisplayVariable))
+        startVirtualDisplay(root);
+    // No session bus: Qt on X11 would otherwise have libdbus start one (dbus-launch --autolaunch), with
+    // its socket in the system's temporary folder, and the user's own must stay out of the tests' reach.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     setIfUnset("QT_QPA_PLATFORM", "offscreen");
     setIfUnset("TZ", "America/New_York");
     qputenv("LANG", "en_US.UTF-8");

@@ -16,16 +16,20 @@ namespace testenv {
 // Before the application object exists: HOME, XDG_* and TMPDIR point into a fresh temporary folder, and
 // the time zone, language and window platform are fixed unless the test runner already set them. A
 // watcher process, started with the folder, removes it once this process has ended, however it ends
-// (a crash, an abort at a function's time limit, killed by the test runner).
+// (a crash, an abort at a function's time limit, killed by the test runner), unless this process
+// removed it itself. There is no session bus. With VELANTRY_TEST_XVFB set, as CTest sets it for the tests
+// on X11, the test runs on an X server of its own (Xvfb), which ends with it.
 void PrepareEnvironment();
 // After the application object exists: organisation and application names, the contents folder of the
 // build, and default hooks so that no test ever blocks on a message box, a file dialog or a browser.
 void AfterApplication();
 // The temporary home folder of this test run.
 QString HomeFolder();
-// After the tests have run: ends the programs the tests started and left running (their environment
-// points into the temporary home folder) and removes the folder with everything in it, folders a test
-// left read-only included. Does nothing in a forked child of the test process.
+// After the tests have run: ends the programs the tests started and left running (those below the test
+// process, and those that carry the mark that the test process gives every program it starts; never a
+// program that someone else started in the folder) and removes the folder with everything in it,
+// folders a test left read-only included. What it cannot remove, the watcher removes once this process
+// has ended. Does nothing in a forked child of the test process.
 void RemoveHome();
 // The source tree, for fixture files: the one this test was built from, unless VELANTRY_SOURCE_DIR
 // names another.
