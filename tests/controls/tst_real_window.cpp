@@ -196,7 +196,7 @@ class TestRealWindow : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         if (!testenv::RealDrags())
-            QSKIP("drags need a real window system: run under xvfb-run with QT_QPA_PLATFORM=xcb");
+            QSKIP("drags need a real window system: run with VELANTRY_TEST_XVFB=1, as CTest does");
         mClient = client();
         Services::CurrentSubject = [this] { return mClient; };
     }

@@ -67,7 +67,8 @@ class TestTextField : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         if (!QGuiApplication::clipboard()->supportsSelection())
-            QSKIP("the middle button's paste needs a window system with a mouse selection (X11)");
+            QSKIP("the middle button's paste needs a mouse selection (X11): run with VELANTRY_TEST_XVFB=1, "
+                  "as CTest does");
     }
 
     // Text with line breaks entering a box after "ab" by each of the user's ways: each break (CR, LF,
