@@ -1,5 +1,6 @@
 #include "controls/TextField.h"
 
+#include "platform/OneLine.h"
 #include "toolkit/Focus.h"
 
 #include <QContextMenuEvent>
@@ -93,36 +94,9 @@ void TextField::setText(const QString& text) {
     programWriting = false;
 }
 
-QString TextField::OneLine(const QString& text) {
-    QString line;
-    line.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator) {
-            // CR LF is one break.
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            line += QLatin1Char(' ');
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
-
-bool TextField::HasLineBreak(const QString& text) {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            return true;
-    }
-    return false;
-}
-
 TextField::Edited TextField::AfterInsertion(const QString& text, int from, int to, const QString& inserted,
                                             bool) const {
-    const QString line = OneLine(inserted);
+    const QString line = platform::OneLine(inserted);
     return {text.left(from) + line + text.mid(to), static_cast<int>(from + line.size())};
 }
 
@@ -273,7 +247,7 @@ bool TextField::event(QEvent* e) {
         // text the line edit inserts, and is left to it.
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString typed = k->text();
-        if (!typed.isEmpty() && typed.front().isPrint() && HasLineBreak(typed) &&
+        if (!typed.isEmpty() && typed.front().isPrint() && platform::HasLineBreak(typed) &&
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             InsertTypedKey(typed);
             e->accept();
@@ -288,12 +262,13 @@ bool TextField::event(QEvent* e) {
 void TextField::inputMethodEvent(QInputMethodEvent* e) {
     // An input method's commit enters as one line, as typed and pasted text do. A field that cleans what
     // it is given cleans the commit its own way.
-    if (CleansInsertions || !HasLineBreak(e->commitString())) {
+    if (CleansInsertions || !platform::HasLineBreak(e->commitString())) {
         QLineEdit::inputMethodEvent(e);
         return;
     }
     QInputMethodEvent oneLine(e->preeditString(), e->attributes());
-    oneLine.setCommitString(OneLine(e->commitString()), e->replacementStart(), e->replacementLength());
+    oneLine.setCommitString(platform::OneLine(e->commitString()), e->replacementStart(),
+                            e->replacementLength());
     QLineEdit::inputMethodEvent(&oneLine);
     e->setAccepted(oneLine.isAccepted());
 }
@@ -344,7 +319,7 @@ TextField::DropResult TextField::JudgeDrop(const QDropEvent* e) {
     if (result.edited.text == current || !Fits(result.edited.text, current))
         return result;
     // Line breaks become spaces in any field: that keeps every word, and the drag may move them.
-    const bool whole = result.edited.text == current.left(at) + OneLine(dropped) + current.mid(at);
+    const bool whole = result.edited.text == current.left(at) + platform::OneLine(dropped) + current.mid(at);
     if (whole)
         result.kind = DropKind::Whole;
     else if (e->possibleActions() & Qt::CopyAction)

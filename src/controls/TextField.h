@@ -55,17 +55,14 @@ protected:
 
     // What the user's edit leaves in the field: `inserted` (typed when `typedKey`, else pasted or dropped)
     // in place of the characters from `from` to `to` of the field's `text`, and the caret after it. Here
-    // the inserted text as one line (OneLine); a field that cleans what the user enters returns its cleaned
-    // text.
+    // the inserted text as one line (platform::OneLine); a field that cleans what the user enters returns its
+    // cleaned text.
     struct Edited {
         QString text;
         int caret = 0;
     };
     virtual Edited AfterInsertion(const QString& text, int from, int to, const QString& inserted,
                                   bool typedKey) const;
-    // `text` as one line: each line break (CR, LF, CR LF, U+2028, U+2029) becomes one space.
-    static QString OneLine(const QString& text);
-    static bool HasLineBreak(const QString& text);
     // Pastes, drops and the middle button's paste go through AfterInsertion in every field. True for a
     // field whose cleaning changes more than line breaks: its typed keys go through InsertAsUser too, its
     // input method's commits are its own to clean, and it keeps its own history of values for Undo and

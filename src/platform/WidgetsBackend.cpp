@@ -4,6 +4,7 @@
 #include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
+#include "platform/OneLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +90,15 @@ public:
                 if (text.contains(QLatin1Char('"')))
                     if (QItemSelectionModel* selection = listSelection())
                         selection->clearSelection();
+            });
+            // The name box holds one line, as the program's own boxes do: a line break that the user's edit
+            // brought in (a paste, a drop) becomes a space, and no file name gets one.
+            connect(box, &QLineEdit::textEdited, this, [box](const QString& text) {
+                if (!HasLineBreak(text))
+                    return;
+                const int caret = static_cast<int>(OneLine(text.left(box->cursorPosition())).size());
+                box->setText(OneLine(text));
+                box->setCursorPosition(caret);
             });
         }
     }

@@ -1,9 +1,11 @@
 #include "platform/FileDialogs.h"
 #include "platform/WidgetsBackend.h"
+#include "support/EditActions.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -230,6 +232,41 @@ private Q_SLOTS:
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
             });
         QCOMPARE(result, folder.filePath(written));
+    }
+
+    // A name pasted or dropped into the name box with line breaks is one line: each break is a space in
+    // the name shown and in the file written. Before, the file's name held the line breaks.
+    void lineBreaksInTheNameAreSpaces_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+V") << "paste";
+        QTest::newRow("drop") << "drop";
+    }
+    void lineBreaksInTheNameAreSpaces() {
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        const QString entered =
+            QStringLiteral("Smith\r\nJohn") + QChar(QChar::LineSeparator) + QStringLiteral("Jr");
+        QString result;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"),
+                                                   folder.path(), QString(), QStringLiteral("htm"),
+                                                   {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* name = NameBox(dialog);
+                QVERIFY(name);
+                name->clear();
+                if (way == QLatin1String("paste")) {
+                    QGuiApplication::clipboard()->setText(entered);
+                    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    testenv::DropText(name, entered);
+                }
+                QCOMPARE(name->text(), QStringLiteral("Smith John Jr"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        QCOMPARE(result, folder.filePath(QStringLiteral("Smith John Jr.htm")));
     }
 
     // A typed name of a folder opens it in the dialog, wherever the program's working folder is: Qt's own
