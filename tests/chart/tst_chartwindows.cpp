@@ -571,19 +571,7 @@ private Q_SLOTS:
                 QStringList seen{"(no dialog)", QString()};
                 DriveModal<QFileDialog>(
                     [w] { w->cmdSaveHTML()->click(); },
-                    [&](QFileDialog* dialog) {
-                        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-                        QVERIFY(name);
-                        name->setCompleter(nullptr);
-                        name->setFocus();
-                        seen[0] = name->text();
-                        DriveModal<QMessageBox>(
-                            [name] { QTest::keyClick(name, Qt::Key_Return); },
-                            [&](QMessageBox* question) {
-                                seen[1] = question->text();
-                                question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                            });
-                    });
+                    [&](QFileDialog* dialog) { seen = testenv::ReturnOnTheName(dialog, replace); });
                 return seen;
             };
             // The folder holds the user's two files as they were, the chart's page and chart pictures: an

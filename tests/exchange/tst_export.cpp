@@ -573,19 +573,7 @@ private Q_SLOTS:
                 [&](ExportTests* w) {
                     testenv::DriveModal<QFileDialog>(
                         [w] { QTest::mouseClick(w->Begin(), Qt::LeftButton); },
-                        [&](QFileDialog* dialog) {
-                            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                            QVERIFY(name);
-                            name->setCompleter(nullptr);
-                            name->setFocus();
-                            seen[0] = name->text();
-                            testenv::DriveModal<QMessageBox>(
-                                [name] { QTest::keyClick(name, Qt::Key_Return); },
-                                [&](QMessageBox* asked) {
-                                    seen[1] = asked->text();
-                                    asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                                });
-                        });
+                        [&](QFileDialog* dialog) { seen = testenv::ReturnOnTheName(dialog, replace); });
                 });
             return seen;
         };

@@ -374,21 +374,13 @@ private Q_SLOTS:
         // name the box held, the question asked and the file saved.
         const auto save = [&](bool replace) {
             QStringList seen{QStringLiteral("(no dialog)"), QString(), QString()};
-            testenv::DriveModal<QFileDialog>(
-                [&] { seen[2] = window.SavePage(suggested); },
-                [&](QFileDialog* dialog) {
-                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    QVERIFY(name);
-                    name->setCompleter(nullptr);
-                    name->setFocus();
-                    seen[0] = name->text();
-                    testenv::DriveModal<QMessageBox>(
-                        [name] { QTest::keyClick(name, Qt::Key_Return); },
-                        [&](QMessageBox* asked) {
-                            seen[1] = asked->text();
-                            asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                        });
-                });
+            testenv::DriveModal<QFileDialog>([&] { seen[2] = window.SavePage(suggested); },
+                                             [&](QFileDialog* dialog) {
+                                                 const QStringList answered =
+                                                     testenv::ReturnOnTheName(dialog, replace);
+                                                 seen[0] = answered[0];
+                                                 seen[1] = answered[1];
+                                             });
             return seen;
         };
         const QString page = dir.filePath(suggested);

@@ -60,6 +60,26 @@ bool DriveModal(const std::function<void()>& open, const std::function<void(Dial
     return ran;
 }
 
+// In a file dialog that is open: Return on the name its box holds (the suggested one, or one typed there);
+// a question about replacing a file is answered Yes when `replace` is set, and No otherwise. Returns the
+// name the box held and the question's text (empty when none was asked).
+inline QStringList ReturnOnTheName(QFileDialog* dialog, bool replace) {
+    QStringList seen{QString(), QString()};
+    QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        return {QStringLiteral("(no name box)"), QString()};
+    // The completer would offer a name of its own and take the Return itself.
+    name->setCompleter(nullptr);
+    name->setFocus();
+    seen[0] = name->text();
+    DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
+                            [&](QMessageBox* asked) {
+                                seen[1] = asked->text();
+                                asked->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                            });
+    return seen;
+}
+
 // Calls `open`, which shows the real file dialog (platform::ShowFileDialog), types `typed` into its name
 // box and presses Return as a user would; a question about replacing a file is answered Yes when
 // `replace` is set, and No otherwise. Returns the question's text, or nothing when none was asked. A
@@ -78,11 +98,7 @@ inline QString TypeIntoFileDialog(const std::function<void()>& open, const QStri
         if (afterAccepting)
             QObject::connect(dialog, &QDialog::accepted, dialog,
                              [dialog, afterAccepting] { afterAccepting(dialog); });
-        DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); },
-                                [&](QMessageBox* box) {
-                                    question = box->text();
-                                    box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                                });
+        question = ReturnOnTheName(dialog, replace)[1];
     });
     return question;
 }
