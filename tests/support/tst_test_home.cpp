@@ -304,13 +304,24 @@ private Q_SLOTS:
         if (killed)
             environment.insert(QString::fromLatin1(WaitVariable), QStringLiteral("1"));
 
-        // A temporary folder of its own: a new, empty file system on /tmp, seen only by the run.
+        // A temporary folder of its own: a new, empty file system on /tmp, seen only by the run. A build
+        // that lies in the system's temporary folder stays where it is for the run: the folder of /tmp
+        // that holds it is shown in the new one, and taken away again before the new one is looked at.
         static const QString script = QStringLiteral(
+            "exec 3</tmp\n"
             "mount -t tmpfs -o mode=1777 velantry-tmp /tmp || exit 97\n"
+            "build=\n"
+            "case \"$1\" in /tmp/?*/*)\n"
+            "    build=${1#/tmp/}; build=${build%%/*}\n"
+            "    mkdir \"/tmp/$build\" || exit 97\n"
+            "    mount --no-canonicalize --bind \"/proc/self/fd/3/$build\" \"/tmp/$build\" || exit 97;;\n"
+            "esac\n"
+            "exec 3<&-\n"
             "\"$@\" &\n"
             "echo \"started $!\"\n"
             "wait $!\n"
             "echo \"ended $?\"\n"
+            "if [ -n \"$build\" ]; then umount -l \"/tmp/$build\" && rmdir \"/tmp/$build\"; fi\n"
             "i=0\n"
             "while [ -n \"$(ls -A /tmp)\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done\n"
             "echo left\n"
