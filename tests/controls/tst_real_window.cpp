@@ -158,6 +158,8 @@ class TestRealWindow : public QObject {
             still = now == at ? still + 1 : 0;
             at = now;
         }
+        // Where the box stands while the drag starts (a drop may make the window scroll afterwards).
+        const QRect box(w.source->viewport()->mapTo(w.window, QPoint(0, 0)), w.source->viewport()->size());
         QPoint started;
         if (path.holdMs > 0) {
             // With the window system's own pointer and button, which the box's timer reads while the drag
@@ -185,7 +187,6 @@ class TestRealWindow : public QObject {
             started = testenv::DragWithMouse(w.window, testenv::TextPoint(w.source, word, wordEnd, w.window),
                                              QPoint(0, -2), testenv::MiddleOf(w.target, w.window), path);
         }
-        const QRect box(w.source->viewport()->mapTo(w.window, QPoint(0, 0)), w.source->viewport()->size());
         if (started.isNull())
             qWarning("no drag started");
         else if (box.contains(started))
