@@ -367,8 +367,7 @@ private Q_SLOTS:
     // (the dialog's question answered Yes), the page's own picture is replaced and no other name is taken.
     void savedPictureKeepsTheUsersFile() {
         chart({1, 2});
-        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
-        const auto restore = qScopeGuard([previous] { platform::SetFileDialogHandler(previous); });
+        const testenv::RealFileDialogs realDialogs;
         testenv::MessageBoxRecorder boxes;
         QTemporaryDir dir(documents() + "/savedXXXXXX");
         const QByteArray photo = "\x89PNG the user's own picture";
@@ -406,8 +405,7 @@ private Q_SLOTS:
     void replacedPageGivesNoRightToTheUsersPicture() {
         QFETCH(bool, throughLink);
         chart({1, 2});
-        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
-        const auto restore = qScopeGuard([previous] { platform::SetFileDialogHandler(previous); });
+        const testenv::RealFileDialogs realDialogs;
         testenv::MessageBoxRecorder boxes;
         QTemporaryDir dir(documents() + "/savedXXXXXX");
         const QString here = dir.filePath("here");
@@ -550,12 +548,7 @@ private Q_SLOTS:
         mClient->LName = "Smith";
         chart({1});
         QTemporaryDir dir;
-        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
-        platform::Paths::SetOverride(platform::Paths::Location::Documents, dir.path());
-        const auto restore = qScopeGuard([previous] {
-            platform::SetFileDialogHandler(previous);
-            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
-        });
+        const testenv::RealFileDialogs realDialogs(dir.path());
         testenv::MessageBoxRecorder boxes;
         const QMap<QString, QByteArray> users{{"J.R..htm", "<p>the user's own page</p>"},
                                               {"J.R..png", "\x89PNG the user's own picture"}};

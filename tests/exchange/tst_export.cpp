@@ -549,12 +549,7 @@ private Q_SLOTS:
         QFETCH(bool, byLastName);
         QFETCH(QString, suggested);
         QFETCH(QString, usersFile);
-        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
-        platform::Paths::SetOverride(platform::Paths::Location::Documents, mFolder->path());
-        const auto restore = qScopeGuard([previous] {
-            platform::SetFileDialogHandler(previous);
-            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
-        });
+        const testenv::RealFileDialogs realDialogs(mFolder->path());
         Module1::SortSubjectsByLastName = byLastName;
         frmSubManager* main = openMainWindow({MakeClient(
             first, QStringLiteral("Smith"), {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});

@@ -287,8 +287,7 @@ private Q_SLOTS:
     // ".htm" before it accepts, so the one question about replacing a file names the file written, and
     // the user's file is left alone. Cancelled: nothing written, nothing asked.
     void saveAsHtmlAsksOnceForTheFileWritten() {
-        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
-        const auto restore = qScopeGuard([previous] { platform::SetFileDialogHandler(previous); });
+        const testenv::RealFileDialogs realDialogs;
         testenv::MessageBoxRecorder boxes;
         QTemporaryDir dir;
         QVERIFY(testenv::WriteFile(dir.filePath("notes.txt"), "the user's notes"));
@@ -358,12 +357,7 @@ private Q_SLOTS:
         QFETCH(QString, suggested);
         QFETCH(QString, usersFile);
         QTemporaryDir dir;
-        const auto previous = platform::SetFileDialogHandler(platform::ShowFileDialog);
-        platform::Paths::SetOverride(platform::Paths::Location::Documents, dir.path());
-        const auto restore = qScopeGuard([previous] {
-            platform::SetFileDialogHandler(previous);
-            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
-        });
+        const testenv::RealFileDialogs realDialogs(dir.path());
         testenv::MessageBoxRecorder boxes;
         const QByteArray users("<p>the user's own page</p>");
         QVERIFY(testenv::WriteFile(dir.filePath(usersFile), users));

@@ -2,6 +2,10 @@
 
 // For window tests only (needs Qt Widgets).
 
+#include "platform/FileDialogs.h"
+#include "platform/Paths.h"
+#include "platform/WidgetsBackend.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -59,6 +63,29 @@ bool DriveModal(const std::function<void()>& open, const std::function<void(Dial
     poll.stop();
     return ran;
 }
+
+// While it lives, the file dialogs are the real ones (platform::ShowFileDialog) in place of the test's
+// hook, and, when `documents` is given, the Documents folder, where save dialogs begin, is that folder.
+class RealFileDialogs {
+public:
+    explicit RealFileDialogs(const QString& documents = QString())
+        : previous(platform::SetFileDialogHandler(platform::ShowFileDialog)),
+          movedDocuments(!documents.isEmpty()) {
+        if (movedDocuments)
+            platform::Paths::SetOverride(platform::Paths::Location::Documents, documents);
+    }
+    ~RealFileDialogs() {
+        platform::SetFileDialogHandler(previous);
+        if (movedDocuments)
+            platform::Paths::SetOverride(platform::Paths::Location::Documents, QString());
+    }
+    RealFileDialogs(const RealFileDialogs&) = delete;
+    RealFileDialogs& operator=(const RealFileDialogs&) = delete;
+
+private:
+    platform::FileDialogHandler previous;
+    bool movedDocuments;
+};
 
 // In a file dialog that is open: Return on the name its box holds (the suggested one, or one typed there);
 // a question about replacing a file is answered Yes when `replace` is set, and No otherwise. Returns the
