@@ -1,0 +1,22 @@
+#include "platform/FilePath.h"
+
+#include <QDir>
+
+namespace platform {
+
+QString PathIn(const QString& folder, const QString& name) {
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    const QString base = folder.startsWith(QLatin1Char('/')) ? folder
+                         : folder.isEmpty()                  ? QDir::currentPath()
+                                                             : PathIn(QDir::currentPath(), folder);
+    if (name.isEmpty())
+        return base;
+    return base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name;
+}
+
+QString AbsolutePath(const QString& path) {
+    return PathIn(QString(), path);
+}
+
+} // namespace platform
