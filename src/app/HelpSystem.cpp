@@ -1,6 +1,7 @@
 #include "app/HelpSystem.h"
 
 #include "platform/Desktop.h"
+#include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/Module1.h"
@@ -47,7 +48,7 @@ void LaunchHelpFile(const QString& name) {
     if (HelpFolder.isEmpty())
         HelpFolder = defaultHelpFolder();
     if (!HelpFolder.isEmpty() && isPlainFileName(name)) {
-        const QString path = HelpFolder + QLatin1Char('/') + name;
+        const QString path = platform::PathIn(HelpFolder, name);
         if (QFileInfo::exists(path)) {
             platform::OpenUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
             return;

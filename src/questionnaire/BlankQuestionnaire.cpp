@@ -1,6 +1,7 @@
 #include "questionnaire/BlankQuestionnaire.h"
 
 #include "pages/ReportFiles.h"
+#include "platform/FilePath.h"
 #include "platform/Paths.h"
 #include "records/Errors.h"
 #include "storage/FileSystem.h"
@@ -115,7 +116,7 @@ QString Write(const QString& html) {
     const QString folder = platform::Paths::Get(platform::Paths::Location::PrivateTemp);
     if (folder.isEmpty())
         throw velantry::RuntimeError(ReportFiles::NoTemporaryFolder);
-    const QString path = folder + QLatin1Char('/') + FileName;
+    const QString path = platform::PathIn(folder, FileName);
     FileSystem::WriteWholeFile(path, html.toUtf8());
     return path;
 }

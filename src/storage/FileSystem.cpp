@@ -1,5 +1,6 @@
 #include "storage/FileSystem.h"
 
+#include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
@@ -136,13 +137,13 @@ void RemoveSaveLeftovers(const QString& folder) {
         dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (platform::WholeFile::IsTemporaryOf(name, DataFileName))
-            QFile::remove(dir.filePath(name));
+            QFile::remove(platform::PathIn(folder, name));
     }
 }
 
 QString DataFolderPath() {
     const QString base = platform::Paths::Get(Location::AppData);
-    return base.isEmpty() ? QString() : base + QLatin1Char('/') + DataFolderName;
+    return base.isEmpty() ? QString() : platform::PathIn(base, DataFolderName);
 }
 
 void GetAppDataItems() {
@@ -157,7 +158,7 @@ void GetAppDataItems() {
                    contactSuffix());
     }
     AppDataFolder = folder;
-    AppDataFile = folder + QLatin1Char('/') + DataFileName;
+    AppDataFile = platform::PathIn(folder, DataFileName);
     RemoveSaveLeftovers(folder);
     BlankHtmFile = contents + QStringLiteral("/blank.htm");
 }
@@ -240,7 +241,7 @@ bool SaveDAT(const QString& path) {
         if (Module1::TMB != platform::AnswerYes)
             return false;
         const QString desktop = platform::Paths::Get(Location::Desktop);
-        const QString copy = desktop + QLatin1Char('/') + copyName;
+        const QString copy = platform::PathIn(desktop, copyName);
         written = desktop.isEmpty() || !QDir().mkpath(desktop) ? platform::WholeFile::Result()
                                                                : writeAllData(copy, !dataFile);
         if (written)

@@ -1,5 +1,6 @@
 #include "storage/FileSystemOld.h"
 
+#include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/Module1.h"
@@ -41,7 +42,7 @@ bool writeDataFile(const QString& target) {
 
 QString DataFilePath() {
     const QString folder = platform::Paths::Get(Location::ApplicationDir);
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + DataFileName;
+    return folder.isEmpty() ? QString() : platform::PathIn(folder, DataFileName);
 }
 
 void LoadDAT() {
@@ -79,7 +80,7 @@ bool SaveDATOld(const QString& path) {
             return false;
         const QString desktop = platform::Paths::Get(Location::Desktop);
         if (!desktop.isEmpty() && QDir().mkpath(desktop) &&
-            writeDataFile(desktop + QLatin1Char('/') + DataFileName))
+            writeDataFile(platform::PathIn(desktop, DataFileName)))
             return true;
     }
 }
