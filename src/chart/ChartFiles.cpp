@@ -1,10 +1,12 @@
 #include "chart/ChartFiles.h"
 
+#include "chart/ChartPicture.h"
 #include "pages/ReportFiles.h"
 #include "pages/ReportText.h"
+#include "platform/FilePath.h"
+#include "platform/OneLine.h"
 #include "platform/WholeFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -16,23 +18,10 @@ QString SuggestedName(const QString& subjectName, const std::optional<QDateTime>
     return QStringLiteral("Chart for ") + subjectName + QStringLiteral(" (") + day + QStringLiteral(").html");
 }
 
-namespace {
-// Lengths and cuts count characters (code points), so a cut never splits one.
-qsizetype length(const QString& text) {
-    return text.toUcs4().size();
-}
-QString firstAndLast(const QString& text, qsizetype count) {
-    const QList<uint> chars = text.toUcs4();
-    const auto first = chars.mid(0, count);
-    const auto last = chars.mid(chars.size() - count);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(first.constData()), first.size()) +
-           QLatin1Char('_') +
-           QString::fromUcs4(reinterpret_cast<const char32_t*>(last.constData()), last.size());
-}
-} // namespace
-
 QString PictureName(const QString& pageFileName) {
-    QString name = pageFileName;
+    using ChartPicture::CharacterCount;
+    // The name as a one-line box shows it: a line break in a picked file's name is one blank here too.
+    QString name = platform::OneLine(pageFileName);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     // The character before the suffix (normally its point) goes too.
     if (name.endsWith(QStringLiteral("html"), Qt::CaseInsensitive))
@@ -42,7 +31,7 @@ QString PictureName(const QString& pageFileName) {
 
     constexpr qsizetype kLong = 28;
     const auto shortening = [&name](auto step) {
-        if (length(name) < kLong)
+        if (CharacterCount(name) < kLong)
             return;
         name = name.toLower();
         step();
@@ -56,8 +45,9 @@ QString PictureName(const QString& pageFileName) {
     shortening(
         [&] { name.replace(QStringLiteral("Chart_for_"), QStringLiteral("Chart_"), Qt::CaseInsensitive); });
     shortening([&] { name.remove(QLatin1Char('_')); });
-    if (length(name) >= kLong)
-        name = firstAndLast(name, 13);
+    if (CharacterCount(name) >= kLong)
+        name = ChartPicture::FirstCharacters(name, 13) + QLatin1Char('_') +
+               ChartPicture::LastCharacters(name, 13);
 
     if (name.isEmpty())
         name = QStringLiteral("chart");
@@ -122,33 +112,46 @@ QString LinkedPicture(const QString& page, const QString& chartTemplate) {
     return name;
 }
 
+namespace {
+// The folder of an absolute path: what comes before its last "/", or "/" itself.
+QString folderOf(const QString& absolutePath) {
+    const qsizetype slash = absolutePath.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : absolutePath.left(slash);
+}
+} // namespace
+
 QString SavedPictureName(const QString& pagePath, const QString& chartTemplate) {
-    const QFileInfo pageFile(pagePath);
-    const QDir folder = pageFile.dir();
+    // Every path here is an absolute path of the file system joined with "/" (platform::PathIn): Qt's
+    // file classes would take a picture name such as ":c.png" for a path into the program's resources,
+    // which never exists, while the write that follows puts it in the working folder.
+    const QString page = platform::AbsolutePath(pagePath);
+    const QString folder = folderOf(page);
+    const QString fileName = page.mid(page.lastIndexOf(QLatin1Char('/')) + 1);
     // The folder that the page being replaced lies in, where it finds its picture; the page's own folder
     // unless `pagePath` is a symbolic link to a page elsewhere.
-    QDir pageFolder = folder;
+    QString pageFolder = folder;
     QString replaced;
     // Only a plain file is read: opening a named pipe would wait for a writer. Only its beginning: our
     // pages link their picture near the top, and the file may be anything the user chose.
+    const QFileInfo pageFile(page);
     if (pageFile.isFile()) {
         const QString realPage = pageFile.canonicalFilePath();
         if (!realPage.isEmpty())
-            pageFolder = QFileInfo(realPage).dir();
-        QFile old(pagePath);
+            pageFolder = folderOf(realPage);
+        QFile old(page);
         if (old.open(QIODevice::ReadOnly))
             replaced = LinkedPicture(QString::fromUtf8(old.read(PageHeadBytes)), chartTemplate);
     }
 
     // isSymLink() also sees a link whose target is missing, which exists() does not.
     const auto unused = [](const QFileInfo& entry) { return !entry.exists() && !entry.isSymLink(); };
-    const QString derived = PictureName(pageFile.fileName());
+    const QString derived = PictureName(fileName);
     const QString stem = derived.chopped(4); // without ".png"
     for (qint64 n = 0;; ++n) {
         const QString candidate =
             n == 0 ? derived : stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".png");
-        const QFileInfo entry(folder.filePath(candidate));
-        const QFileInfo shown(pageFolder.filePath(candidate));
+        const QFileInfo entry(platform::PathIn(folder, candidate));
+        const QFileInfo shown(platform::PathIn(pageFolder, candidate));
         if (unused(entry) && unused(shown))
             return candidate;
         // The replaced page's own picture, while it is a plain file (a write to a link would go through
@@ -157,6 +160,10 @@ QString SavedPictureName(const QString& pagePath, const QString& chartTemplate) 
             platform::WholeFile::SameFile(entry.filePath(), shown.filePath()))
             return candidate;
     }
+}
+
+QString PicturePath(const QString& pagePath, const QString& pictureName) {
+    return platform::PathIn(folderOf(platform::AbsolutePath(pagePath)), pictureName);
 }
 
 } // namespace ChartFiles

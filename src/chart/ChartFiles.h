@@ -23,14 +23,16 @@ inline const QString BodyTag = QStringLiteral(
     "ondragstart='return false' onload='//<!-- PRINTNOW -->'>");
 
 // "Chart for " + the name as the chart's header shows it + " (" + the foremost test's date as
-// year-month-day + ").html"; the date part is empty for a test without a date.
+// year-month-day + ").html"; the date part is empty for a test without a date. The save dialog is offered
+// it through ReportFiles::SuggestedFileName, which turns a line break of the name into a blank.
 QString SuggestedName(const QString& subjectName, const std::optional<QDateTime>& date);
 
-// The picture's file name for a page saved under `pageFileName` (a file name, no folder): blanks become
-// "_"; a name ending in "html" loses 5 characters, one ending in "htm" 4 (any letter case); a name of 28
-// characters or more is then shortened step by step until it is shorter (lower case; then without ",";
-// without "(" and ")"; without "-"; "Chart_for_" as "Chart_"; without "_"; finally its first 13
-// characters, "_" and its last 13). An empty name becomes "chart". ".png" is appended.
+// The picture's file name for a page saved under `pageFileName` (a file name, no folder): each line break
+// becomes a blank (platform::OneLine), blanks become "_"; a name ending in "html" loses 5 characters, one
+// ending in "htm" 4 (any letter case); a name of 28 characters or more is then shortened step by step until
+// it is shorter (lower case; then without ","; without "(" and ")"; without "-"; "Chart_for_" as "Chart_";
+// without "_"; finally its first 13 characters, "_" and its last 13). Lengths and cuts count characters,
+// never UTF-16 units (ChartPicture::CharacterCount). An empty name becomes "chart". ".png" is appended.
 QString PictureName(const QString& pageFileName);
 
 // The saved page's copy with its picture link pointing at `pictureName` beside it: the first
@@ -68,5 +70,9 @@ QString LinkedPicture(const QString& page, const QString& chartTemplate);
 // A file at `pagePath` that cannot be read, or is not a chart page of ours, gives no picture the right to
 // be replaced.
 QString SavedPictureName(const QString& pagePath, const QString& chartTemplate);
+
+// The absolute path of the picture `pictureName` beside the page written to `pagePath`: the file of that
+// name in the page's folder, also when the name begins with ":" or "~".
+QString PicturePath(const QString& pagePath, const QString& pictureName);
 
 } // namespace ChartFiles

@@ -21,12 +21,41 @@ QColor LayerColor(qint64 n, qint64 i) {
     return ChartColorList()[static_cast<size_t>(index)];
 }
 
+namespace {
+// The UTF-16 length of the character that begins at `i`: 2 for a surrogate pair, otherwise 1.
+qsizetype unitsAt(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+} // namespace
+
+qsizetype CharacterCount(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i))
+        ++count;
+    return count;
+}
+
+QString FirstCharacters(QStringView text, qsizetype count) {
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken)
+        end += unitsAt(text, end);
+    return text.left(end).toString();
+}
+
+QString LastCharacters(QStringView text, qsizetype count) {
+    const qsizetype all = CharacterCount(text);
+    qsizetype start = 0;
+    for (qsizetype skipped = 0; skipped < all - count; ++skipped)
+        start += unitsAt(text, start);
+    return text.mid(start).toString();
+}
+
 QString ShortenSubjectName(const QString& name) {
     QString shown = name;
-    if (shown.size() >= 20)
-        shown = shown.left(17) + QStringLiteral("...");
-    if (shown == shown.toUpper() && shown.size() >= 18)
-        shown = shown.left(15) + QStringLiteral("...");
+    if (CharacterCount(shown) >= 20)
+        shown = FirstCharacters(shown, 17) + QStringLiteral("...");
+    if (shown == shown.toUpper() && CharacterCount(shown) >= 18)
+        shown = FirstCharacters(shown, 15) + QStringLiteral("...");
     return shown;
 }
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <memory>
 #include <optional>
@@ -34,8 +35,16 @@ const std::array<QColor, 7>& ChartColorList();
 // (last) test is always red.
 QColor LayerColor(qint64 n, qint64 i);
 
+// Lengths and cuts of names in characters (code points): a character outside the Basic Multilingual Plane
+// (an emoji) is one character in two UTF-16 units, and a cut never splits it. A lone surrogate unit
+// counts as one character and is kept as it is.
+qsizetype CharacterCount(QStringView text);
+QString FirstCharacters(QStringView text, qsizetype count);
+QString LastCharacters(QStringView text, qsizetype count);
+
 // The client's name as the chart's header shows it: names of 20 characters or more are cut to 17 and
-// "..."; then a name without lower-case letters of 18 or more characters is cut to 15 and "...".
+// "..."; then a name without lower-case letters of 18 or more characters is cut to 15 and "...". Line
+// breaks stay, as the stored name holds them.
 QString ShortenSubjectName(const QString& name);
 QString ChartSubjectName(const SubjectData& client);
 

@@ -16,9 +16,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -271,7 +269,7 @@ void frmChart::cmdSaveHTML_Action() {
     if (pagePath.isEmpty())
         return;
     const platform::WholeFile::Result written =
-        ReportFiles::WritePng(QFileInfo(pagePath).dir().filePath(pictureName), DrawOverlay);
+        ReportFiles::WritePng(ChartFiles::PicturePath(pagePath, pictureName), DrawOverlay);
     if (!written) {
         // The page stays, linking the missing picture.
         platform::Beep();

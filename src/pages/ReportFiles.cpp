@@ -1,6 +1,7 @@
 #include "pages/ReportFiles.h"
 
 #include "pages/ReportText.h"
+#include "platform/OneLine.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 #include "storage/FileSystem.h"
@@ -91,6 +92,7 @@ QString SavedPage(QString page, QStringView bodyTag) {
 }
 
 QString SuggestedFileName(QString name) {
+    name = platform::OneLine(name);
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     return name;
 }

@@ -57,7 +57,10 @@ void ArmPrint(QString& page);
 // page neither prints when it is opened nor blocks selecting and the context menu.
 QString SavedPage(QString page, QStringView bodyTag);
 
-// A suggested file name that the save dialog can show: "/" (which would name a folder) becomes "-".
+// A suggested file name as the save dialog's one-line name box shows it: each line break (CR, LF, CR LF,
+// U+2028, U+2029, as a stored client's name may hold one) becomes one space, and "/" (which would name a
+// folder) becomes "-". Every suggestion built from a client's name goes through it once on its way to
+// the dialog, so the file written is the name the box showed.
 QString SuggestedFileName(QString name);
 // True when the name ends in ".htm" or ".html", in any letter case.
 bool HasPageSuffix(const QString& path);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -61,6 +62,16 @@ private Q_SLOTS:
         QTest::newRow("astral characters")
             << QString::fromUtf8("😀").repeated(30) + ".htm"
             << QString::fromUtf8("😀").repeated(13) + "_" + QString::fromUtf8("😀").repeated(13) + ".png";
+        // A line break in the page's name (a picked file's) is one blank, as the name box shows it.
+        QTest::newRow("line feed") << "Ann\nMarie.htm"
+                                   << "Ann_Marie.png";
+        QTest::newRow("CR LF is one break") << "Ann\r\nMarie.htm"
+                                            << "Ann_Marie.png";
+        QTest::newRow("LF CR is two") << "Ann\n\rMarie.htm"
+                                      << "Ann__Marie.png";
+        QTest::newRow("line and paragraph separators") << QString("A\u2028B\u2029C.htm") << "A_B_C.png";
+        QTest::newRow("line break in a long name") << "Chart for Ann\r\nMarie Lee (2024-03-02).html"
+                                                   << "chartannmarielee20240302.png";
     }
     void pictureName() {
         QFETCH(QString, page);
@@ -130,9 +141,10 @@ private Q_SLOTS:
     }
 
     // The name the picture of a saved page takes beside the chosen name, in the folder "here" beside a
-    // folder "other". Entries made first, paths from "here": "f:" a file of the user's, "d:" a folder,
-    // "l:" a symbolic link to a missing file, "p:" a link to the user's file "photo.jpg", "h:" a second
-    // name (hard link) of the same path in "../other". `replaced` is the page already there (none when
+    // folder "other", the working folder being a third folder "work". Entries made first, paths from
+    // "here": "f:" a file of the user's, "d:" a folder, "l:" a symbolic link to a missing file, "p:" a
+    // link to the user's file "photo.jpg", "h:" a second name (hard link) of the same path in "../other";
+    // "w:" a file of the user's in the working folder. `replaced` is the page already there (none when
     // null): at the chosen name when `pageAt` is empty, otherwise at `pageAt`, with the chosen name a
     // symbolic link to it. `padding` lengthens the template's beginning and the page's alike.
     void savedPictureName_data() {
@@ -199,6 +211,17 @@ private Q_SLOTS:
         QTest::newRow("link beyond the page's first 64 KiB")
             << mine << QStringList{"f:mine.png"} << ours("mine.png?o=815", 66000) << "" << 66000
             << "mine-1.png";
+        // A name beginning with ":" is a file beside the page like any other; a file of that name in the
+        // working folder ("w:") is not beside it.
+        QTest::newRow("':' name, the user's file beside the page")
+            << ":c.htm" << QStringList{"f::c.png"} << none << "" << 0 << ":c-1.png";
+        QTest::newRow("':' name, the user's file in the working folder only")
+            << ":c.htm" << QStringList{"w::c.png"} << none << "" << 0 << ":c.png";
+        QTest::newRow("':' name, the replaced page's own picture")
+            << ":c.htm" << QStringList{"f::c.png", "f::c-1.png"} << ours("%3Ac-1.png?o=5") << "" << 0
+            << ":c-1.png";
+        QTest::newRow("'~' name, the user's file beside the page")
+            << "~c.htm" << QStringList{"f:~c.png"} << none << "" << 0 << "~c-1.png";
     }
     void savedPictureName() {
         QFETCH(QString, page);
@@ -208,31 +231,39 @@ private Q_SLOTS:
         QFETCH(int, padding);
         QFETCH(QString, picture);
         QTemporaryDir root;
-        const QDir dir(root.filePath("here"));
-        QVERIFY(QDir().mkdir(dir.path()) && QDir().mkdir(root.filePath("other")));
-        QVERIFY(testenv::WriteFile(dir.filePath("photo.jpg"), "the user's photo"));
+        // Joined with "/": QDir::filePath keeps a name beginning with ":" as it is.
+        const QString here = root.path() + "/here";
+        const QString work = root.path() + "/work";
+        const auto at = [&here](const QString& name) { return here + "/" + name; };
+        QVERIFY(QDir().mkdir(here) && QDir().mkdir(root.filePath("other")) && QDir().mkdir(work));
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
+        QVERIFY(testenv::WriteFile(at("photo.jpg"), "the user's photo"));
         for (const QString& entry : entries) {
-            const QString path = dir.filePath(entry.mid(2));
-            if (entry.startsWith("f:"))
+            const QString path = at(entry.mid(2));
+            if (entry.startsWith("w:"))
+                QVERIFY(testenv::WriteFile(work + "/" + entry.mid(2), "the user's file"));
+            else if (entry.startsWith("f:"))
                 QVERIFY(testenv::WriteFile(path, "the user's file"));
             else if (entry.startsWith("d:"))
                 QVERIFY(QDir().mkdir(path));
             else if (entry.startsWith("l:"))
                 QVERIFY(QFile::link("no such file", path));
             else if (entry.startsWith("h:"))
-                QCOMPARE(::link(QFile::encodeName(dir.filePath("../other/" + entry.mid(2))).constData(),
+                QCOMPARE(::link(QFile::encodeName(at("../other/" + entry.mid(2))).constData(),
                                 QFile::encodeName(path).constData()),
                          0);
             else
                 QVERIFY(QFile::link("photo.jpg", path));
         }
         if (!replaced.isNull()) {
-            QVERIFY(testenv::WriteFile(dir.filePath(pageAt.isEmpty() ? page : pageAt), replaced));
+            QVERIFY(testenv::WriteFile(at(pageAt.isEmpty() ? page : pageAt), replaced));
             if (!pageAt.isEmpty())
-                QVERIFY(QFile::link(pageAt, dir.filePath(page)));
+                QVERIFY(QFile::link(pageAt, at(page)));
         }
-        QCOMPARE(ChartFiles::SavedPictureName(dir.filePath(page), chartTemplate(padding)), picture);
-        QCOMPARE(testenv::ReadFile(dir.filePath("photo.jpg")), QByteArray("the user's photo"));
+        QCOMPARE(ChartFiles::SavedPictureName(at(page), chartTemplate(padding)), picture);
+        QCOMPARE(testenv::ReadFile(at("photo.jpg")), QByteArray("the user's photo"));
     }
 
     void suggestedName() {

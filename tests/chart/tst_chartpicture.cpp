@@ -80,6 +80,22 @@ private Q_SLOTS:
                                                << "MCDONALD-SMITHeRSON";
         QTest::newRow("empty") << ""
                                << "";
+        // Lengths count characters: one outside the Basic Multilingual Plane is two UTF-16 units, and a
+        // cut never splits it.
+        const QString smile = QString::fromUtf8("😀");
+        const QString kanji = QString::fromUtf8("𠮷"); // no letter case
+        QTest::newRow("19 characters with an emoji") << "Smith, Annabelle" + smile + "xy"
+                                                     << "Smith, Annabelle" + smile + "xy";
+        QTest::newRow("emoji as the 17th character") << "Smith, Annabelle" + smile + "xyz"
+                                                     << "Smith, Annabelle" + smile + "...";
+        QTest::newRow("emoji as the 15th capital") << "SMITH, ANNABEL" + smile + "XYZ"
+                                                   << "SMITH, ANNABEL" + smile + "...";
+        QTest::newRow("17 characters without case") << kanji.repeated(17) << kanji.repeated(17);
+        QTest::newRow("18 characters without case") << kanji.repeated(18) << kanji.repeated(15) + "...";
+        QTest::newRow("20 characters without case") << kanji.repeated(20) << kanji.repeated(15) + "...";
+        // The header draws the stored name; its line break is the file names' concern.
+        QTest::newRow("line break kept") << "Ann\nMarie Lee"
+                                         << "Ann\nMarie Lee";
     }
     void nameRule() {
         QFETCH(QString, name);

@@ -594,6 +594,119 @@ private Q_SLOTS:
         }));
         QVERIFY(boxes.calls().isEmpty());
     }
+
+    // A name typed in the real save dialog, in the folder shown, whose picture's name begins with ":": the
+    // page and its picture go to that folder, the page links the picture and a browser shows it; the
+    // user's file of the picture's name in the working folder is kept byte for byte.
+    void colonPictureGoesBesideThePage_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("in parentheses") << "(:Smith) chart of the first visit"
+                                        << "(:Smith) chart of the first visit.htm"
+                                        << ":smithchartofthefirstvisit.png";
+        QTest::newRow("after a blank") << " :Ann Lee first visit long note"
+                                       << " :Ann Lee first visit long note.htm"
+                                       << ":annleefirstvisitlongnote.png";
+        QTest::newRow("after ./") << "./:c"
+                                  << ":c.htm"
+                                  << ":c.png";
+    }
+    void colonPictureGoesBesideThePage() {
+        QFETCH(QString, typed);
+        QFETCH(QString, page);
+        QFETCH(QString, picture);
+        chart({1, 2});
+        QTemporaryDir shown;
+        QTemporaryDir working;
+        const testenv::RealFileDialogs realDialogs(shown.path());
+        testenv::MessageBoxRecorder boxes;
+        const QByteArray users = "\x89PNG the user's own picture";
+        QVERIFY(testenv::WriteFile(working.path() + "/" + picture, users));
+        const QString formerWorking = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        auto back = qScopeGuard([&] { QDir::setCurrent(formerWorking); });
+        QImage chartPicture;
+        QVERIFY(driveChart([&](frmChart* w) {
+            chartPicture = w->DrawOverlay.convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(testenv::TypeIntoFileDialog([w] { w->cmdSaveHTML()->click(); }, typed, true), QString());
+        }));
+        back.dismiss();
+        QVERIFY(QDir::setCurrent(formerWorking));
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(folderContents(working.path()), (QMap<QString, QByteArray>{{picture, users}}));
+        QStringList written{page, picture};
+        written.sort();
+        QCOMPARE(folderContents(shown.path()).keys(), written);
+        const QString pagePath = shown.path() + "/" + page;
+        QVERIFY(
+            testenv::ReadFile(pagePath).contains("<img src='" + QUrl::toPercentEncoding(picture) + "?o="));
+        QCOMPARE(QImage(shown.path() + "/" + picture).convertToFormat(QImage::Format_RGB32), chartPicture);
+        const testenv::PageProbe probe = testenv::ProbePage(pagePath);
+        QVERIFY2(probe.ok, qPrintable(probe.error));
+        QCOMPARE(probe.imagesLoaded, QList<bool>{true});
+    }
+
+    // Save as HTML on the suggested name in the real dialog, for stored names that hold a line break or a
+    // character outside the Basic Multilingual Plane at the header's cut: the box shows the name with each
+    // line break as one blank and the emoji whole, the page and its picture are written under that name
+    // and the picture's name derived from it, and a browser shows the picture. The header still draws the
+    // stored name, and the record keeps it.
+    void suggestedNamesAsTheBoxShowsThem_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("lastFirst");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("line feed") << "Ann\nMarie"
+                                   << "Lee" << false << "Ann\nMarie Lee"
+                                   << "Chart for Ann Marie Lee (2024-03-02).html"
+                                   << "chartannmarielee20240302.png";
+        QTest::newRow("CR LF, last name first") << "Ann"
+                                                << "Lee\r\nSmith" << true << "Lee\r\nSmith, Ann"
+                                                << "Chart for Lee Smith, Ann (2024-03-02).html"
+                                                << "chartleesmithann20240302.png";
+        const QString smile = QString::fromUtf8("😀");
+        QTest::newRow("emoji at the cut") << "Annabelle" + smile + "xy"
+                                          << "Smith" << true << "Smith, Annabelle" + smile + "xy"
+                                          << "Chart for Smith, Annabelle" + smile + "xy (2024-03-02).html"
+                                          << "chartsmithann_le" + smile + "xy20240302.png";
+    }
+    void suggestedNamesAsTheBoxShowsThem() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, lastFirst);
+        QFETCH(QString, header);
+        QFETCH(QString, suggested);
+        QFETCH(QString, picture);
+        Module1::SortSubjectsByLastName = lastFirst;
+        mClient->FName = first;
+        mClient->LName = last;
+        chart({1});
+        QTemporaryDir dir;
+        const testenv::RealFileDialogs realDialogs(dir.path());
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY(driveChart([&](frmChart* w) {
+            QCOMPARE(w->SubjectName, header);
+            QStringList seen;
+            DriveModal<QFileDialog>(
+                [w] { w->cmdSaveHTML()->click(); },
+                [&](QFileDialog* dialog) { seen = testenv::ReturnOnTheName(dialog, true); });
+            QCOMPARE(seen, (QStringList{suggested, QString()}));
+        }));
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(mClient->FName, first);
+        QCOMPARE(mClient->LName, last);
+        QStringList written{suggested, picture};
+        written.sort();
+        QCOMPARE(folderContents(dir.path()).keys(), written);
+        const QString page = dir.filePath(suggested);
+        QVERIFY(testenv::ReadFile(page).contains("<img src='" + QUrl::toPercentEncoding(picture) + "?o="));
+        const testenv::PageProbe probe = testenv::ProbePage(page);
+        QVERIFY2(probe.ok, qPrintable(probe.error));
+        QCOMPARE(probe.imagesLoaded, QList<bool>{true});
+    }
 };
 
 VELANTRY_TEST_MAIN(TestChartWindows)

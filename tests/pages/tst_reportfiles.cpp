@@ -1,3 +1,4 @@
+#include "exchange/ExportRun.h"
 #include "pages/ReportFiles.h"
 #include "platform/Paths.h"
 #include "support/Files.h"
@@ -131,10 +132,44 @@ private Q_SLOTS:
         QCOMPARE(ReportFiles::PageFilePath(chosen), written);
     }
 
+    // What the save dialog is offered for a name built from a client's: as the one-line name box shows
+    // it, each line break one blank, and "/" (a folder) as "-". Characters outside the Basic Multilingual
+    // Plane stay whole.
+    void suggestedName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("slash") << "Client Data for A/B Smith (2024-03-05).html"
+                               << "Client Data for A-B Smith (2024-03-05).html";
+        QTest::newRow("two slashes") << "a//b"
+                                     << "a--b";
+        QTest::newRow("LF") << "Client Data for Ann\nMarie Lee (2024-03-05).html"
+                            << "Client Data for Ann Marie Lee (2024-03-05).html";
+        QTest::newRow("CR") << "Ann\rMarie.html"
+                            << "Ann Marie.html";
+        QTest::newRow("CR LF is one break") << "Ann\r\nMarie.html"
+                                            << "Ann Marie.html";
+        QTest::newRow("LF CR is two") << "Ann\n\rMarie.html"
+                                      << "Ann  Marie.html";
+        QTest::newRow("line separator") << QString("Ann\u2028Marie.html") << "Ann Marie.html";
+        QTest::newRow("paragraph separator") << QString("Ann\u2029Marie.html") << "Ann Marie.html";
+        QTest::newRow("break at the end, slash after it") << "Ann\r\n/Lee.html"
+                                                          << "Ann -Lee.html";
+        QTest::newRow("emoji") << QString::fromUtf8("Chart for Smith, Annabelle😀xy (2024-03-02).html")
+                               << QString::fromUtf8("Chart for Smith, Annabelle😀xy (2024-03-02).html");
+    }
     void suggestedName() {
-        QCOMPARE(ReportFiles::SuggestedFileName("Client Data for A/B Smith (2024-03-05).html"),
-                 QString("Client Data for A-B Smith (2024-03-05).html"));
-        QCOMPARE(ReportFiles::SuggestedFileName("a//b"), QString("a--b"));
+        QFETCH(QString, name);
+        QFETCH(QString, suggested);
+        QCOMPARE(ReportFiles::SuggestedFileName(name), suggested);
+    }
+
+    // The tests export's suggestion holds the client's name as the box shows it.
+    void suggestedExportName() {
+        const QDateTime day(QDate(2024, 3, 5), QTime(23, 59));
+        QCOMPARE(ExportRun::SuggestedTestsName("Ann\r\nMarie Lee", day),
+                 QString("Ann Marie Lee - Tests (2024-03-05).moa"));
+        QCOMPARE(ExportRun::SuggestedTestsName("Lee, Ann\u2028Marie/Bo", day),
+                 QString("Lee, Ann Marie-Bo - Tests (2024-03-05).moa"));
     }
 };
 

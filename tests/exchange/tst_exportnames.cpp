@@ -1,0 +1,70 @@
+#include "exchange/ExportRun.h"
+#include "platform/Clock.h"
+#include "records/FileTypes.h"
+#include "records/Module1.h"
+#include "storage/FileSystem.h"
+#include "support/Builders.h"
+#include "support/Files.h"
+#include "support/Hooks.h"
+#include "support/ModalDialog.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+// The names the export windows offer in the real save dialog, and the files written under them.
+class TestExportNames : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        FileTypes::_Initialize();
+        FileSystem::GetAppDataItems();
+    }
+    void init() {
+        Module1::ResetState();
+        platform::Clock::SetFixedNow(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    }
+    void cleanup() { platform::Clock::SetFixedNow(std::nullopt); }
+
+    // A stored client whose name holds a line break (an older file or an import can hold one): the tests
+    // export offers the name with each break as one blank, as the name box shows it, and Return writes
+    // the file of that name. The stored name keeps its break.
+    void testsExportOffersTheNameOnOneLine_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("LF") << "Ann\nMarie"
+                            << "Ann Marie Lee - Tests (2024-03-05).moa";
+        QTest::newRow("CR LF") << "Ann\r\nMarie"
+                               << "Ann Marie Lee - Tests (2024-03-05).moa";
+        QTest::newRow("paragraph separator")
+            << QString("Ann\u2029Marie") << "Ann Marie Lee - Tests (2024-03-05).moa";
+    }
+    void testsExportOffersTheNameOnOneLine() {
+        QFETCH(QString, first);
+        QFETCH(QString, suggested);
+        const auto client = testenv::MakeClient(
+            first, "Lee", {testenv::MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)});
+        Module1::Subjects = {client};
+        QTemporaryDir dir;
+        const testenv::RealFileDialogs realDialogs(dir.path());
+        testenv::MessageBoxRecorder boxes;
+        QStringList seen;
+        ExportRun::Result result = ExportRun::Result::NothingChosen;
+        QVERIFY(testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = ExportRun::ExportTests(*client, {{0, true}}, false);
+            },
+            [&](QFileDialog* dialog) { seen = testenv::ReturnOnTheName(dialog, true); }));
+        QCOMPARE(seen, (QStringList{suggested, QString()}));
+        QCOMPARE(result, ExportRun::Result::Written);
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{suggested});
+        QVERIFY(!testenv::ReadFile(dir.filePath(suggested)).isEmpty());
+        QCOMPARE(client->FName, first);
+    }
+};
+
+VELANTRY_TEST_MAIN(TestExportNames)
+#include "tst_exportnames.moc"
