@@ -368,6 +368,42 @@ private Q_SLOTS:
         QCOMPARE(reached, end);
     }
 
+    // A word on the top line the notes show, dragged up out of them over their edge onto State, which
+    // refuses it: the notes stay scrolled where they were. The box's timer, started as the mouse left the
+    // box, ticks once the drag runs or after it; that tick is taken back whole, its scrolling with it.
+    void dragOutOfTheTopLeavesTheBoxWhereItWas() {
+        auto subject = client();
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines.append(i == 12 ? QStringLiteral("Moved to Oregon in May")
+                                 : QStringLiteral("line %1").arg(i));
+        subject->Notes = lines.join(QLatin1Char('\n'));
+        auto* form = clientForm(subject);
+        QVERIFY(show(form));
+        auto* notes = child<QPlainTextEdit>(form, "txtNotes");
+        const int top = 11;
+        notes->verticalScrollBar()->setValue(top);
+        QCOMPARE(notes->cursorForPosition(QPoint(4, 4)).blockNumber(), top);
+
+        const int word = static_cast<int>(subject->Notes.indexOf(QStringLiteral("Oregon")));
+        notes->setFocus(Qt::MouseFocusReason);
+        QPoint press = testenv::TextPoint(notes, word, word + 6, form);
+        testenv::DoubleClickWithRealPointer(form->mapToGlobal(press));
+        QCOMPARE(notes->textCursor().selectedText(), QStringLiteral("Oregon"));
+        // Pressed near the top of the word's line and moved up in long steps: the drag starts with its
+        // second step, outside the box, before the timer's first tick.
+        QTextCursor first(notes->document());
+        first.setPosition(word);
+        press.setY(notes->viewport()->mapTo(form, notes->cursorRect(first).topLeft()).y() + 1);
+        const QPoint state = testenv::MiddleOf(child<QLineEdit>(form, "txtState"), form);
+        const QPoint started =
+            testenv::DragWithRealPointer(form->mapToGlobal(press), QPoint(0, -6), form->mapToGlobal(state));
+        QVERIFY(!started.isNull());
+        QTest::qWait(300);
+        QCOMPARE(notes->verticalScrollBar()->value(), top);
+        QCOMPARE(notes->toPlainText(), subject->Notes);
+    }
+
     // Words dragged from the notes and comments onto number boxes. A box that keeps only part of them
     // takes them as a copy, so that the source keeps every word; a box that keeps them as they stand
     // takes them as a move. Before, every drop a box took was a move, and the source lost all it gave.
