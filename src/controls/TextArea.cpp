@@ -6,10 +6,19 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <utility>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void TextArea::mouseMoveEvent(QMouseEvent* e) {
+    // The auto-scroll tick's move acts as one with the left button held: wrong while a drag of the box's own
+    // runs, and once the button is up.
+    if (std::exchange(tickMove, false) &&
+        (moving > 0 || !(QGuiApplication::mouseButtons() & Qt::LeftButton))) {
+        tickRefused = true;
+        return;
+    }
     // A move can start a drag, whose event loop runs until the drop inside this call.
     ++moving;
     QPlainTextEdit::mouseMoveEvent(e);
@@ -17,33 +26,25 @@ void TextArea::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TextArea::timerEvent(QTimerEvent* e) {
-    // The box's one timer is its auto-scroll timer. Its tick is a move with the left button held: wrong
-    // while a drag of the box's own runs, and once the button is up, unless a drag moves over the box
-    // (then the tick scrolls and moves nothing).
-    const bool ownDrag = moving > 0;
-    const bool buttonUp = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
-    if (!dragOver && (ownDrag || buttonUp)) {
-        // A drag leaving the box is what stops the timer besides the button's release over the box; the
-        // tick itself would start the timer again after its move.
-        QDragLeaveEvent leave;
-        QPlainTextEdit::dragLeaveEvent(&leave);
-        return;
-    }
+    // QPlainTextEdit's timer event makes a move only for its auto-scroll tick, before anything else it
+    // does there; a tick while a drag moves over the box, and any other timer, make none.
+    const int across = horizontalScrollBar()->value();
+    const int down = verticalScrollBar()->value();
+    tickMove = true;
+    tickRefused = false;
     QPlainTextEdit::timerEvent(e);
-}
-
-void TextArea::dragEnterEvent(QDragEnterEvent* e) {
-    dragOver = true;
-    QPlainTextEdit::dragEnterEvent(e);
-}
-
-void TextArea::dragLeaveEvent(QDragLeaveEvent* e) {
-    dragOver = false;
-    QPlainTextEdit::dragLeaveEvent(e);
+    tickMove = false;
+    if (!std::exchange(tickRefused, false))
+        return;
+    // The rest of the refused tick taken back: it scrolled towards the pointer and started the timer again.
+    // A drag leaving the box is what stops the timer besides the button's release over the box.
+    horizontalScrollBar()->setValue(across);
+    verticalScrollBar()->setValue(down);
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
 }
 
 void TextArea::dropEvent(QDropEvent* e) {
-    dragOver = false;
     if (!isReadOnly() && e->mimeData()->hasText())
         Toolkit::TakeFocusForDrop(this);
     QPlainTextEdit::dropEvent(e);

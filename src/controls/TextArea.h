@@ -6,17 +6,21 @@
 // user's own moves, and which treats a drop into it as the user's edit of it.
 //
 // QPlainTextEdit starts an auto-scroll timer when the mouse leaves the box with its button down; each tick
-// acts as a move with the left button held, and the timer runs until the button is released over the box.
-// When the text is dragged out of the box over its edge, a tick can come at two wrong times:
+// acts as a move with the left button held (unless a drag moves over the box: then the tick only scrolls
+// towards where the drop would go), and the timer runs until the button is released over the box. When
+// the text is dragged out of the box over its edge, a tick can come at two wrong times:
 // - while the box's own drag runs (the drag runs an event loop of its own, inside the move that started
 //   it): the tick asks for a second drag, which the drag manager refuses with a warning while the refused
 //   drag and its copy of the text stay in memory, as often as the timer ticks (every millisecond far from
 //   the box);
 // - after the drag, which took the button's release from the box: the tick starts a second drag with no
 //   button held, which waits for a release that never comes, and the window stops answering.
-// At either time this box stops the timer instead of ticking. The timer keeps its work while the button is
-// held outside the box (sweeping a selection) and while a drag moves over the box (scrolling to where the
-// drop would go).
+// At either time this box takes back the tick: its move is not made, its scrolling is undone and the timer
+// is stopped. The tick is recognised by its move, which QPlainTextEdit makes from its timer event, so the
+// rule touches no other timer of the box: a subclass's timers reach it as they would reach QPlainTextEdit. A
+// subclass that handles moves passes each on to this class (the tick's move comes through mouseMoveEvent).
+// The timer keeps its work while the button is held outside the box (sweeping a selection) and while a
+// drag moves over the box (scrolling to where the drop would go).
 //
 // A drop the box takes gives it the focus (Toolkit::TakeFocusForDrop), so that its window follows it as
 // it follows typing there.
@@ -29,11 +33,10 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
-    int moving = 0;        // the box is handling a move; more than that, a drag the move started runs
-    bool dragOver = false; // a drag moves over the box
+    int moving = 0;           // the box is handling a move; more than that, a drag the move started runs
+    bool tickMove = false;    // QPlainTextEdit handles a timer event: the next move is its auto-scroll tick's
+    bool tickRefused = false; // that move was not made: the tick is taken back
 };

@@ -1,5 +1,6 @@
 #include "controls/TextField.h"
 
+#include "platform/EditSteps.h"
 #include "platform/OneLine.h"
 #include "toolkit/Focus.h"
 
@@ -129,11 +130,13 @@ template <typename Edit> void TextField::AsUser(Edit&& edit) {
     historyIndex = history.size();
 }
 
-void TextField::Apply(const QString& newText, int caret) {
+void TextField::Apply(const QString& newText, int caret, bool ownStep) {
     const QString current = text();
     if (current != newText) {
         // Only the characters that differ are replaced, so that the line edit's own history (which a
-        // field without one of its own undoes with) holds the edit as it was made.
+        // field without one of its own undoes with) holds the edit as it was made. A replaced selection
+        // starts a step of its own there, an insertion at the caret does not: it would join the typing
+        // before it.
         qsizetype prefix = 0;
         while (prefix < current.size() && prefix < newText.size() && current[prefix] == newText[prefix])
             ++prefix;
@@ -146,7 +149,11 @@ void TextField::Apply(const QString& newText, int caret) {
             setSelection(static_cast<int>(prefix), replaced);
         else
             setCursorPosition(static_cast<int>(prefix));
-        insert(newText.mid(prefix, newText.size() - prefix - suffix));
+        const QString inserted = newText.mid(prefix, newText.size() - prefix - suffix);
+        if (ownStep)
+            platform::InsertAsOwnStep(this, inserted);
+        else
+            insert(inserted);
     }
     setCursorPosition(caret);
 }
@@ -166,7 +173,8 @@ void TextField::InsertAsUser(const QString& inserted, bool typedKey) {
     if (!Fits(result.text, current))
         return;
     accepting = true;
-    Apply(result.text, result.caret);
+    // A paste is one step of the line edit's history, as its own paste is; typed text joins the typing.
+    Apply(result.text, result.caret, !CleansInsertions && !typedKey);
     accepting = false;
 }
 
@@ -211,7 +219,7 @@ void TextField::StepThroughHistory(bool forward) {
 
 void TextField::Restore(const State& state) {
     accepting = true;
-    Apply(state.text, state.caret);
+    Apply(state.text, state.caret, false);
     if (state.selectionLength > 0) {
         // The selection as it was, its caret at the end it stood at.
         if (state.caret == state.selectionStart)
@@ -382,7 +390,7 @@ void TextField::dropEvent(QDropEvent* e) {
     if (result.kind == DropKind::Refused)
         return;
     accepting = true;
-    Apply(result.edited.text, result.edited.caret);
+    Apply(result.edited.text, result.edited.caret, !CleansInsertions);
     accepting = false;
 }
 

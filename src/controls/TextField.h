@@ -14,7 +14,8 @@ class QValidator;
 // drop) and its context menu, whose actions run as the user's edits although the menu runs them after
 // the field's event handling has returned. The field holds one line: a line break in text the user
 // enters (typed by a tool, pasted, dropped, an input method's commit) becomes a space, and the maximum
-// length counts the text after that. Text the program sets is kept as it is.
+// length counts the text after that. Text the program sets is kept as it is. A paste or a drop is one step
+// of Undo of its own, apart from the typing before and after it, as the line edit's own paste is.
 //
 // A drag of text from another widget or program is judged while it moves over the field, by the rule the
 // drop follows, so that the pointer shows the answer and the drag's source learns it: a drop the field
@@ -124,8 +125,9 @@ private:
     // the signals of a user's edit follow.
     void Restore(const State& state);
     // Writes `text` in place of the field's text as the user's edit, changing only the characters that
-    // differ, and puts the caret at `caret`.
-    void Apply(const QString& text, int caret);
+    // differ, and puts the caret at `caret`. With `ownStep` the change is one step of its own in the line
+    // edit's Undo history (a paste, a drop), apart from the typing before and after it.
+    void Apply(const QString& text, int caret, bool ownStep);
     // Runs one of the user's edits (an event, a menu action): the length guard applies, and a field with
     // its own history records the change as one step.
     template <typename Edit> void AsUser(Edit&& edit);

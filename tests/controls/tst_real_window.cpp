@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QThread>
 #include <functional>
 
 namespace {
@@ -45,6 +47,20 @@ private:
     static inline int count = 0;
     static inline QtMessageHandler previous = nullptr;
 };
+
+// The client form's free-text boxes, each with the field of the record it is saved to.
+QString SubjectData::*savedAs(const QString& box) {
+    const std::pair<const char*, QString SubjectData::*> boxes[] = {
+        {"txtFName", &SubjectData::FName},           {"txtLName", &SubjectData::LName},
+        {"txtOccupation", &SubjectData::Occupation}, {"txtReligion", &SubjectData::Religion},
+        {"txtEmail", &SubjectData::Email},           {"txtAddress", &SubjectData::Address1},
+        {"txtCity", &SubjectData::AddressCity}};
+    for (const auto& [name, field] : boxes) {
+        if (box == QLatin1String(name))
+            return field;
+    }
+    qFatal("no client box %s", qPrintable(box));
+}
 } // namespace
 
 // The entry boxes on a real window system, with its drag manager and the desktop's key bindings. Text
@@ -313,6 +329,81 @@ private Q_SLOTS:
         QCOMPARE(w.window->findChildren<QDrag*>().size(), dragsBefore);
     }
 
+    // A word of the client notes dragged down inside them to just above their lower edge and held there
+    // for two seconds: the box scrolls on to the end of its text while the drag waits, so that the word can
+    // be dropped further down. The box's timer, stopped once a drag of its own runs, ticks on while that
+    // drag moves over the box.
+    void dragHeldAtTheLowerEdgeScrollsTheBox() {
+        auto subject = client();
+        QStringList lines = {QStringLiteral("Moved to Oregon in May")};
+        for (int i = 2; i <= 30; ++i)
+            lines.append(QStringLiteral("line %1").arg(i));
+        subject->Notes = lines.join(QLatin1Char('\n'));
+        auto* form = clientForm(subject);
+        QVERIFY(show(form));
+        auto* notes = child<QPlainTextEdit>(form, "txtNotes");
+        QScrollBar* bar = notes->verticalScrollBar();
+        bar->setValue(0);
+        const int end = bar->maximum();
+        QVERIFY(end > 5);
+
+        // The highest the box scrolled while the drag ran (a drag runs an event loop of its own).
+        const int base = QThread::currentThread()->loopLevel();
+        int reached = 0;
+        connect(bar, &QScrollBar::valueChanged, this, [&](int value) {
+            if (QThread::currentThread()->loopLevel() > base)
+                reached = std::max(reached, value);
+        });
+        const int word = static_cast<int>(subject->Notes.indexOf(QStringLiteral("Oregon")));
+        notes->setFocus(Qt::MouseFocusReason);
+        const QPoint press = testenv::TextPoint(notes, word, word + 6, form);
+        testenv::DoubleClickWithRealPointer(form->mapToGlobal(press));
+        QCOMPARE(notes->textCursor().selectedText(), QStringLiteral("Oregon"));
+        QWidget* viewport = notes->viewport();
+        const QPoint edge = viewport->mapTo(
+            form, QPoint(press.x() - viewport->mapTo(form, QPoint(0, 0)).x(), viewport->height() - 5));
+        const QPoint started = testenv::DragWithRealPointer(
+            form->mapToGlobal(press), QPoint(0, 2), form->mapToGlobal(edge), testenv::DragPath{3, 2000});
+        QVERIFY(!started.isNull());
+        QCOMPARE(reached, end);
+    }
+
+    // A word on the top line the notes show, dragged up out of them over their edge onto State, which
+    // refuses it: the notes stay scrolled where they were. The box's timer, started as the mouse left the
+    // box, ticks once the drag runs or after it; that tick is taken back whole, its scrolling with it.
+    void dragOutOfTheTopLeavesTheBoxWhereItWas() {
+        auto subject = client();
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines.append(i == 12 ? QStringLiteral("Moved to Oregon in May")
+                                 : QStringLiteral("line %1").arg(i));
+        subject->Notes = lines.join(QLatin1Char('\n'));
+        auto* form = clientForm(subject);
+        QVERIFY(show(form));
+        auto* notes = child<QPlainTextEdit>(form, "txtNotes");
+        const int top = 11;
+        notes->verticalScrollBar()->setValue(top);
+        QCOMPARE(notes->cursorForPosition(QPoint(4, 4)).blockNumber(), top);
+
+        const int word = static_cast<int>(subject->Notes.indexOf(QStringLiteral("Oregon")));
+        notes->setFocus(Qt::MouseFocusReason);
+        QPoint press = testenv::TextPoint(notes, word, word + 6, form);
+        testenv::DoubleClickWithRealPointer(form->mapToGlobal(press));
+        QCOMPARE(notes->textCursor().selectedText(), QStringLiteral("Oregon"));
+        // Pressed near the top of the word's line and moved up in long steps: the drag starts with its
+        // second step, outside the box, before the timer's first tick.
+        QTextCursor first(notes->document());
+        first.setPosition(word);
+        press.setY(notes->viewport()->mapTo(form, notes->cursorRect(first).topLeft()).y() + 1);
+        const QPoint state = testenv::MiddleOf(child<QLineEdit>(form, "txtState"), form);
+        const QPoint started =
+            testenv::DragWithRealPointer(form->mapToGlobal(press), QPoint(0, -6), form->mapToGlobal(state));
+        QVERIFY(!started.isNull());
+        QTest::qWait(300);
+        QCOMPARE(notes->verticalScrollBar()->value(), top);
+        QCOMPARE(notes->toPlainText(), subject->Notes);
+    }
+
     // Words dragged from the notes and comments onto number boxes. A box that keeps only part of them
     // takes them as a copy, so that the source keeps every word; a box that keeps them as they stand
     // takes them as a move. Before, every drop a box took was a move, and the source lost all it gave.
@@ -395,16 +486,28 @@ private Q_SLOTS:
         QVERIFY(to->hasFocus());
     }
 
-    // Text copied from the client notes (dragged with Ctrl held) onto a box of the form, after the user
-    // typed in the notes; then Ctrl+Z. The drop is the user's edit of the box it went into: Ctrl+Z undoes it
-    // there and the notes keep what was typed. A line break in the text becomes a space in the one-line
-    // box. Before, these boxes took a drop without the focus, so Ctrl+Z undid the typing in the notes and
-    // Save stored that loss; and the line break was kept.
+    // Text copied from the client notes (dragged with Ctrl held) onto each free-text box of the form, after
+    // the user typed in the notes; then Ctrl+Z. The drop is the user's edit of the box it went into: Ctrl+Z
+    // undoes it there and the notes keep what was typed. A line break in the text becomes a space in the
+    // one-line box. Before, these boxes took a drop without the focus, so Ctrl+Z undid the typing in the
+    // notes and Save stored that loss; and the line break was kept.
     void undoAfterADropUndoesTheDrop_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("targetText");
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("dropped");
+        QTest::newRow("First Name") << "txtFName"
+                                    << "Ann"
+                                    << "Oregon"
+                                    << "AnnOregon";
+        QTest::newRow("Last Name") << "txtLName"
+                                   << "Lee"
+                                   << "Oregon"
+                                   << "LeeOregon";
+        QTest::newRow("Occupation, over a line break") << "txtOccupation"
+                                                       << ""
+                                                       << "Oregon\nin"
+                                                       << "Oregon in";
         QTest::newRow("Religion") << "txtReligion"
                                   << "None"
                                   << "Oregon"
@@ -413,10 +516,14 @@ private Q_SLOTS:
                                 << "jw@example.org"
                                 << "Oregon"
                                 << "jw@example.orgOregon";
-        QTest::newRow("Occupation, over a line break") << "txtOccupation"
-                                                       << ""
-                                                       << "Oregon\nin"
-                                                       << "Oregon in";
+        QTest::newRow("Home Address") << "txtAddress"
+                                      << "1 Elm St"
+                                      << "Oregon"
+                                      << "1 Elm StOregon";
+        QTest::newRow("City") << "txtCity"
+                              << "Bend"
+                              << "Oregon"
+                              << "BendOregon";
     }
     void undoAfterADropUndoesTheDrop() {
         QFETCH(QString, target);
@@ -425,7 +532,8 @@ private Q_SLOTS:
         QFETCH(QString, dropped);
         auto subject = client();
         subject->Notes = QStringLiteral("Moved to Oregon\nin May");
-        subject->Religion = subject->Email = subject->Occupation = QString();
+        QString SubjectData::*const saved = savedAs(target);
+        (*subject).*saved = QStringLiteral("stored");
         auto* form = clientForm(subject);
         QVERIFY(show(form));
         auto* notes = child<QPlainTextEdit>(form, "txtNotes");
@@ -461,7 +569,7 @@ private Q_SLOTS:
         testenv::ClickAt(form, testenv::MiddleOf(child<QPushButton>(form, "cmdOK"), form));
         QTRY_VERIFY(closed(shown));
         QCOMPARE(subject->Notes, typed);
-        QCOMPARE(subject->Religion + subject->Email + subject->Occupation, targetText);
+        QCOMPARE((*subject).*saved, targetText);
     }
 
     // Ctrl+Y redoes in the free-text Temperature box as in the boxes beside it, also where the desktop

@@ -143,6 +143,65 @@ private Q_SLOTS:
         QCOMPARE(w.control->text(), result);
     }
 
+    // "abc" typed after the box's "No", then "xyz" pasted or dropped at the end: Ctrl+Z takes back exactly
+    // the paste, the next Ctrl+Z the typing; Ctrl+Y brings them back in that order, and what is typed
+    // after the paste is a step of its own again. A number box steps through its values one key or one
+    // paste at a time. Before, the paste joined the typing before it: one Ctrl+Z gave "No".
+    void aPasteIsAStepOfItsOwn_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<QString>("selectBack"); // characters selected with Shift+Left before the paste
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QStringList>("undone"); // the text after each Ctrl+Z, the last one the start
+        for (const QString& way : kWays.mid(0, 5)) {
+            QTest::addRow("%s", qPrintable(way))
+                << way << false << QString() << QStringLiteral("xyz")
+                << QStringList{QStringLiteral("Noabcxyz"), QStringLiteral("Noabc"), QStringLiteral("No")};
+            QTest::addRow("number box, %s", qPrintable(way))
+                << way << true << QString() << QStringLiteral("34")
+                << QStringList{QStringLiteral("51234"), QStringLiteral("512"), QStringLiteral("51"),
+                               QStringLiteral("5")};
+        }
+        // Over a selection whose start the pasted text repeats: only "d" is new at the caret's place.
+        QTest::newRow("Ctrl+V over a selection")
+            << "Ctrl+V" << false << QStringLiteral("bc") << QStringLiteral("bcd")
+            << QStringList{QStringLiteral("Noabcd"), QStringLiteral("Noabc"), QStringLiteral("No")};
+    }
+    void aPasteIsAStepOfItsOwn() {
+        QFETCH(QString, way);
+        QFETCH(bool, number);
+        QFETCH(QString, selectBack);
+        QFETCH(QString, entered);
+        QFETCH(QStringList, undone);
+        keyscript::Window<TextField> text;
+        keyscript::Window<NumericEditField> numeric;
+        TextField* box = number ? numeric.control : text.control;
+        box->setText(undone.last());
+        QVERIFY(number ? ShowFocused(numeric) : ShowFocused(text));
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+        QTest::keyClicks(box, number ? QStringLiteral("12") : QStringLiteral("abc"));
+        for (qsizetype i = 0; i < selectBack.size(); ++i)
+            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(box->selectedText(), selectBack);
+
+        Enter(box, way, entered);
+        QCOMPARE(box->text(), undone.first());
+        for (qsizetype i = 1; i < undone.size(); ++i) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(box->text(), undone[i]);
+        }
+        for (qsizetype i = undone.size() - 2; i >= 0; --i) {
+            QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(box->text(), undone[i]);
+        }
+        // Typed after the paste: its own step again.
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+        QTest::keyClick(box, '7');
+        QCOMPARE(box->text(), undone.first() + QLatin1Char('7'));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), undone.first());
+    }
+
     // What the program puts into the box (a stored record) is shown as it is, line breaks and all.
     void programTextIsKept() {
         keyscript::Window<TextField> w;

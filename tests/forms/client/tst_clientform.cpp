@@ -902,6 +902,48 @@ private Q_SLOTS:
         QCOMPARE(zip->text(), QStringLiteral("62701-1234 US"));
     }
 
+    // "abc" typed after a box's "No", then "xyz" pasted or dropped at its end: Ctrl+Z takes back the
+    // paste alone, the next Ctrl+Z the typing, and Ctrl+Y brings them back in that order. Before, one
+    // Ctrl+Z took back both.
+    void aPasteIsAnUndoStepOfItsOwn_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Ctrl+V", "Shift+Insert", "menu Paste", "drop"})
+            QTest::addRow("Religion, %s", way) << "txtReligion" << way;
+        for (const char* target : {"txtFName", "txtZipcode", "txtPhone2"})
+            QTest::addRow("%s, Ctrl+V", target) << target << "Ctrl+V";
+    }
+    void aPasteIsAnUndoStepOfItsOwn() {
+        QFETCH(QString, target);
+        QFETCH(QString, way);
+        QVERIFY(open(storedClient()));
+        QLineEdit* field = box(target.toLatin1().constData());
+        field->setText(QStringLiteral("No"));
+        field->setFocus(Qt::MouseFocusReason);
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QApplication::clipboard()->setText(QStringLiteral("xyz"));
+        if (way == QLatin1String("Ctrl+V"))
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        else if (way == QLatin1String("Shift+Insert"))
+            QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        else if (way == QLatin1String("menu Paste"))
+            QVERIFY(testenv::ChooseFromContextMenu(field, QStringLiteral("Paste")));
+        else
+            QVERIFY(testenv::DropText(field, QStringLiteral("xyz"),
+                                      QPoint(field->width() - 4, field->height() / 2)) != Qt::IgnoreAction);
+        const QStringList steps = {QStringLiteral("Noabcxyz"), QStringLiteral("Noabc"), QStringLiteral("No")};
+        QCOMPARE(field->text(), steps[0]);
+        for (const int i : {1, 2}) {
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(field->text(), steps[i]);
+        }
+        for (const int i : {1, 0}) {
+            QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(field->text(), steps[i]);
+        }
+    }
+
     void resetOnANewClient() {
         testenv::MessageBoxRecorder boxes;
         const auto subject = std::make_shared<SubjectData>();

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void aDropIsTheUsersEditOfTheBox_data();
     void aDropIsTheUsersEditOfTheBox();
     void undoKeysOfPlainAndReadOnlyBoxes();
+    void temperaturePasteIsAnUndoStepOfItsOwn();
     void closing_data();
     void closing();
     void bmiButtons();
@@ -805,6 +806,28 @@ void FrmTestDataTest::undoKeysOfPlainAndReadOnlyBoxes() {
         QCOMPARE(box->text(), before);
     }
     QCOMPARE(triggered, 6);
+}
+
+// "98.6" typed into Temperature, then " F" pasted: Ctrl+Z takes back the paste alone, the next Ctrl+Z the
+// typing, and Ctrl+Y brings them back in that order. Before, one Ctrl+Z took back both.
+void FrmTestDataTest::temperaturePasteIsAnUndoStepOfItsOwn() {
+    auto test = storedTest();
+    test->Temperature.clear();
+    frmTestData* form = open(test);
+    QLineEdit* temperature = form->txtTemperature();
+    type(temperature, QStringLiteral("98.6"));
+    QApplication::clipboard()->setText(QStringLiteral(" F"));
+    QTest::keyClick(temperature, Qt::Key_V, Qt::ControlModifier);
+    const QStringList steps = {QStringLiteral("98.6 F"), QStringLiteral("98.6"), QString()};
+    QCOMPARE(temperature->text(), steps[0]);
+    for (const int i : {1, 2}) {
+        QTest::keyClick(temperature, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(temperature->text(), steps[i]);
+    }
+    for (const int i : {1, 0}) {
+        QTest::keyClick(temperature, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(temperature->text(), steps[i]);
+    }
 }
 
 void FrmTestDataTest::closing_data() {
