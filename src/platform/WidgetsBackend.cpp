@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <pwd.h>
 #include <unistd.h>
 #include <utility>
@@ -82,8 +84,8 @@ class OneLineNameBox : public QObject {
 public:
     explicit OneLineNameBox(QLineEdit* box) : QObject(box), mBox(box) {
         box->installEventFilter(this);
-        // Any other way that brings a line break in (an input method, a key event carrying the text): the
-        // breaks are replaced in place through the box's own edits, which its history keeps.
+        // Any other way that brings a line break in (a program's insertion, a completion): the breaks are
+        // replaced in place through the box's own edits, a step of its history of their own.
         connect(box, &QLineEdit::textEdited, this, [this] { replaceLineBreaks(); });
     }
 
@@ -95,8 +97,17 @@ protected:
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            // A key that carries text with a line break (as a tool that types for the user may send it) is
+            // typed as one line. Return and Enter are keys of their own.
+            if (event->type() == QEvent::KeyPress && !mBox->isReadOnly() && key->key() != Qt::Key_Return &&
+                key->key() != Qt::Key_Enter && HasLineBreak(key->text())) {
+                mBox->insert(OneLine(key->text()));
+                return true;
+            }
             const bool paste = key->matches(QKeySequence::Paste);
-            if (mBox->isReadOnly() || (!paste && !isRedo(key)))
+            const bool undo = !paste && isUndo(key);
+            const bool redo = !paste && !undo && isRedo(key);
+            if (mBox->isReadOnly() || (!paste && !undo && !redo))
                 return false;
             if (event->type() == QEvent::ShortcutOverride) {
                 // The keys are the box's: no shortcut of the dialog takes them.
@@ -106,7 +117,18 @@ protected:
             if (paste)
                 this->paste(QClipboard::Clipboard);
             else
-                mBox->redo();
+                step(undo ? &QLineEdit::undo : &QLineEdit::redo);
+            return true;
+        }
+        case QEvent::InputMethod: {
+            // An input method's text with a line break is committed as one line.
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            if (!HasLineBreak(input->commitString()))
+                return false;
+            QInputMethodEvent line(input->preeditString(), input->attributes());
+            line.setCommitString(OneLine(input->commitString()), input->replacementStart(),
+                                 input->replacementLength());
+            QCoreApplication::sendEvent(mBox, &line);
             return true;
         }
         case QEvent::ContextMenu:
@@ -135,13 +157,28 @@ protected:
     }
 
 private:
+    static Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) {
+        return key->modifiers() &
+               (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    }
+    static bool isUndo(const QKeyEvent* key) {
+        return (key->key() == Qt::Key_Z && modifiersOf(key) == Qt::ControlModifier) ||
+               key->matches(QKeySequence::Undo);
+    }
     // Ctrl+Y and Ctrl+Shift+Z both redo, as in the program's own boxes, whatever the desktop binds (Qt on X11
     // binds only Ctrl+Shift+Z).
     static bool isRedo(const QKeyEvent* key) {
-        const auto modifiers =
-            key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-        return (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
-               (key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+        return (key->key() == Qt::Key_Y && modifiersOf(key) == Qt::ControlModifier) ||
+               (key->key() == Qt::Key_Z && modifiersOf(key) == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+               key->matches(QKeySequence::Redo);
+    }
+
+    // A step back or forth in the box's history, which the rule of one line leaves as it was: a break
+    // that a step shows again stays until the next edit.
+    void step(void (QLineEdit::*undoOrRedo)()) {
+        mStepping = true;
+        (mBox->*undoOrRedo)();
+        mStepping = false;
     }
 
     void paste(QClipboard::Mode mode) {
@@ -158,13 +195,18 @@ private:
         if (!menu)
             return;
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        // The Paste entry is the one wired to the box's own paste: Qt 6.4 gives its entries no names, and
-        // wires them by the slot's name (later versions by the function).
+        // The entries are known by the box's slot they are wired to: Qt 6.4 gives them no names, and wires
+        // them by the slot's name (later versions by the function).
+        const auto rewire = [this](QAction* entry, const char* slot, void (QLineEdit::*function)(),
+                                   const std::function<void()>& action) {
+            if (QObject::disconnect(entry, SIGNAL(triggered()), mBox, slot) ||
+                QObject::disconnect(entry, &QAction::triggered, mBox, function))
+                connect(entry, &QAction::triggered, this, action);
+        };
         for (QAction* entry : menu->actions()) {
-            const bool pastes = QObject::disconnect(entry, SIGNAL(triggered()), mBox, SLOT(paste())) ||
-                                QObject::disconnect(entry, &QAction::triggered, mBox, &QLineEdit::paste);
-            if (pastes)
-                connect(entry, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+            rewire(entry, SLOT(paste()), &QLineEdit::paste, [this] { paste(QClipboard::Clipboard); });
+            rewire(entry, SLOT(undo()), &QLineEdit::undo, [this] { step(&QLineEdit::undo); });
+            rewire(entry, SLOT(redo()), &QLineEdit::redo, [this] { step(&QLineEdit::redo); });
         }
         menu->popup(event->globalPos());
     }
@@ -195,7 +237,7 @@ private:
     }
 
     void replaceLineBreaks() {
-        if (mReplacing || !HasLineBreak(mBox->text()))
+        if (mReplacing || mStepping || !HasLineBreak(mBox->text()))
             return;
         mReplacing = true;
         const QString text = mBox->text();
@@ -217,6 +259,7 @@ private:
 
     QLineEdit* mBox;
     bool mReplacing = false;
+    bool mStepping = false;
     bool mDropping = false;
 };
 

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -24,7 +26,8 @@
 
 // The real save dialog, typed into as a user would: a name that must end in one of the kept endings gets
 // the default suffix through the dialog, replacing an existing file of the final name is asked about,
-// and the answer is the file the dialog accepted.
+// and the answer is the file the dialog accepted. The open dialog reads its name box the same way. Runs on
+// X11 (the middle button's paste needs its mouse selection).
 class TestSaveDialog : public QObject {
     Q_OBJECT
 
@@ -883,6 +886,67 @@ private Q_SLOTS:
                 }
             });
         QCOMPARE(steps, (QStringList{shown, "abc", "", "abc", shown}));
+    }
+
+    // Text with a line break that comes in as typing (a key carrying it, as a tool that types for the user
+    // may send it, or an input method's commit) is typed as one line: Ctrl+Z takes it back with the typing
+    // it joins, as Qt joins typing, and Ctrl+Y brings it back; no step shows the break. Text that a program
+    // inserts gets its breaks made spaces afterwards, and the box's history still goes back to the empty box
+    // and forth to the last state.
+    void lineBreakTypedIsASpace_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("key carrying text") << "key";
+        QTest::newRow("input method") << "input method";
+        QTest::newRow("a program's insertion") << "insert";
+    }
+    void lineBreakTypedIsASpace() {
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        QStringList steps;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
+                                          QString(), QStringLiteral("htm"),
+                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                const QString entered = QStringLiteral("x\r\ny");
+                if (way == QLatin1String("key")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
+                    QApplication::sendEvent(box, &press);
+                    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
+                    QApplication::sendEvent(box, &release);
+                } else if (way == QLatin1String("input method")) {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(entered);
+                    QApplication::sendEvent(box, &commit);
+                } else {
+                    box->insert(entered);
+                    steps << box->text();
+                    // Back to the empty box, and forth to the last state, in a few steps at most.
+                    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+                        const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
+                        for (int i = 0; i < 4 && box->text() != end; ++i)
+                            QTest::keyClick(box, key, Qt::ControlModifier);
+                        steps << box->text();
+                    }
+                    return;
+                }
+                steps << box->text();
+                for (const auto& [key, modifiers] :
+                     {std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
+                      std::pair{Qt::Key_Y, Qt::ControlModifier}, std::pair{Qt::Key_Y, Qt::ControlModifier}}) {
+                    QTest::keyClick(box, key, modifiers);
+                    steps << box->text();
+                }
+            });
+        if (way == QLatin1String("insert"))
+            QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
+        else
+            QCOMPARE(steps, (QStringList{"abcx y", "", "", "abcx y", "abcx y"}));
     }
 
     // The question about replacing a file keeps it unless Yes is chosen: Return (its default button is
