@@ -1027,6 +1027,29 @@ private Q_SLOTS:
         QCOMPARE(result, file);
     }
 
+    // Whatever a dialog answers, the caller gets an absolute path of the file system: a relative answer lies
+    // in the working folder, where the system reads it, one beginning with ":" too (Qt's classes would take
+    // it for a place in the program's resources, which never exists). A folder ":" there is a folder.
+    void answerIsAnAbsolutePath() {
+        const testenv::UsersWorkingFolder home({":/x.moa"});
+        QString answer;
+        const auto previous =
+            platform::SetFileDialogHandler([&](const platform::FileDialogCall&) { return answer; });
+        const auto ask = [](bool save) {
+            return save ? platform::GetSaveFileName(QString(), QString(), QString(), QStringLiteral("moa"))
+                        : platform::GetOpenFileName(QString());
+        };
+        for (const bool save : {true, false}) {
+            answer = QStringLiteral(":x.moa");
+            QCOMPARE(ask(save), home.Path() + QStringLiteral("/:x.moa"));
+            answer = QStringLiteral(":/x.moa");
+            QCOMPARE(ask(save), home.Path() + QStringLiteral("/:/x.moa"));
+            answer = QStringLiteral(":");
+            QCOMPARE(ask(save), QString());
+        }
+        platform::SetFileDialogHandler(previous);
+    }
+
     // A dialog that answers with a folder was not given a file: that is a cancelled dialog, for open and
     // save dialogs alike.
     void folderAnswerIsCancelled() {
