@@ -1,5 +1,7 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/FilePath.h"
+
 #include <QFileInfo>
 #include <utility>
 
@@ -13,9 +15,14 @@ FileDialogHandler& handlerSlot() {
 QString run(const FileDialogCall& call) {
     // Without a window system there is nobody to ask: that is a cancelled dialog.
     const QString answer = handlerSlot() ? handlerSlot()(call) : QString();
+    if (answer.isEmpty())
+        return QString();
+    // The answer as a path of the file system, whatever its name begins with: Qt's file classes would take
+    // ":x" for a place in the program's resources, where the system reads a file in the working folder.
+    const QString path = AbsolutePath(answer);
     // A folder is no file to read or write, and a caller adding a file ending to it would name a file
     // beside it that nobody chose: that is a cancelled dialog too.
-    return !answer.isEmpty() && QFileInfo(answer).isDir() ? QString() : answer;
+    return QFileInfo(path).isDir() ? QString() : path;
 }
 } // namespace
 

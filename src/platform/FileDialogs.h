@@ -18,16 +18,20 @@ struct FileDialogCall {
     QStringList keptEndings;
 };
 
-// Both ask through the installed handler (SetFileDialogHandler); an answer that names a folder counts as
-// a cancelled dialog.
+// Both ask through the installed handler (SetFileDialogHandler) and answer an absolute path of the file
+// system (a relative answer lies in the working folder, where the system reads it; a name beginning with
+// ":" is a file's like any other). An answer that names a folder counts as a cancelled dialog.
 //
-// Asks for an existing file; an empty result means the user cancelled.
+// Asks for an existing file; the name box holds one name, double quotes and all, in the folder the dialog
+// shows, as in a save dialog. A typed name of a folder opens it in the dialog; a name of no file keeps the
+// dialog open with a message. An empty result means the user cancelled.
 QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
 // Asks for a file to write; the name box holds one name, double quotes and all (no save dialog takes
 // several files). The dialog appends defaultSuffix to a name without one (with keptEndings, to a name
 // ending in none of them; to "x." as "x.htm") and confirms replacing that existing file. A typed name
 // of a folder, relative to the folder the dialog shows or absolute, opens that folder in the dialog, and a
-// name ending in "/" is never a file's; "~" and "~user" begin in the home folder and in that user's. A
+// name ending in "/" is never a file's; "~" and "~user" begin in the home folder and in that user's; a name
+// beginning with ":", typed or suggested, is a name in the folder shown like any other. A
 // name too long for its folder is refused with a message. An empty result means the user cancelled.
 QString GetSaveFileName(const QString& filter, const QString& startFolder, const QString& suggestedName,
                         const QString& defaultSuffix, const QStringList& keptEndings = {});

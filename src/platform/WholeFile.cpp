@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/FilePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,9 +212,12 @@ int writeTemporary(const QByteArray& folder, const QByteArray& bytes, mode_t cre
 
 } // namespace
 
-bool SameFile(const QString& path, const QString& other) {
-    if (path.isEmpty() || other.isEmpty())
+bool SameFile(const QString& spelt, const QString& otherSpelt) {
+    if (spelt.isEmpty() || otherSpelt.isEmpty())
         return false;
+    // Absolute first, so that no Qt class below takes a name beginning with ":" for a resource.
+    const QString path = AbsolutePath(spelt);
+    const QString other = AbsolutePath(otherSpelt);
     struct stat a {};
     struct stat b {};
     const bool aExists = ::stat(QFile::encodeName(path).constData(), &a) == 0;
@@ -233,7 +238,10 @@ bool IsTemporaryOf(const QString& fileName, const QString& targetName) {
 Result Write(const QString& path, const QByteArray& bytes, Access access) {
     if (path.isEmpty())
         return failure(ENOENT);
-    const QString target = followLinks(path);
+    // The file the system reads the path as, absolute before anything else sees it: the check for a file
+    // the user may not write, its mode and the rename then all mean that one file, also for a relative
+    // name beginning with ":", which Qt's file classes would take for a place in the program's resources.
+    const QString target = followLinks(AbsolutePath(path));
     if (target.isEmpty())
         return failure(ELOOP);
     const QByteArray targetName = QFile::encodeName(target);

@@ -33,7 +33,8 @@ struct Result {
     explicit operator bool() const { return written; }
 };
 
-// Writes `bytes` to `path` whole or not at all. A symbolic link at `path` is followed: the file it
+// Writes `bytes` to `path` whole or not at all. A relative `path` lies in the working folder, one beginning
+// with ":" too (platform::AbsolutePath). A symbolic link at `path` is followed: the file it
 // points to is replaced and the link stays; a link's text that is not absolute is read from the folder the
 // link really lies in, as the system reads it. An existing file that this process may not write (a file
 // the user made read-only, a file on a read-only file system) is refused with the system's reason for it

@@ -2,21 +2,36 @@
 
 #include "platform/Desktop.h"
 #include "platform/DialogParent.h"
+#include "platform/EditSteps.h"
 #include "platform/FileDialogs.h"
+#include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 #include "platform/OneLine.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <pwd.h>
 #include <unistd.h>
 #include <utility>
@@ -61,46 +76,251 @@ int showMessageBox(const MessageBoxCall& call) {
     return AnswerOK;
 }
 
-// The file dialog. A save dialog reads the name box itself when it accepts, resolved against the folder it
-// shows, and takes what it holds for one name, quotes and all. Qt's widget dialog tests a typed relative
-// name for being a folder against the program's working folder instead, and adds the default suffix to
-// whatever it takes for no folder: "Letters" (a folder in the folder shown) became "Letters.moa" beside it,
-// and "Letters/" became the hidden "Letters/.moa". It also reads a box holding '"' as a list of quoted
-// names and keeps only the quoted parts: `Chart for Smith, John "J.R." (1998-07-28).html` became "J.R.",
-// and `a"b"c` became "b.htm". Here a typed folder opens in the dialog, a name ending in "/" is never a
-// file name, and any other name gets its ending and is accepted here, so that the question about
-// replacing an existing file is asked for the file that will be written, under the whole name.
+// The name box of a file dialog holds one line, as the program's own boxes do: text that comes in with
+// line breaks (a paste by keys, by the context menu or by the middle button, a drop) goes in with each break
+// as a space, as a step of its own in the box's Undo history. Qt's own paste would keep the breaks, and
+// rewriting the box afterwards with setText would clear its history.
+class OneLineNameBox : public QObject {
+public:
+    explicit OneLineNameBox(QLineEdit* box) : QObject(box), mBox(box) {
+        box->installEventFilter(this);
+        // Any other way that brings a line break in (a program's insertion, a completion): the breaks are
+        // replaced in place through the box's own edits, a step of its history of their own.
+        connect(box, &QLineEdit::textEdited, this, [this] { replaceLineBreaks(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != mBox)
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // A key that carries text with a line break (as a tool that types for the user may send it) is
+            // typed as one line. Return and Enter are keys of their own.
+            if (event->type() == QEvent::KeyPress && !mBox->isReadOnly() && key->key() != Qt::Key_Return &&
+                key->key() != Qt::Key_Enter && HasLineBreak(key->text())) {
+                mBox->insert(OneLine(key->text()));
+                return true;
+            }
+            const bool paste = key->matches(QKeySequence::Paste);
+            const bool undo = !paste && isUndo(key);
+            const bool redo = !paste && !undo && isRedo(key);
+            if (mBox->isReadOnly() || (!paste && !undo && !redo))
+                return false;
+            if (event->type() == QEvent::ShortcutOverride) {
+                // The keys are the box's: no shortcut of the dialog takes them.
+                event->accept();
+                return true;
+            }
+            if (paste)
+                this->paste(QClipboard::Clipboard);
+            else
+                step(undo ? &QLineEdit::undo : &QLineEdit::redo);
+            return true;
+        }
+        case QEvent::InputMethod: {
+            // An input method's text with a line break is committed as one line.
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            if (!HasLineBreak(input->commitString()))
+                return false;
+            QInputMethodEvent line(input->preeditString(), input->attributes());
+            line.setCommitString(OneLine(input->commitString()), input->replacementStart(),
+                                 input->replacementLength());
+            QCoreApplication::sendEvent(mBox, &line);
+            return true;
+        }
+        case QEvent::ContextMenu:
+            showContextMenu(static_cast<QContextMenuEvent*>(event));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            // The middle button pastes the mouse selection where the button was pressed (the press has put
+            // the caret there).
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || mBox->isReadOnly() ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            mBox->deselect();
+            paste(QClipboard::Selection);
+            return true;
+        }
+        case QEvent::Drop:
+            // A drop that passes through here again is the box's to handle.
+            if (mDropping)
+                return false;
+            drop(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) {
+        return key->modifiers() &
+               (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    }
+    static bool isUndo(const QKeyEvent* key) {
+        return (key->key() == Qt::Key_Z && modifiersOf(key) == Qt::ControlModifier) ||
+               key->matches(QKeySequence::Undo);
+    }
+    // Ctrl+Y and Ctrl+Shift+Z both redo, as in the program's own boxes, whatever the desktop binds (Qt on X11
+    // binds only Ctrl+Shift+Z).
+    static bool isRedo(const QKeyEvent* key) {
+        return (key->key() == Qt::Key_Y && modifiersOf(key) == Qt::ControlModifier) ||
+               (key->key() == Qt::Key_Z && modifiersOf(key) == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+               key->matches(QKeySequence::Redo);
+    }
+
+    // A step back or forth in the box's history, which the rule of one line leaves as it was: a break
+    // that a step shows again stays until the next edit.
+    void step(void (QLineEdit::*undoOrRedo)()) {
+        mStepping = true;
+        (mBox->*undoOrRedo)();
+        mStepping = false;
+    }
+
+    void paste(QClipboard::Mode mode) {
+        const QString text = QGuiApplication::clipboard()->text(mode);
+        // As Qt's own paste: nothing on the clipboard still removes a selection.
+        if (text.isEmpty() && !mBox->hasSelectedText())
+            return;
+        InsertAsOwnStep(mBox, OneLine(text));
+    }
+
+    // The box's own menu, its Paste entry pasting as the keys do.
+    void showContextMenu(const QContextMenuEvent* event) {
+        QMenu* menu = mBox->createStandardContextMenu();
+        if (!menu)
+            return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The entries are known by the box's slot they are wired to: Qt 6.4 gives them no names, and wires
+        // them by the slot's name (later versions by the function).
+        const auto rewire = [this](QAction* entry, const char* slot, void (QLineEdit::*function)(),
+                                   const std::function<void()>& action) {
+            if (QObject::disconnect(entry, SIGNAL(triggered()), mBox, slot) ||
+                QObject::disconnect(entry, &QAction::triggered, mBox, function))
+                connect(entry, &QAction::triggered, this, action);
+        };
+        for (QAction* entry : menu->actions()) {
+            rewire(entry, SLOT(paste()), &QLineEdit::paste, [this] { paste(QClipboard::Clipboard); });
+            rewire(entry, SLOT(undo()), &QLineEdit::undo, [this] { step(&QLineEdit::undo); });
+            rewire(entry, SLOT(redo()), &QLineEdit::redo, [this] { step(&QLineEdit::redo); });
+        }
+        menu->popup(event->globalPos());
+    }
+
+    // Qt's own drop, of the text as one line, and a step of its own.
+    void drop(QDropEvent* event) {
+        const QMimeData* data = event->mimeData();
+        const QString text = data ? data->text() : QString();
+        SeparateEditStep(mBox);
+        if (!HasLineBreak(text)) {
+            mDropping = true;
+            QCoreApplication::sendEvent(mBox, event);
+            mDropping = false;
+        } else {
+            QMimeData line;
+            line.setText(OneLine(text));
+            QDropEvent copy(event->position(), event->possibleActions(), &line, event->buttons(),
+                            event->modifiers(), event->type());
+            copy.setDropAction(event->dropAction());
+            copy.setAccepted(false);
+            mDropping = true;
+            QCoreApplication::sendEvent(mBox, &copy);
+            mDropping = false;
+            event->setDropAction(copy.dropAction());
+            event->setAccepted(copy.isAccepted());
+        }
+        SeparateEditStep(mBox);
+    }
+
+    void replaceLineBreaks() {
+        if (mReplacing || mStepping || !HasLineBreak(mBox->text()))
+            return;
+        mReplacing = true;
+        const QString text = mBox->text();
+        const int caret = static_cast<int>(OneLine(text.left(mBox->cursorPosition())).size());
+        // From the end, so that the breaks still to be replaced keep their places.
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (!IsLineBreak(text[i]))
+                continue;
+            const qsizetype from = text[i] == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')
+                                       ? i - 1 // CR LF is one break
+                                       : i;
+            mBox->setSelection(static_cast<int>(from), static_cast<int>(i - from + 1));
+            mBox->insert(QStringLiteral(" "));
+            i = from;
+        }
+        mBox->setCursorPosition(caret);
+        mReplacing = false;
+    }
+
+    QLineEdit* mBox;
+    bool mReplacing = false;
+    bool mStepping = false;
+    bool mDropping = false;
+};
+
+// The file dialog. It reads the name box itself when it accepts, resolved against the folder it shows, and
+// takes what it holds for one name, quotes and all. Qt's widget dialog tests a typed relative name for being
+// a folder against the program's working folder instead, and adds the default suffix to whatever it takes
+// for no folder: "Letters" (a folder in the folder shown) became "Letters.moa" beside it, and "Letters/"
+// became the hidden "Letters/.moa". It also reads a box holding '"' as a list of quoted names and keeps only
+// the quoted parts: `Chart for Smith, John "J.R." (1998-07-28).html` became "J.R.", and `a"b"c` became
+// "b.htm". And it reads a name beginning with ":" as a path into the program's built-in resources, which
+// never exists: an open dialog found no such file, and a save dialog asked nothing and answered a name that
+// the writer then read relative to the working folder. Here every name is joined to the folder shown with
+// "/" (platform::PathIn) before Qt or the system sees it. A typed folder opens in the dialog, a name ending
+// in "/" is never a file name, a save dialog's name gets its ending and is accepted here, so that the
+// question about replacing an existing file is asked for the file that will be written, under the whole
+// name; an open dialog opens the file of that name or says that there is none.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+
+    // The rules of the name box, for every dialog: it holds one name (quotes and all) and one line. Only
+    // the widget dialog passes its acceptance through accept(), so that is the one shown.
+    void TakeTheNameBoxAsOneName() {
+        setOption(QFileDialog::DontUseNativeDialog);
+        QLineEdit* box = nameBox();
+        if (!box)
+            return;
+        // Whenever the name box changes, Qt selects in the folder's list the files its reading of the box
+        // names; for a name with '"' those are the files of the quoted parts, which nobody chose (and a
+        // folder selected there would open in place of the name being saved). The list keeps no such
+        // selection: what is selected in it then is what the user picked.
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text.contains(QLatin1Char('"')))
+                if (QItemSelectionModel* selection = listSelection())
+                    selection->clearSelection();
+            // Qt greys Open for a name its own reading finds no file for (":x.moa", a name with '"');
+            // the name is judged here when it is accepted.
+            if (acceptMode() == AcceptOpen && !text.isEmpty())
+                if (QPushButton* open = acceptButton())
+                    open->setEnabled(true);
+        });
+        new OneLineNameBox(box);
+    }
 
     // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept
     // endings, to a name that ends in none of them (ignoring case, e.g. ".moa").
     void RequireEnding(const QString& suffix, const QStringList& keptEndings) {
         setDefaultSuffix(suffix);
         mKept = keptEndings;
-        // Only the widget-based dialog passes its acceptance through accept().
-        setOption(QFileDialog::DontUseNativeDialog);
-        // Whenever the name box changes, Qt selects in the folder's list the files its reading of the box
-        // names; for a name with '"' those are the files of the quoted parts, which nobody chose (and a
-        // folder selected there would open in place of the name being saved). The list keeps no such
-        // selection: what is selected in it then is what the user picked.
-        if (QLineEdit* box = nameBox()) {
-            connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
-                if (text.contains(QLatin1Char('"')))
-                    if (QItemSelectionModel* selection = listSelection())
-                        selection->clearSelection();
-            });
-            // The name box holds one line, as the program's own boxes do: a line break that the user's edit
-            // brought in (a paste, a drop) becomes a space, and no file name gets one.
-            connect(box, &QLineEdit::textEdited, this, [box](const QString& text) {
-                if (!HasLineBreak(text))
-                    return;
-                const int caret = static_cast<int>(OneLine(text.left(box->cursorPosition())).size());
-                box->setText(OneLine(text));
-                box->setCursorPosition(caret);
-            });
-        }
+    }
+
+    // Shows `name` in the name box, in the folder shown (or, for a name holding "/", in its own folder),
+    // whole: Qt's selectFile would take a name beginning with ":" for a place in the program's resources
+    // and show "Computer" with the rest of the name.
+    void ShowName(const QString& name) {
+        const QString path = PathIn(directory().absolutePath(), name);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (name.contains(QLatin1Char('/')))
+            setDirectory(path.left(std::max<qsizetype>(slash, 1)));
+        if (QLineEdit* box = nameBox())
+            box->setText(path.mid(slash + 1));
     }
 
     void accept() override {
@@ -108,7 +328,7 @@ public:
         const QString typed = box ? box->text() : QString();
         // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
         // and keeps ".." ready for the next Return) stay Qt's.
-        if (acceptMode() != AcceptSave || typed.isEmpty() || typed == QLatin1String("..")) {
+        if (typed.isEmpty() || typed == QLatin1String("..")) {
             QFileDialog::accept();
             return;
         }
@@ -120,18 +340,18 @@ public:
             box->clear();
             return;
         }
-        // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
-        if (typed.endsWith(QLatin1Char('/')))
-            return;
-        // A folder picked in the list while the box kept its name: Qt opens it. (With nothing selected in
-        // the list, Qt answers its own reading of the box, which for a name with '"' is not the name.)
-        const QItemSelectionModel* selection = listSelection();
-        const bool picked = !typed.contains(QLatin1Char('"')) || (selection && selection->hasSelection());
-        const QStringList chosen = picked ? selectedFiles() : QStringList();
-        if (chosen.size() == 1 && QFileInfo(chosen.first()).isDir()) {
+        // A folder picked in the list while the box kept its name: Qt opens it.
+        if (pickedFolder()) {
             QFileDialog::accept();
             return;
         }
+        if (acceptMode() == AcceptOpen) {
+            acceptToOpen(path, typed);
+            return;
+        }
+        // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
+        if (typed.endsWith(QLatin1Char('/')))
+            return;
         const QString file = withEnding(path);
         // Qt refuses a name longer than its folder allows without a word, and counts its characters where
         // the limit is in bytes ("é" takes two): here the bytes are counted, the user is told, and the box
@@ -152,10 +372,47 @@ public:
 private:
     QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
+    QPushButton* acceptButton() const {
+        const auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return buttons ? buttons->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open
+                                                                    : QDialogButtonBox::Save)
+                       : nullptr;
+    }
+
     // The selection of the folder's list (the detailed view shares it).
     QItemSelectionModel* listSelection() const {
         const auto* list = findChild<QListView*>(QStringLiteral("listView"));
         return list ? list->selectionModel() : nullptr;
+    }
+
+    // True when the one entry selected in the folder's list is a folder.
+    bool pickedFolder() const {
+        const QItemSelectionModel* selection = listSelection();
+        if (!selection)
+            return false;
+        const QModelIndexList rows = selection->selectedRows();
+        if (rows.size() != 1)
+            return false;
+        const QString path = rows.first().data(QFileSystemModel::FilePathRole).toString();
+        return path.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir();
+    }
+
+    // The end of Qt's own acceptance of a file to open, done for `path`, the file the box names: Qt's
+    // accept() would read the box again. No such file keeps the dialog open with Qt's words.
+    void acceptToOpen(const QString& path, const QString& typed) {
+        const QFileInfo info(path);
+        if (typed.endsWith(QLatin1Char('/')) || !info.exists()) {
+            QMessageBox missing(QMessageBox::Warning, windowTitle(),
+                                tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                    .arg(info.fileName()),
+                                QMessageBox::Ok, this);
+            missing.setTextFormat(Qt::PlainText); // a file's name is never markup
+            missing.exec();
+            return;
+        }
+        Q_EMIT filesSelected(QStringList{path});
+        Q_EMIT fileSelected(path);
+        QDialog::accept();
     }
 
     // The end of Qt's own acceptance of a file to save, done for `file` itself: Qt's accept() would read
@@ -183,12 +440,12 @@ private:
         QDialog::accept();
     }
 
-    // The typed name as Qt reads it, but relative to the folder the dialog shows (QDir::filePath keeps an
-    // absolute path as it is). A name beginning with "~" names an entry of the folder shown when there is
-    // one; otherwise "~" and "~/..." lie in the home folder and "~user" and "~user/..." in that user's
-    // home folder, and a "~name" of no user stays a name in the folder shown, as in Qt's own dialog.
+    // The typed name as a path of the file system, relative to the folder the dialog shows. A name
+    // beginning with "~" names an entry of the folder shown when there is one; otherwise "~" and "~/..." lie
+    // in the home folder and "~user" and "~user/..." in that user's home folder, and a "~name" of no user
+    // stays a name in the folder shown, as in Qt's own dialog.
     QString resolved(const QString& typed) const {
-        const QString inFolder = directory().filePath(typed);
+        const QString inFolder = PathIn(directory().absolutePath(), typed);
         if (!typed.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder))
             return inFolder;
         const qsizetype slash = typed.indexOf(QLatin1Char('/'));
@@ -246,9 +503,10 @@ private:
 
 QString ShowFileDialog(const FileDialogCall& call) {
     FileDialog dialog(DialogParent());
+    dialog.TakeTheNameBoxAsOneName();
     dialog.setNameFilter(call.filter);
     if (!call.startFolder.isEmpty())
-        dialog.setDirectory(call.startFolder);
+        dialog.setDirectory(AbsolutePath(call.startFolder));
     if (call.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -256,7 +514,7 @@ QString ShowFileDialog(const FileDialogCall& call) {
         // the name that will really be written.
         dialog.RequireEnding(call.defaultSuffix, call.keptEndings);
         if (!call.suggestedName.isEmpty())
-            dialog.selectFile(call.suggestedName);
+            dialog.ShowName(call.suggestedName);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -19,6 +19,7 @@
 #include "support/ModalDialog.h"
 #include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
+#include "support/UsersWorkingFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -594,6 +595,51 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(target(usersFile)).permissions() & 0x7077, usersMode);
         QCOMPARE(folder(), (QStringList{usersFile, suggested}));
         QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // A client whose name begins with ":" (":Ann" "Lee"): the save dialog of Export Checked Tests opens in
+    // Documents with the whole suggested name, and the file of that name is written there; when it exists,
+    // the question names it and Yes replaces it. Before, the dialog showed "Computer" with the ":" gone,
+    // and Return gave a file error, or with a folder ":" in the working folder wrote into it without a
+    // question. The program runs from the user's home, which holds a file of the suggested name and such a
+    // folder: they stay as they were.
+    void colonNameExportsInTheFolderShown() {
+        const QString suggested = QStringLiteral(":Ann Lee - Tests (2024-03-05).moa");
+        const testenv::UsersWorkingFolder home({suggested, ":/Ann Lee - Tests (2024-03-05).moa"});
+        const testenv::RealFileDialogs realDialogs(mFolder->path());
+        frmSubManager* main =
+            openMainWindow({MakeClient(QStringLiteral(":Ann"), QStringLiteral("Lee"),
+                                       {MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)})});
+        testenv::MessageBoxRecorder boxes;
+        // Export Checked Tests, Return on the suggested name, a question answered Yes. Gives the folder
+        // shown, the name the box held and the question asked.
+        const auto exportThroughDialog = [&] {
+            QStringList seen{QStringLiteral("(no dialog)"), QString(), QString()};
+            testenv::DriveModal<ExportTests>([main] { main->FileExportTests()->trigger(); },
+                                             [&](ExportTests* w) {
+                                                 testenv::DriveModal<QFileDialog>(
+                                                     [w] { QTest::mouseClick(w->Begin(), Qt::LeftButton); },
+                                                     [&](QFileDialog* dialog) {
+                                                         seen =
+                                                             QStringList{dialog->directory().absolutePath()} +
+                                                             testenv::ReturnOnTheName(dialog, true);
+                                                     });
+                                             });
+            return seen;
+        };
+        const QStringList exported{QStringLiteral("2"), QStringLiteral("2"),
+                                   QStringLiteral(" 6.40@2024-03-01T09:00:00")};
+
+        QCOMPARE(exportThroughDialog(), (QStringList{mFolder->path(), suggested, QString()}));
+        QCOMPARE(readExchangeFile(target(suggested)), exported);
+
+        QVERIFY(testenv::WriteFile(target(suggested), "an exchange file written before"));
+        QCOMPARE(exportThroughDialog(),
+                 (QStringList{mFolder->path(), suggested,
+                              suggested + QStringLiteral(" already exists.\nDo you want to replace it?")}));
+        QCOMPARE(readExchangeFile(target(suggested)), exported);
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(home.Changes(), QStringList());
     }
 
     // The controls stand where the layouts put them (window coordinates), and keep their distances to

@@ -17,9 +17,13 @@
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
+#include "support/UsersWorkingFolder.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -411,6 +415,52 @@ private Q_SLOTS:
         QCOMPARE(saved.clients.size(), std::size_t(3));
         QCOMPARE(saved.clients[1]->NumTests(), 2);
         QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // File > Import through the real open dialog, the name typed in the folder shown: ":x.moa" and a name
+    // with double quotes (as the tests export of John "J.R." Smith names its file) each import that file.
+    // Qt's own dialog said "File not found" for the one and read the other as a list of quoted names. The
+    // program runs from the user's home, which holds files of the same names that are not imported.
+    void importTypedNameThroughTheRealDialog_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(":x.moa") << ":x.moa";
+        QTest::newRow("name with quotes") << "John \"J.R.\" Smith - Tests (2026-12-13).moa";
+    }
+    void importTypedNameThroughTheRealDialog() {
+        QFETCH(QString, name);
+        const testenv::UsersWorkingFolder home({name});
+        const QString shown = mDir.path() + QStringLiteral("/shown");
+        QVERIFY(QDir().mkpath(shown));
+        QVERIFY(QFile::rename(clientsFile({MakeClient("Cy", "Do")}), shown + QLatin1Char('/') + name));
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = {MakeClient("Ann", "Lee")};
+        FileSystem::SaveDAT();
+        frmSubManager* main = frmSubManager::Instance();
+        main->show();
+        const testenv::RealFileDialogs realDialogs;
+        testenv::MessageBoxRecorder boxes;
+        QStringList seen;
+        QVERIFY(DriveModal<ImportSubjects>(
+            [&] {
+                DriveModal<QFileDialog>([main] { main->FileImport()->trigger(); },
+                                        [&](QFileDialog* dialog) {
+                                            dialog->setDirectory(shown);
+                                            auto* box =
+                                                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                            QVERIFY(box);
+                                            box->setCompleter(nullptr);
+                                            box->setFocus();
+                                            box->setText(name);
+                                            QTest::keyClick(box, Qt::Key_Return);
+                                        });
+            },
+            [&](ImportSubjects* w) {
+                seen = rows(w);
+                w->Cancel()->click();
+            }));
+        QCOMPARE(seen, QStringList{"[x] B Do, Cy"});
+        QVERIFY(boxes.calls().isEmpty());
+        QCOMPARE(home.Changes(), QStringList());
     }
 
     // Zoë is stored in two copies of the program; in one of them her questionnaire was filled in and she

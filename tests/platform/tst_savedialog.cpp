@@ -1,8 +1,11 @@
 #include "platform/FileDialogs.h"
+#include "platform/WholeFile.h"
 #include "platform/WidgetsBackend.h"
 #include "support/EditActions.h"
+#include "support/Files.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
+#include "support/UsersWorkingFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +13,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -21,7 +26,8 @@
 
 // The real save dialog, typed into as a user would: a name that must end in one of the kept endings gets
 // the default suffix through the dialog, replacing an existing file of the final name is asked about,
-// and the answer is the file the dialog accepted.
+// and the answer is the file the dialog accepted. The open dialog reads its name box the same way. Runs on
+// X11 (the middle button's paste needs its mouse selection).
 class TestSaveDialog : public QObject {
     Q_OBJECT
 
@@ -39,6 +45,32 @@ class TestSaveDialog : public QObject {
     static void Enter(QLineEdit* name, const QString& text, const std::function<void(QMessageBox*)>& answer) {
         name->setText(text);
         testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); }, answer);
+    }
+
+    // `name` in the folder, joined by hand: Qt's file classes take a name beginning with ":" for a resource.
+    static QString In(const QTemporaryDir& folder, const QString& name) {
+        return folder.path() + QLatin1Char('/') + name;
+    }
+    // The view of the folder's entries that the dialog shows (the detailed one, or the list).
+    static QAbstractItemView* ListView(QFileDialog* dialog) {
+        for (const char* name : {"treeView", "listView"}) {
+            auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
+            if (view && view->isVisible())
+                return view;
+        }
+        return nullptr;
+    }
+    // The entry of the file at `path` in the dialog's view, once the view shows it; invalid when it does not.
+    static QModelIndex ShownEntry(QAbstractItemView* list, const QString& path) {
+        const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
+        if (!model)
+            return {};
+        QModelIndex entry;
+        const bool shown = QTest::qWaitFor([&] {
+            entry = model->index(path);
+            return entry.isValid() && list->visualRect(entry).isValid();
+        });
+        return shown ? entry : QModelIndex();
     }
 
 private Q_SLOTS:
@@ -551,6 +583,471 @@ private Q_SLOTS:
             QVERIFY(!open);
             QCOMPARE(result, folder.filePath(typed + ".moa"));
         }
+    }
+
+    // A typed name beginning with ":" is a file in the folder shown like any other. Qt's classes took it for
+    // a place in the program's built-in resources: the dialog asked nothing and answered the name as it was,
+    // and the writer read it in the working folder, replacing the user's own file there and writing nothing
+    // in the folder shown. The working folder holds a file of each name, which stays as it was; the file in
+    // the folder shown is written, and when it exists the question names it first.
+    void colonNameIsAFileInTheFolderShown_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists"); // a file of the name is in the folder shown
+        QTest::addColumn<QString>("written");
+        QTest::newRow(":x, new") << ":x" << false << ":x.htm";
+        QTest::newRow(":x, replaced") << ":x" << true << ":x.htm";
+        QTest::newRow(":sub/x, new") << ":sub/x" << false << ":sub/x.htm";
+        QTest::newRow(":sub/x, replaced") << ":sub/x" << true << ":sub/x.htm";
+        QTest::newRow(":x.html, replaced") << ":x.html" << true << ":x.html";
+    }
+    void colonNameIsAFileInTheFolderShown() {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        QFETCH(QString, written);
+        const testenv::UsersWorkingFolder home({":x.htm", ":x.html", ":sub/x.htm"});
+        QTemporaryDir shown;
+        const QString file = In(shown, written);
+        QVERIFY(QDir().mkpath(In(shown, QStringLiteral(":sub"))));
+        if (exists)
+            QVERIFY(testenv::WriteFile(file, "an older page"));
+        QString result = QStringLiteral("(not answered)");
+        QString question;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result =
+                    platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), shown.path(),
+                                              QStringLiteral("suggested.htm"), QStringLiteral("htm"),
+                                              {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* name = NameBox(dialog);
+                QVERIFY(name);
+                Enter(name, typed, [&](QMessageBox* asked) {
+                    question = asked->text();
+                    asked->button(QMessageBox::Yes)->click();
+                });
+            });
+        QCOMPARE(result, file);
+        QCOMPARE(question, exists
+                               ? QFileInfo(file).fileName() + QStringLiteral(" already exists.\nDo you want "
+                                                                             "to replace it?")
+                               : QString());
+        QVERIFY(platform::WholeFile::Write(result, "the page", platform::WholeFile::Access::KeepExisting));
+        QCOMPARE(testenv::ReadFile(file), QByteArray("the page"));
+        QCOMPARE(home.Changes(), QStringList());
+    }
+
+    // A file picked in the dialog's list whose name begins with ":" is that file: a click on it and Save, or
+    // a double click, asks about replacing it and answers it. Before, nothing was asked, the user's file of
+    // that name in the working folder was replaced, and the picked file was left as it was.
+    void pickedColonNameIsTheFilePicked_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("click and Save") << false;
+        QTest::newRow("double click") << true;
+    }
+    void pickedColonNameIsTheFilePicked() {
+        QFETCH(bool, doubleClick);
+        const testenv::UsersWorkingFolder home({":own.htm"});
+        QTemporaryDir shown;
+        const QString own = In(shown, QStringLiteral(":own.htm"));
+        QVERIFY(testenv::WriteFile(own, "the page picked"));
+        QString result = QStringLiteral("(not answered)");
+        QString question;
+        QString box;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result =
+                    platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), shown.path(),
+                                              QStringLiteral("suggested.htm"), QStringLiteral("htm"),
+                                              {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QAbstractItemView* list = ListView(dialog);
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(list && buttons);
+                const QModelIndex entry = ShownEntry(list, own);
+                QVERIFY(entry.isValid());
+                const QPoint at = list->visualRect(entry).center();
+                testenv::DriveModal<QMessageBox>(
+                    [&] {
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                        box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                        if (doubleClick)
+                            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                        else
+                            buttons->button(QDialogButtonBox::Save)->click();
+                    },
+                    [&](QMessageBox* asked) {
+                        question = asked->text();
+                        asked->button(QMessageBox::Yes)->click();
+                    });
+            });
+        QCOMPARE(box, QStringLiteral(":own.htm"));
+        QCOMPARE(question, QStringLiteral(":own.htm already exists.\nDo you want to replace it?"));
+        QCOMPARE(result, own);
+        QVERIFY(platform::WholeFile::Write(result, "the page", platform::WholeFile::Access::KeepExisting));
+        QCOMPARE(testenv::ReadFile(own), QByteArray("the page"));
+        QCOMPARE(home.Changes(), QStringList());
+    }
+
+    // An open dialog takes what its name box holds as one name in the folder shown, as a save dialog does:
+    // ":x.moa" is that file (Qt's own dialog said "File not found"), and a name with double quotes is the
+    // file of the whole name (Qt's read it as a list of quoted names and opened "J.R." beside it). A typed
+    // folder opens in the dialog; a name of no file keeps the dialog open with Qt's plain-text warning; a
+    // file picked or double-clicked in the list opens. When the dialog stays open, `then` is typed next.
+    // The working folder holds the user's own files of the same names, which are not the ones opened.
+    void openDialogTakesOneName_data() {
+        QTest::addColumn<QString>("way"); // typed (and Return), Open clicked, pasted, picked, double click
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("message"); // the warning after the first name
+        QTest::addColumn<QString>("shows");   // the folder shown after the first name, if still open
+        QTest::addColumn<QString>("opened");
+        const QString quoted = QStringLiteral("John \"J.R.\" Smith - Tests (2026-12-13).moa");
+        const QString missing = QStringLiteral("nosuch.moa\nFile not found.\nPlease verify the correct file "
+                                               "name was given.");
+        QTest::newRow("typed :x.moa") << "typed"
+                                      << ":x.moa"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ":x.moa";
+        QTest::newRow("typed name with quotes") << "typed" << quoted << ""
+                                                << ""
+                                                << "" << quoted;
+        QTest::newRow("typed :x.moa, Open clicked") << "Open clicked"
+                                                    << ":x.moa"
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << ":x.moa";
+        QTest::newRow("typed name with quotes, Open clicked") << "Open clicked" << quoted << ""
+                                                              << ""
+                                                              << "" << quoted;
+        QTest::newRow("pasted name with quotes") << "pasted" << quoted << ""
+                                                 << ""
+                                                 << "" << quoted;
+        QTest::newRow("picked :x.moa") << "picked"
+                                       << ":x.moa"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << ":x.moa";
+        QTest::newRow("double-clicked name with quotes") << "double click" << quoted << ""
+                                                         << ""
+                                                         << "" << quoted;
+        QTest::newRow("typed folder :sub") << "typed"
+                                           << ":sub"
+                                           << "inside.moa"
+                                           << ""
+                                           << ":sub"
+                                           << ":sub/inside.moa";
+        QTest::newRow("typed :sub/inside.moa") << "typed"
+                                               << ":sub/inside.moa"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ":sub/inside.moa";
+        QTest::newRow("no such file") << "typed"
+                                      << "nosuch.moa"
+                                      << ":x.moa" << missing << ""
+                                      << ":x.moa";
+    }
+    void openDialogTakesOneName() {
+        QFETCH(QString, way);
+        QFETCH(QString, name);
+        QFETCH(QString, then);
+        QFETCH(QString, message);
+        QFETCH(QString, shows);
+        QFETCH(QString, opened);
+        const QString quoted = QStringLiteral("John \"J.R.\" Smith - Tests (2026-12-13).moa");
+        const testenv::UsersWorkingFolder home({":x.moa", quoted, "J.R.", ":sub/inside.moa"});
+        QTemporaryDir shown;
+        for (const QString& file :
+             {QStringLiteral(":x.moa"), quoted, QStringLiteral("J.R."), QStringLiteral(":sub/inside.moa")})
+            QVERIFY(testenv::WriteFile(In(shown, file), "shown: " + file.toUtf8()));
+        QString result = QStringLiteral("(not answered)");
+        QStringList messages;
+        bool plain = true;
+        QString shownAfter;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result =
+                    platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"), shown.path());
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QAbstractItemView* list = ListView(dialog);
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(box && list && buttons);
+                const auto warned = [&](QMessageBox* warning) {
+                    messages << warning->text();
+                    plain = plain && warning->textFormat() == Qt::PlainText;
+                    warning->button(QMessageBox::Ok)->click();
+                };
+                if (way == QLatin1String("typed")) {
+                    Enter(box, name, warned);
+                } else if (way == QLatin1String("Open clicked")) {
+                    box->setText(name);
+                    testenv::DriveModal<QMessageBox>(
+                        [buttons] { buttons->button(QDialogButtonBox::Open)->click(); }, warned);
+                } else if (way == QLatin1String("pasted")) {
+                    box->clear();
+                    QGuiApplication::clipboard()->setText(name);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                    QCOMPARE(box->text(), name);
+                    testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); }, warned);
+                } else {
+                    const QModelIndex entry = ShownEntry(list, In(shown, name));
+                    QVERIFY(entry.isValid());
+                    const QPoint at = list->visualRect(entry).center();
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    QCOMPARE(box->text(), name);
+                    testenv::DriveModal<QMessageBox>(
+                        [&] {
+                            if (way == QLatin1String("picked"))
+                                buttons->button(QDialogButtonBox::Open)->click();
+                            else
+                                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                        },
+                        warned);
+                }
+                if (!dialog->isVisible())
+                    return;
+                shownAfter = dialog->directory().absolutePath();
+                if (!then.isEmpty())
+                    Enter(box, then, warned);
+            });
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(plain);
+        QCOMPARE(shownAfter, then.isEmpty() ? QString() : shows.isEmpty() ? shown.path() : In(shown, shows));
+        QCOMPARE(result, In(shown, opened));
+        QCOMPARE(testenv::ReadFile(result), "shown: " + opened.toUtf8());
+        QCOMPARE(home.Changes(), QStringList());
+    }
+
+    // A paste or a drop into the name box after typing is one step of Undo of its own, also when the rule
+    // of one line makes its line break a space: Ctrl+Z takes back exactly it, the next Ctrl+Z the typing,
+    // and Ctrl+Y brings them back in order. Before, the rule rewrote the box and Ctrl+Z undid nothing.
+    void pasteIsOneStepOfUndo_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("shown");
+        for (const char* way : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle button", "drop"}) {
+            QTest::addRow("%s, line break", way) << way << "x\ny"
+                                                 << "abcx y";
+            QTest::addRow("%s, one line", way) << way << "xy"
+                                               << "abcxy";
+        }
+    }
+    void pasteIsOneStepOfUndo() {
+        QFETCH(QString, way);
+        QFETCH(QString, entered);
+        QFETCH(QString, shown);
+        if (way == QLatin1String("middle button") && !QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("the middle button's paste needs a mouse selection (X11): run with VELANTRY_TEST_XVFB=1, "
+                  "as CTest does");
+        QTemporaryDir folder;
+        QStringList steps;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
+                                          QString(), QStringLiteral("htm"),
+                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                QCOMPARE(box->text(), QString());
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                const QPoint end(box->width() - 4, box->height() / 2);
+                QClipboard* clipboard = QGuiApplication::clipboard();
+                if (way == QLatin1String("Ctrl+V")) {
+                    clipboard->setText(entered);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                } else if (way == QLatin1String("Shift+Insert")) {
+                    clipboard->setText(entered);
+                    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+                } else if (way == QLatin1String("menu Paste")) {
+                    clipboard->setText(entered);
+                    QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
+                } else if (way == QLatin1String("middle button")) {
+                    clipboard->setText(entered, QClipboard::Selection);
+                    QTest::mouseClick(box, Qt::MiddleButton, {}, end);
+                } else {
+                    QCOMPARE(testenv::DropText(box, entered, end), Qt::MoveAction);
+                }
+                steps << box->text();
+                for (const auto& [key, modifiers] :
+                     {std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
+                      std::pair{Qt::Key_Y, Qt::ControlModifier}, std::pair{Qt::Key_Y, Qt::ControlModifier}}) {
+                    QTest::keyClick(box, key, modifiers);
+                    steps << box->text();
+                }
+            });
+        QCOMPARE(steps, (QStringList{shown, "abc", "", "abc", shown}));
+    }
+
+    // Text with a line break that comes in as typing (a key carrying it, as a tool that types for the user
+    // may send it, or an input method's commit) is typed as one line: Ctrl+Z takes it back with the typing
+    // it joins, as Qt joins typing, and Ctrl+Y brings it back; no step shows the break. Text that a program
+    // inserts gets its breaks made spaces afterwards, and the box's history still goes back to the empty box
+    // and forth to the last state.
+    void lineBreakTypedIsASpace_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("key carrying text") << "key";
+        QTest::newRow("input method") << "input method";
+        QTest::newRow("a program's insertion") << "insert";
+    }
+    void lineBreakTypedIsASpace() {
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        QStringList steps;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
+                                          QString(), QStringLiteral("htm"),
+                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                const QString entered = QStringLiteral("x\r\ny");
+                if (way == QLatin1String("key")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
+                    QApplication::sendEvent(box, &press);
+                    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
+                    QApplication::sendEvent(box, &release);
+                } else if (way == QLatin1String("input method")) {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(entered);
+                    QApplication::sendEvent(box, &commit);
+                } else {
+                    box->insert(entered);
+                    steps << box->text();
+                    // Back to the empty box, and forth to the last state, in a few steps at most.
+                    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+                        const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
+                        for (int i = 0; i < 4 && box->text() != end; ++i)
+                            QTest::keyClick(box, key, Qt::ControlModifier);
+                        steps << box->text();
+                    }
+                    return;
+                }
+                steps << box->text();
+                for (const auto& [key, modifiers] :
+                     {std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
+                      std::pair{Qt::Key_Y, Qt::ControlModifier}, std::pair{Qt::Key_Y, Qt::ControlModifier}}) {
+                    QTest::keyClick(box, key, modifiers);
+                    steps << box->text();
+                }
+            });
+        if (way == QLatin1String("insert"))
+            QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
+        else
+            QCOMPARE(steps, (QStringList{"abcx y", "", "", "abcx y", "abcx y"}));
+    }
+
+    // The question about replacing a file keeps it unless Yes is chosen: Return (its default button is
+    // No) and Escape on it leave the file as it was and the dialog open.
+    void replaceQuestionKeepsTheFile_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void replaceQuestionKeepsTheFile() {
+        QFETCH(int, key);
+        QTemporaryDir folder;
+        const QString old = In(folder, QStringLiteral("old.moa"));
+        QVERIFY(testenv::WriteFile(old, "the user's file"));
+        QString result = QStringLiteral("(not answered)");
+        QString question;
+        bool open = false;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                   folder.path(), QStringLiteral("suggested.moa"),
+                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* name = NameBox(dialog);
+                QVERIFY(name);
+                Enter(name, QStringLiteral("old"), [&](QMessageBox* asked) {
+                    question = asked->text();
+                    QTest::keyClick(asked, Qt::Key(key));
+                });
+                open = dialog->isVisible();
+            });
+        QCOMPARE(question, QStringLiteral("old.moa already exists.\nDo you want to replace it?"));
+        QVERIFY(open);
+        QCOMPARE(result, QString());
+        QCOMPARE(testenv::ReadFile(old), QByteArray("the user's file"));
+    }
+
+    // The rules of the name box hold in every file dialog, a save dialog without an ending and an open
+    // dialog too: a pasted line break becomes a space, and a name with double quotes is one name, the folder
+    // its quoted part names ("Letters") neither selected nor opened in its place.
+    void nameBoxRulesInEveryDialog_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("save dialog with an ending") << "save moa";
+        QTest::newRow("save dialog without an ending") << "save";
+        QTest::newRow("open dialog") << "open";
+    }
+    void nameBoxRulesInEveryDialog() {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Letters")));
+        const QString file = In(folder, QStringLiteral("my \"Letters\" copy.moa"));
+        if (kind == QLatin1String("open"))
+            QVERIFY(testenv::WriteFile(file, "the copy"));
+        QString result = QStringLiteral("(not answered)");
+        QString box;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                const QString filter = QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)");
+                if (kind == QLatin1String("open"))
+                    result = platform::GetOpenFileName(filter, folder.path());
+                else if (kind == QLatin1String("save"))
+                    result = platform::GetSaveFileName(filter, folder.path(), QString(), QString());
+                else
+                    result = platform::GetSaveFileName(filter, folder.path(), QString(),
+                                                       QStringLiteral("moa"), {QStringLiteral(".moa")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* name = NameBox(dialog);
+                QVERIFY(name);
+                name->clear();
+                QGuiApplication::clipboard()->setText(QStringLiteral("my \"Letters\"\ncopy.moa"));
+                QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                box = name->text();
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        QCOMPARE(box, QStringLiteral("my \"Letters\" copy.moa"));
+        QCOMPARE(result, file);
+    }
+
+    // Whatever a dialog answers, the caller gets an absolute path of the file system: a relative answer lies
+    // in the working folder, where the system reads it, one beginning with ":" too (Qt's classes would take
+    // it for a place in the program's resources, which never exists). A folder ":" there is a folder.
+    void answerIsAnAbsolutePath() {
+        const testenv::UsersWorkingFolder home({":/x.moa"});
+        QString answer;
+        const auto previous =
+            platform::SetFileDialogHandler([&](const platform::FileDialogCall&) { return answer; });
+        const auto ask = [](bool save) {
+            return save ? platform::GetSaveFileName(QString(), QString(), QString(), QStringLiteral("moa"))
+                        : platform::GetOpenFileName(QString());
+        };
+        for (const bool save : {true, false}) {
+            answer = QStringLiteral(":x.moa");
+            QCOMPARE(ask(save), home.Path() + QStringLiteral("/:x.moa"));
+            answer = QStringLiteral(":/x.moa");
+            QCOMPARE(ask(save), home.Path() + QStringLiteral("/:/x.moa"));
+            answer = QStringLiteral(":");
+            QCOMPARE(ask(save), QString());
+        }
+        platform::SetFileDialogHandler(previous);
     }
 
     // A dialog that answers with a folder was not given a file: that is a cancelled dialog, for open and
