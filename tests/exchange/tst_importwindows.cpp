@@ -553,7 +553,7 @@ private Q_SLOTS:
                                                QCOMPARE(w->ImpNumSubjects(), 3);
                                                w->Begin()->click();
                                            }));
-        QVERIFY(boxes.calls().isEmpty());
+        QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QStringLiteral(" | "))));
         QCOMPARE(clientsOf(FileSystem::AppDataFile), clientsOf(original));
     }
 };
