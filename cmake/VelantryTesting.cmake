@@ -1,13 +1,15 @@
-# velantry_add_test(<name> SOURCES <files...> [UI] [XVFB])
+# velantry_add_test(<name> SOURCES <files...> [UI] [XVFB] [TIMEOUT <s>] [FUNCTION_TIMEOUT <s>])
 # Builds a Qt Test executable linked to velantry_core (or velantry_ui with UI) and the test support
 # library, and registers it with CTest under a fixed environment: offscreen platform, fixed locale and
-# time zone, and a deadline on every test function and on the whole executable. The executable sets the
-# same environment itself and finds its fixtures without CTest (tests/support/TestEnvironment.cpp).
+# time zone, and a deadline on every test function (FUNCTION_TIMEOUT, 60 s unless given; one limit for
+# all data rows of a function together) and on the whole executable (TIMEOUT, 300 s unless given, longer
+# than any one function may take). The executable sets the same environment itself and finds its
+# fixtures without CTest (tests/support/TestEnvironment.cpp).
 # XVFB runs it on a real window system instead: X11 in a virtual frame buffer, an Xvfb server that the
 # test starts for itself and that ends with it (tests/support/TestEnvironment.cpp), for what the offscreen
 # platform cannot do, such as a drag and drop between windows' boxes.
 function(velantry_add_test name)
-    cmake_parse_arguments(ARG "UI;XVFB" "TIMEOUT" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "UI;XVFB" "TIMEOUT;FUNCTION_TIMEOUT" "SOURCES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_UI)
         target_link_libraries(${name} PRIVATE velantry_ui velantry_test_support Qt6::Test)
@@ -24,6 +26,16 @@ function(velantry_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    if(NOT ARG_FUNCTION_TIMEOUT)
+        set(ARG_FUNCTION_TIMEOUT 60)
+    endif()
+    # CTest ends the whole test without a word about what it was doing: a slow function must reach its
+    # own limit first, which names it.
+    if(NOT ARG_TIMEOUT GREATER ARG_FUNCTION_TIMEOUT)
+        message(FATAL_ERROR "${name}: TIMEOUT ${ARG_TIMEOUT} must be longer than FUNCTION_TIMEOUT ${ARG_FUNCTION_TIMEOUT}")
+    endif()
+    target_compile_definitions(${name} PRIVATE VELANTRY_TEST_FUNCTION_TIMEOUT=${ARG_FUNCTION_TIMEOUT})
+    math(EXPR function_milliseconds "${ARG_FUNCTION_TIMEOUT} * 1000")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "${platform_environment};LANG=en_US.UTF-8;TZ=America/New_York;QTEST_FUNCTION_TIMEOUT=60000")
+        ENVIRONMENT "${platform_environment};LANG=en_US.UTF-8;TZ=America/New_York;QTEST_FUNCTION_TIMEOUT=${function_milliseconds}")
 endfunction()
