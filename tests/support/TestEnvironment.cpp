@@ -229,9 +229,10 @@ void awaitStopped(const std::vector<Held>& held) {
 // goes. A list of the processes is out of date as soon as it is made: a process may start another one
 // between the look and the signal. So each process found is first stopped, which keeps it from starting
 // more and keeps those it started below it; the processes are looked up again until no new one appears,
-// and then all of them are killed. That is repeated until two looks a moment apart find nothing.
-void endProcessesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
-    std::vector<pid_t> refused; // not this user's to signal
+// and then all of them are killed. That is repeated until two looks a moment apart find nothing. Returns
+// the processes that this process may not signal (another user's), which it leaves alone.
+std::vector<pid_t> endProcessesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
+    std::vector<pid_t> refused;
     int quietLooks = 0;
     for (int round = 0; round < 50 && quietLooks < 2; ++round) {
         std::vector<Held> held;
@@ -265,6 +266,7 @@ void endProcessesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
         quietLooks = held.empty() ? quietLooks + 1 : 0;
         std::this_thread::sleep_for(held.empty() ? 50ms : 20ms);
     }
+    return refused;
 }
 
 // Detaches the file systems mounted in the folder (a test that was ended while it had one mounted), so
@@ -329,18 +331,22 @@ bool removeEntry(int at, const char* name) {
 
 // Removes the home folder: ends what of the test run still runs (see processesOfTheRun), detaches what
 // is mounted in the folder, and tries again while something keeps writing into it, for `patience` and
-// then once more. The folder counts as gone only when it is, and no process of the run is left that
-// could make it again. True when it is gone.
+// then once more. The folder counts as gone only when it is, and no process of the run that could make it
+// again is left (but those of another user, which this process cannot end). True when it is gone.
 bool clearFolder(const std::string& folder, pid_t root, pid_t spared, Clock::duration patience) {
     const std::string mark = std::string(RunVariable) + '=' + folder;
     const Clock::time_point deadline = Clock::now() + patience;
     for (;;) {
         const bool last = Clock::now() >= deadline;
-        endProcessesOfTheRun(mark, root, spared);
+        const std::vector<pid_t> refused = endProcessesOfTheRun(mark, root, spared);
         detachMountsIn(folder);
-        if (removeEntry(AT_FDCWD, folder.c_str()) && processesOfTheRun(mark, root, spared).empty() &&
-            ::access(folder.c_str(), F_OK) != 0)
-            return true;
+        if (removeEntry(AT_FDCWD, folder.c_str())) {
+            const std::vector<pid_t> left = processesOfTheRun(mark, root, spared);
+            if (std::all_of(left.begin(), left.end(),
+                            [&refused](pid_t pid) { return holds(refused, pid); }) &&
+                ::access(folder.c_str(), F_OK) != 0)
+                return true;
+        }
         if (last)
             return false;
         std::this_thread::sleep_for(100ms);
