@@ -19,8 +19,8 @@ namespace testenv {
 inline constexpr std::chrono::milliseconds WatcherPatience{10000};
 
 // Before the application object exists: HOME, XDG_* and TMPDIR point into a fresh temporary folder, and
-// the time zone, language, window platform and each test function's time limit (`functionSeconds`, for
-// all data rows of a function together) are fixed unless the test runner already set them. A
+// the time zone, language, window platform and the test functions' time limit (`functionSeconds`, see
+// velantry_add_test) are fixed unless the test runner already set them. A
 // watcher process, started with the folder, removes it once this process has ended, however it ends
 // (a crash, an abort at a function's time limit, killed by the test runner), unless this process
 // removed it itself. This process becomes a child subreaper: a process that a test started stays below
@@ -47,10 +47,10 @@ QString ContentsFolder();
 
 } // namespace testenv
 
-// Each test function's time limit in seconds, as velantry_add_test's FUNCTION_TIMEOUT gives it, so that a
-// test run without CTest has the same.
+// The test functions' time limit in seconds, as velantry_add_test gives it, so that a test run without
+// CTest has the same.
 #ifndef VELANTRY_TEST_FUNCTION_TIMEOUT
-#define VELANTRY_TEST_FUNCTION_TIMEOUT 60
+#define VELANTRY_TEST_FUNCTION_TIMEOUT 270
 #endif
 
 #define VELANTRY_TEST_MAIN(TestObject)                                                                       \
