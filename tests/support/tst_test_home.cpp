@@ -151,7 +151,8 @@ class TestHome : public QObject {
 private Q_SLOTS:
     // However the test program ends, its home folder goes, with a read-only folder in it, helpers that
     // keep writing into it (as a browser does into its profile, making its folders again), one of them
-    // detached from the program as a browser may detach itself, and a forked child that outlives the
+    // detached from the program as a browser may detach itself, one (when the program returns) started
+    // with an environment of its own by a parent that ended at once, and a forked child that outlives the
     // program: at once when the program returns from main, within seconds when it was ended otherwise.
     void homeGoesHoweverTheProgramEnds_data() {
         QTest::addColumn<QByteArray>("ending");
