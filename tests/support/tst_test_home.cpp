@@ -285,6 +285,8 @@ private Q_SLOTS:
         QVERIFY2(goesInTime(home), qPrintable(whatIsLeft(home)));
         QVERIFY(!other.waitForFinished(500));
         QCOMPARE(other.state(), QProcess::Running);
+        // Nothing of the test's left running brought it back meanwhile.
+        QVERIFY2(!QFileInfo::exists(home), qPrintable(whatIsLeft(home)));
     }
 
     // A test on X11, run as CTest runs it, leaves nothing in the system's temporary folder, neither
