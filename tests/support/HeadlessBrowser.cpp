@@ -1,6 +1,7 @@
 #include "HeadlessBrowser.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 
 namespace testenv {
 
@@ -42,8 +45,10 @@ document.getElementById('f').addEventListener('load', function () {
     return QString::fromLatin1(kTemplate).arg(QString::fromLatin1(page.toEncoded())).toUtf8();
 }
 
-// Runs `program` to its end; false (and `error` set) when it is missing, fails or takes over a minute.
-bool runToEnd(const QString& program, const QStringList& arguments, QByteArray& output, QString& error) {
+// Runs `program` to its end; false (and `error` set) when it is missing, fails or is not done by
+// `deadline`.
+bool runToEnd(const QString& program, const QStringList& arguments, const QDeadlineTimer& deadline,
+              QByteArray& output, QString& error) {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty()) {
         error = program + QStringLiteral(" is not installed (scripts/setup.sh installs it)");
@@ -52,10 +57,10 @@ bool runToEnd(const QString& program, const QStringList& arguments, QByteArray& 
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(path, arguments);
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
         process.kill();
         process.waitForFinished();
-        error = program + QStringLiteral(" did not finish within a minute");
+        error = program + QStringLiteral(" did not finish within %1 s").arg(BrowserRunSeconds);
         return false;
     }
     output = process.readAllStandardOutput();
@@ -88,12 +93,13 @@ PrintedPage PrintPage(const QString& pagePath) {
         printed.error = QStringLiteral("no scratch folder");
         return printed;
     }
+    const QDeadlineTimer deadline{std::chrono::seconds(BrowserRunSeconds)};
     const QString pdf = scratch.filePath(QStringLiteral("page.pdf"));
     QByteArray output;
     QStringList arguments = quietBrowserArguments(scratch);
     arguments << QStringLiteral("--no-pdf-header-footer") << QStringLiteral("--print-to-pdf=") + pdf
               << QUrl::fromLocalFile(pagePath).toString();
-    if (!runToEnd(QStringLiteral("chromium"), arguments, output, printed.error))
+    if (!runToEnd(QStringLiteral("chromium"), arguments, deadline, output, printed.error))
         return printed;
     if (!QFile::exists(pdf)) {
         printed.error = QStringLiteral("chromium printed no PDF");
@@ -104,7 +110,7 @@ PrintedPage PrintPage(const QString& pagePath) {
     if (!runToEnd(QStringLiteral("pdftotext"),
                   {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                    QStringLiteral("-")},
-                  output, printed.error))
+                  deadline, output, printed.error))
         return printed;
     printed.ok = true;
     printed.text = QString::fromUtf8(output);
@@ -134,10 +140,10 @@ PageProbe ProbePage(const QString& pagePath) {
                                 << QStringLiteral("--virtual-time-budget=5000")
                                 << QStringLiteral("--dump-dom")
                                 << QUrl::fromLocalFile(wrapper.fileName()).toString());
-    if (!browser.waitForFinished(60000)) {
+    if (!browser.waitForFinished(BrowserRunSeconds * 1000)) {
         browser.kill();
         browser.waitForFinished();
-        probe.error = QStringLiteral("chromium did not finish within a minute");
+        probe.error = QStringLiteral("chromium did not finish within %1 s").arg(BrowserRunSeconds);
         return probe;
     }
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());

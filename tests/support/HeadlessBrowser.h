@@ -6,6 +6,11 @@
 
 namespace testenv {
 
+// The longest that one browser run (ProbePage, or PrintPage with its reading back) may take before it
+// gives up and says so. A test that makes n of them needs time limits (velantry_add_test's TIMEOUT and
+// FUNCTION_TIMEOUT) above n times this, or it is ended without that message.
+inline constexpr int BrowserRunSeconds = 60;
+
 // What a real browser made of a page: headless Chromium (Debian's `chromium`) loads the page in a frame
 // of a small wrapper page and reports on the loaded document.
 struct PageProbe {
@@ -19,7 +24,7 @@ struct PageProbe {
 };
 
 // Loads the local file `pagePath` and reports on it. Takes a few seconds; fails (ok false) when
-// Chromium is missing or does not answer within a minute.
+// Chromium is missing or does not answer within BrowserRunSeconds.
 PageProbe ProbePage(const QString& pagePath);
 
 // What a real browser prints of a page: headless Chromium prints the page to PDF (its default paper, no
@@ -32,7 +37,7 @@ struct PrintedPage {
 };
 
 // Prints the local file `pagePath`. Takes a few seconds; fails (ok false) when Chromium or pdftotext is
-// missing or does not answer within a minute.
+// missing, or the two together take longer than BrowserRunSeconds.
 PrintedPage PrintPage(const QString& pagePath);
 
 } // namespace testenv

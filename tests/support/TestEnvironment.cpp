@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -91,11 +93,12 @@ bool inFolder(std::string_view path, std::string_view folder) {
            path[folder.size()] == '/';
 }
 
-// A process as /proc tells it: its parent, and whether it still runs (a zombie is only waiting for its
-// parent to note its end).
+// A process as /proc tells it: its parent, whether it still runs (a zombie is only waiting for its
+// parent to note its end) and whether it is stopped.
 struct ProcessState {
     pid_t parent = 0;
     bool running = false;
+    bool stopped = false;
 };
 
 ProcessState processState(const char* pid) {
@@ -107,31 +110,43 @@ ProcessState processState(const char* pid) {
         return state;
     const char letter = stat[name + 2];
     state.running = letter != 'Z' && letter != 'X' && letter != 'x';
+    state.stopped = letter == 'T' || letter == 't';
     state.parent = static_cast<pid_t>(std::strtol(stat.c_str() + name + 4, nullptr, 10));
     return state;
 }
 
-bool holdsVariable(const std::string& environment, std::string_view variable) {
+// Whether the environment (as /proc gives it) holds the entry `variable` ("NAME=value"), or with
+// `anyValue` any entry of that name.
+bool holdsVariable(const std::string& environment, std::string_view variable, bool anyValue = false) {
     for (size_t at = 0; at < environment.size();) {
         const std::string_view entry(environment.c_str() + at);
-        if (entry == variable)
+        if (anyValue ? entry.substr(0, variable.size()) == variable : entry == variable)
             return true;
         at += entry.size() + 1;
     }
     return false;
 }
 
+template <typename List, typename Item> bool holds(const List& list, const Item& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 // The processes of this test run that still run, found by what the test gave them, never by the paths
 // in their environment: a shell that the user opened in the folder, or an editor started from there, is
 // no process of the test's. They are the processes whose environment holds `mark` (the programs that
 // the test started and the programs that these started, a browser that left its parent to run on its
-// own included), and while the test process runs (`root`, 0 in the watcher), every process below it
-// (a forked child keeps the environment that the test process was started with, and a program may be
-// started with an environment of its own). `spared` and the processes below it are left out.
+// own included) and the processes below them (a program may be started with an environment of its
+// own), and while the test process runs (`root`, 0 in the watcher), every process below it (a forked
+// child keeps the environment that the test process was started with). The test process is a child
+// subreaper, so a process whose parent ended while the test ran stays below it. `spared` and the
+// processes below it are left out, and so is the watcher of any test's home folder, which ends by
+// itself (a test that runs another test program holds that program's watcher below it).
 std::vector<pid_t> processesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
     const pid_t self = ::getpid();
     std::vector<std::pair<pid_t, pid_t>> parents;
     std::vector<pid_t> marked;
+    std::vector<pid_t> leftOut;
+    const std::string watcher = std::string(WatcherVariable) + '=';
     DIR* proc = ::opendir("/proc");
     if (!proc)
         return {};
@@ -144,53 +159,114 @@ std::vector<pid_t> processesOfTheRun(const std::string& mark, pid_t root, pid_t 
         if (!state.running)
             continue;
         parents.emplace_back(static_cast<pid_t>(pid), state.parent);
-        if (holdsVariable(readWhole(("/proc/" + std::string(entry->d_name) + "/environ").c_str()), mark))
+        const std::string environment =
+            readWhole(("/proc/" + std::string(entry->d_name) + "/environ").c_str());
+        if (holdsVariable(environment, watcher, true))
+            leftOut.push_back(static_cast<pid_t>(pid));
+        else if (holdsVariable(environment, mark))
             marked.push_back(static_cast<pid_t>(pid));
     }
     ::closedir(proc);
 
-    const auto below = [&parents](pid_t top, pid_t skipped) {
-        std::vector<pid_t> found;
-        std::vector<pid_t> next{top};
+    // Adds the processes below those in `next` to `found`, none of `leftOut` and none twice.
+    const auto addBelow = [&parents, &leftOut](std::vector<pid_t> next, std::vector<pid_t>& found) {
         while (!next.empty()) {
             const pid_t parent = next.back();
             next.pop_back();
             for (const auto& [pid, itsParent] : parents) {
-                if (itsParent == parent && pid != skipped) {
+                if (itsParent == parent && !holds(leftOut, pid) && !holds(found, pid)) {
                     found.push_back(pid);
                     next.push_back(pid);
                 }
             }
         }
-        return found;
     };
-    std::vector<pid_t> leftOut;
     if (spared > 0) {
-        leftOut = below(spared, 0);
-        leftOut.push_back(spared);
+        std::vector<pid_t> belowSpared{spared};
+        addBelow({spared}, belowSpared);
+        leftOut.insert(leftOut.end(), belowSpared.begin(), belowSpared.end());
     }
-    std::vector<pid_t> found = root > 0 ? below(root, spared) : std::vector<pid_t>();
+    std::vector<pid_t> found;
     for (const pid_t pid : marked) {
-        if (std::find(leftOut.begin(), leftOut.end(), pid) == leftOut.end() &&
-            std::find(found.begin(), found.end(), pid) == found.end())
+        if (!holds(leftOut, pid) && !holds(found, pid))
             found.push_back(pid);
     }
+    std::vector<pid_t> tops = found;
+    if (root > 0)
+        tops.push_back(root);
+    addBelow(tops, found);
     return found;
 }
 
-// Ends every process of this test run that is still there (see processesOfTheRun): a browser, the
-// program under test or a forked helper that the test left running would write into the folder while
-// it goes.
-void endProcessesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
-    for (int round = 0; round < 20; ++round) {
-        bool ended = false;
-        // All that were found at once: a process whose parent has ended is no longer below the test.
-        for (const pid_t pid : processesOfTheRun(mark, root, spared))
-            ended = ::kill(pid, SIGKILL) == 0 || ended;
-        if (!ended)
+// A process held by a descriptor of its own, so that a signal sent later never reaches another process
+// that took its number after it ended. Without such descriptors (an old kernel) the number is used.
+struct Held {
+    pid_t pid = 0;
+    int fd = -1;
+};
+
+bool signalProcess(const Held& process, int signal) {
+    return process.fd >= 0 ? ::syscall(SYS_pidfd_send_signal, process.fd, signal, nullptr, 0) == 0
+                           : ::kill(process.pid, signal) == 0;
+}
+
+// Waits a moment for the held processes to stop (or end): a stop takes effect when the process next
+// runs, which on a busy machine may be a while.
+void awaitStopped(const std::vector<Held>& held) {
+    for (int look = 0; look < 50; ++look) {
+        const bool all = std::all_of(held.begin(), held.end(), [](const Held& process) {
+            const ProcessState state = processState(std::to_string(process.pid).c_str());
+            return !state.running || state.stopped;
+        });
+        if (all)
             return;
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(2ms);
     }
+}
+
+// Ends every process of this test run that is still there (see processesOfTheRun): a browser, the
+// program under test or a forked helper that the test left running would write into the folder while it
+// goes. A list of the processes is out of date as soon as it is made: a process may start another one
+// between the look and the signal. So each process found is first stopped, which keeps it from starting
+// more and keeps those it started below it; the processes are looked up again until no new one appears,
+// and then all of them are killed. That is repeated until two looks a moment apart find nothing. Returns
+// the processes that this process may not signal (another user's), which it leaves alone.
+std::vector<pid_t> endProcessesOfTheRun(const std::string& mark, pid_t root, pid_t spared) {
+    std::vector<pid_t> refused;
+    int quietLooks = 0;
+    for (int round = 0; round < 50 && quietLooks < 2; ++round) {
+        std::vector<Held> held;
+        for (bool added = true; added && held.size() < 10000;) {
+            added = false;
+            for (const pid_t pid : processesOfTheRun(mark, root, spared)) {
+                if (holds(refused, pid) ||
+                    std::any_of(held.begin(), held.end(), [pid](const Held& h) { return h.pid == pid; }))
+                    continue;
+                Held process{pid, static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))};
+                if (process.fd < 0 && errno == ESRCH)
+                    continue; // ended meanwhile
+                if (!signalProcess(process, SIGSTOP)) {
+                    if (errno == EPERM)
+                        refused.push_back(pid);
+                    if (process.fd >= 0)
+                        ::close(process.fd);
+                    continue;
+                }
+                held.push_back(process);
+                added = true;
+            }
+            if (added)
+                awaitStopped(held);
+        }
+        for (const Held& process : held) {
+            signalProcess(process, SIGKILL);
+            if (process.fd >= 0)
+                ::close(process.fd);
+        }
+        quietLooks = held.empty() ? quietLooks + 1 : 0;
+        std::this_thread::sleep_for(held.empty() ? 50ms : 20ms);
+    }
+    return refused;
 }
 
 // Detaches the file systems mounted in the folder (a test that was ended while it had one mounted), so
@@ -254,17 +330,24 @@ bool removeEntry(int at, const char* name) {
 }
 
 // Removes the home folder: ends what of the test run still runs (see processesOfTheRun), detaches what
-// is mounted in the folder, and tries again while something keeps writing into it, for at most
-// `patience`. True when the folder is gone.
+// is mounted in the folder, and tries again while something keeps writing into it, for `patience` and
+// then once more. The folder counts as gone only when it is, and no process of the run that could make it
+// again is left (but those of another user, which this process cannot end). True when it is gone.
 bool clearFolder(const std::string& folder, pid_t root, pid_t spared, Clock::duration patience) {
     const std::string mark = std::string(RunVariable) + '=' + folder;
     const Clock::time_point deadline = Clock::now() + patience;
     for (;;) {
-        endProcessesOfTheRun(mark, root, spared);
+        const bool last = Clock::now() >= deadline;
+        const std::vector<pid_t> refused = endProcessesOfTheRun(mark, root, spared);
         detachMountsIn(folder);
-        if (removeEntry(AT_FDCWD, folder.c_str()))
-            return true;
-        if (Clock::now() >= deadline)
+        if (removeEntry(AT_FDCWD, folder.c_str())) {
+            const std::vector<pid_t> left = processesOfTheRun(mark, root, spared);
+            if (std::all_of(left.begin(), left.end(),
+                            [&refused](pid_t pid) { return holds(refused, pid); }) &&
+                ::access(folder.c_str(), F_OK) != 0)
+                return true;
+        }
+        if (last)
             return false;
         std::this_thread::sleep_for(100ms);
     }
@@ -288,7 +371,7 @@ bool isTestHome(std::string_view folder) {
         n = ::read(STDIN_FILENO, &byte, 1);
     } while (n < 0 && errno == EINTR);
     if (n == 0 && isTestHome(folder))
-        clearFolder(folder, 0, 0, 10s);
+        clearFolder(folder, 0, 0, WatcherPatience);
     ::_exit(0);
 }
 
@@ -381,6 +464,11 @@ Home& home() {
             std::exit(2);
         }
         startWatcher(pattern);
+        // Only now, so that the watcher, whose parent ended at once, is not kept below this process.
+        // From here on a process whose parent ends while the test runs (a child forked by a helper that
+        // was just ended, a browser that detaches itself) is handed to this process, not to init, and the
+        // clean-up finds it below the test whatever its environment holds.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         qputenv(RunVariable, pattern);
         return new Home{QFile::decodeName(pattern), ::getpid()};
     }();
@@ -407,48 +495,39 @@ bool writeXAuthority(const QString& path) {
            file.write(entry) == entry.size() && file.flush();
 }
 
-// Starts the test's own X server: Xvfb, a child of this process that ends with it (however it ends),
-// given a display number that no other server has (-displayfd), reached through an abstract socket
-// only and with no lock file, so that it leaves nothing in the system's temporary folder: its key, its
-// log and everything else lie in the home folder. Sets DISPLAY and XAUTHORITY for the test; on failure
-// it says why and ends the program.
-void startVirtualDisplay(const QString& root) {
-    const auto fail = [](const QString& why) {
-        std::fprintf(stderr, "cannot start the test's X server: %s\n", qPrintable(why));
-        std::exit(2);
-    };
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty())
-        fail(QStringLiteral("Xvfb is not installed (scripts/setup.sh installs it)"));
-    const QString authority = root + QStringLiteral("/Xauthority");
-    if (!writeXAuthority(authority))
-        fail(QStringLiteral("cannot write ") + authority);
-    const QString log = root + QStringLiteral("/Xvfb.log");
+// Display numbers that the test's X server takes: far above those that desktops' servers (from :0) and
+// `xvfb-run -a` (from :99) look for free ones, which go by lock files that this server does not write.
+constexpr int FirstDisplay = 1000;
+constexpr int DisplayCount = 9000;
 
+// Whether another server has, or is about to take, display `number` by the files in the system's
+// temporary folder: its lock file or its socket.
+bool displayClaimed(int number) {
+    for (const QString& path : {QStringLiteral("/tmp/.X%1-lock"), QStringLiteral("/tmp/.X11-unix/X%1")}) {
+        if (QFileInfo::exists(path.arg(number)))
+            return true;
+    }
+    return false;
+}
+
+// Runs Xvfb with `arguments` as a child of this process that ends with it (however it ends), its output
+// in `log`, and waits until it writes its display number to descriptor 3 (-displayfd), which it does
+// once it takes connections. Its process, or 0 when it ended first (the display was taken) or did not
+// answer in time; `why` then says what happened.
+pid_t runServer(std::vector<std::string> arguments, const QString& log, QString& why) {
     // All that the child needs is made here: between fork and exec only calls that are safe in a child
     // of a process with threads.
-    std::vector<std::string> words{QFile::encodeName(program).toStdString(),
-                                   "-displayfd",
-                                   "3",
-                                   "-nolisten",
-                                   "tcp",
-                                   "-nolisten",
-                                   "unix",
-                                   "-auth",
-                                   QFile::encodeName(authority).toStdString(),
-                                   "-noreset",
-                                   "-screen",
-                                   "0",
-                                   "1280x1024x24"};
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
+    std::vector<char*> pointers;
+    for (std::string& word : arguments)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
     int ready[2];
     const int output =
         ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (output < 0 || ::pipe2(ready, O_CLOEXEC) != 0)
-        fail(QStringLiteral("cannot open ") + log);
+    if (output < 0 || ::pipe2(ready, O_CLOEXEC) != 0) {
+        why = QStringLiteral("cannot open ") + log;
+        return 0;
+    }
     const pid_t parent = ::getpid();
 
     const pid_t server = ::fork();
@@ -470,15 +549,17 @@ void startVirtualDisplay(const QString& root) {
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(arguments[0], arguments.data(), environ);
+        ::execve(pointers[0], pointers.data(), environ);
         ::_exit(127);
     }
     ::close(ready[1]);
     ::close(output);
-    if (server < 0)
-        fail(QStringLiteral("cannot start Xvfb"));
+    if (server < 0) {
+        ::close(ready[0]);
+        why = QStringLiteral("cannot start Xvfb");
+        return 0;
+    }
 
-    // Xvfb writes its display number once it takes connections.
     QByteArray number;
     const QDeadlineTimer deadline(30000);
     while (!number.endsWith('\n') && !deadline.hasExpired()) {
@@ -494,19 +575,55 @@ void startVirtualDisplay(const QString& root) {
         number.append(buffer, n);
     }
     ::close(ready[0]);
-    bool valid = false;
-    const int display = number.trimmed().toInt(&valid);
-    if (!number.endsWith('\n') || !valid) {
-        ::kill(server, SIGKILL);
-        ::waitpid(server, nullptr, 0);
-        QFile messages(log);
-        static_cast<void>(messages.open(QIODevice::ReadOnly));
-        fail(QStringLiteral("Xvfb gave no display number:\n") + QString::fromLocal8Bit(messages.readAll()));
+    if (number.endsWith('\n'))
+        return server;
+    ::kill(server, SIGKILL);
+    ::waitpid(server, nullptr, 0);
+    QFile messages(log);
+    static_cast<void>(messages.open(QIODevice::ReadOnly));
+    why = QStringLiteral("Xvfb gave no display number:\n") + QString::fromLocal8Bit(messages.readAll());
+    return 0;
+}
+
+// Starts the test's own X server: Xvfb, a child of this process that ends with it, on a display number
+// from a high range (see FirstDisplay) that no other server has (tried at random; one that another
+// server holds makes this one end at once, and the next number is tried), reached through an abstract
+// socket only and with no lock file, so that it leaves nothing in the system's temporary folder: its key,
+// its log and everything else lie in the home folder. Sets DISPLAY and XAUTHORITY for the test; on
+// failure it says why and ends the program.
+void startVirtualDisplay(const QString& root) {
+    const auto fail = [](const QString& why) {
+        std::fprintf(stderr, "cannot start the test's X server: %s\n", qPrintable(why));
+        std::exit(2);
+    };
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty())
+        fail(QStringLiteral("Xvfb is not installed (scripts/setup.sh installs it)"));
+    const QString authority = root + QStringLiteral("/Xauthority");
+    if (!writeXAuthority(authority))
+        fail(QStringLiteral("cannot write ") + authority);
+    const QString log = root + QStringLiteral("/Xvfb.log");
+
+    QString why;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int display = FirstDisplay + int(QRandomGenerator::system()->bounded(DisplayCount));
+        if (displayClaimed(display))
+            continue;
+        // With a display number given, -displayfd only reports when the server is ready.
+        const pid_t server = runServer(
+            {QFile::encodeName(program).toStdString(), ':' + std::to_string(display), "-displayfd", "3",
+             "-nolisten", "tcp", "-nolisten", "unix", "-auth", QFile::encodeName(authority).toStdString(),
+             "-noreset", "-screen", "0", "1280x1024x24"},
+            log, why);
+        if (server > 0) {
+            xServer = server;
+            qputenv("DISPLAY", ":" + QByteArray::number(display));
+            qputenv("XAUTHORITY", QFile::encodeName(authority));
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            return;
+        }
     }
-    xServer = server;
-    qputenv("DISPLAY", ":" + QByteArray::number(display));
-    qputenv("XAUTHORITY", QFile::encodeName(authority));
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    fail(why.isEmpty() ? QStringLiteral("no free display number found") : why);
 }
 
 void setIfUnset(const char* name, const char* value) {
@@ -551,7 +668,7 @@ QString ContentsFolder() {
     return qEnvironmentVariable("VELANTRY_CONTENTS_DIR", QStringLiteral(VELANTRY_TEST_CONTENTS_DIR));
 }
 
-void PrepareEnvironment() {
+void PrepareEnvironment(int functionSeconds) {
     const QString root = home().path;
     if (qEnvironmentVariableIsSet(VirtualDisplayVariable))
         startVirtualDisplay(root);
@@ -564,7 +681,7 @@ void PrepareEnvironment() {
     qunsetenv("LC_ALL");
     qunsetenv("LC_NUMERIC");
     qunsetenv("LC_TIME");
-    setIfUnset("QTEST_FUNCTION_TIMEOUT", "60000");
+    setIfUnset("QTEST_FUNCTION_TIMEOUT", QByteArray::number(functionSeconds * 1000).constData());
     makeAndSet("HOME", root + QStringLiteral("/home"));
     makeAndSet("XDG_DATA_HOME", root + QStringLiteral("/home/.local/share"));
     makeAndSet("XDG_CONFIG_HOME", root + QStringLiteral("/home/.config"));

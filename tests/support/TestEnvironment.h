@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtTest>
+#include <chrono>
 
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
@@ -13,13 +14,19 @@
 
 namespace testenv {
 
+// How long the watcher (see PrepareEnvironment) keeps trying to remove a home folder before it looks a
+// last time and gives up.
+inline constexpr std::chrono::milliseconds WatcherPatience{10000};
+
 // Before the application object exists: HOME, XDG_* and TMPDIR point into a fresh temporary folder, and
-// the time zone, language and window platform are fixed unless the test runner already set them. A
+// the time zone, language, window platform and the test functions' time limit (`functionSeconds`, see
+// velantry_add_test) are fixed unless the test runner already set them. A
 // watcher process, started with the folder, removes it once this process has ended, however it ends
 // (a crash, an abort at a function's time limit, killed by the test runner), unless this process
-// removed it itself. There is no session bus. With VELANTRY_TEST_XVFB set, as CTest sets it for the tests
-// on X11, the test runs on an X server of its own (Xvfb), which ends with it.
-void PrepareEnvironment();
+// removed it itself. This process becomes a child subreaper: a process that a test started stays below
+// it when its own parent ends. There is no session bus. With VELANTRY_TEST_XVFB set, as CTest sets it for
+// the tests on X11, the test runs on an X server of its own (Xvfb), which ends with it.
+void PrepareEnvironment(int functionSeconds);
 // After the application object exists: organisation and application names, the contents folder of the
 // build, and default hooks so that no test ever blocks on a message box, a file dialog or a browser.
 void AfterApplication();
@@ -40,9 +47,15 @@ QString ContentsFolder();
 
 } // namespace testenv
 
+// The test functions' time limit in seconds, as velantry_add_test gives it, so that a test run without
+// CTest has the same.
+#ifndef VELANTRY_TEST_FUNCTION_TIMEOUT
+#define VELANTRY_TEST_FUNCTION_TIMEOUT 270
+#endif
+
 #define VELANTRY_TEST_MAIN(TestObject)                                                                       \
     int main(int argc, char** argv) {                                                                        \
-        testenv::PrepareEnvironment();                                                                       \
+        testenv::PrepareEnvironment(VELANTRY_TEST_FUNCTION_TIMEOUT);                                         \
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);                                         \
         VELANTRY_TEST_APPLICATION app(argc, argv);                                                           \
         testenv::AfterApplication();                                                                         \

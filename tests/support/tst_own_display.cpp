@@ -39,6 +39,24 @@ private Q_SLOTS:
         QVERIFY(showWindow(window));
     }
 
+    // A server that looks for a free display by the lock files in the system's temporary folder, as a
+    // desktop's X server does from :0 and `xvfb-run -a` from :99, can take the one it finds while this
+    // test runs: the test's own server, which writes no lock file, is not on it. (Another program's server
+    // that writes none either may be; that is not this test's to judge.)
+    void aDisplayFreeByItsLockFileIsNotTheTests_data() {
+        QTest::addColumn<int>("first");
+        QTest::newRow("a desktop's, from :0") << 0;
+        QTest::newRow("xvfb-run -a, from :99") << 99;
+    }
+    void aDisplayFreeByItsLockFileIsNotTheTests() {
+        QFETCH(int, first);
+        int display = first;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            ++display;
+        QVERIFY2(qEnvironmentVariable("DISPLAY") != QStringLiteral(":%1").arg(display),
+                 qPrintable(QStringLiteral("the test's own server is on :%1").arg(display)));
+    }
+
     // With a window shown, until the program is ended; skips itself unless tst_test_home runs it.
     void staysUntilEnded() {
         if (!qEnvironmentVariableIsSet(WaitVariable))

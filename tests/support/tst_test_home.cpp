@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -100,9 +101,43 @@ void endProgram(QProcess& program) {
     }
 }
 
-// Polled here: QTRY_ waits three times as long before it reports a failure.
-bool goesWithin(const QString& path, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
+// What is left of a test's home folder: the paths in it, and the processes that belong to its run (by
+// their mark) or work in it, with their parent and command line.
+QString whatIsLeft(const QString& home) {
+    QStringList left;
+    QDirIterator paths(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (paths.hasNext() && left.size() < 30)
+        left << paths.next();
+    const QByteArray mark = "VELANTRY_TEST_RUN=" + QFile::encodeName(home);
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        name.toInt(&number);
+        if (!number)
+            continue;
+        const auto read = [&name](const char* what) {
+            QFile file(QStringLiteral("/proc/%1/%2").arg(name, QLatin1String(what)));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QString folder = QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(name));
+        const QByteArray command = read("cmdline").replace('\0', ' ');
+        if (!read("environ").split('\0').contains(mark) && !(folder + u'/').startsWith(home + u'/') &&
+            !command.contains(QFile::encodeName(home)))
+            continue;
+        const QByteArray stat = read("stat");
+        left << QStringLiteral("process %1 (parent %2, state %3): %4")
+                    .arg(name, QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 4).split(' ').value(0)),
+                         QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2, 1)),
+                         QString::fromLocal8Bit(command));
+    }
+    return QStringLiteral("left of %1:\n").arg(home) + left.join(u'\n');
+}
+
+// Whether the folder is gone within the time the watcher may take (it tries for WatcherPatience, then
+// once more) and a margin for a busy machine. Polled here: QTRY_ waits three times as long before it
+// reports a failure.
+bool goesInTime(const QString& path) {
+    QDeadlineTimer deadline(testenv::WatcherPatience + std::chrono::seconds(20));
     while (QFileInfo::exists(path) && !deadline.hasExpired())
         QTest::qWait(50);
     return !QFileInfo::exists(path);
@@ -116,7 +151,8 @@ class TestHome : public QObject {
 private Q_SLOTS:
     // However the test program ends, its home folder goes, with a read-only folder in it, helpers that
     // keep writing into it (as a browser does into its profile, making its folders again), one of them
-    // detached from the program as a browser may detach itself, and a forked child that outlives the
+    // detached from the program as a browser may detach itself, one (when the program returns) started
+    // with an environment of its own by a parent that ended at once, and a forked child that outlives the
     // program: at once when the program returns from main, within seconds when it was ended otherwise.
     void homeGoesHoweverTheProgramEnds_data() {
         QTest::addColumn<QByteArray>("ending");
@@ -157,13 +193,13 @@ private Q_SLOTS:
         if (returns) {
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), ending == "fails" ? 1 : 0);
-            QVERIFY2(!QFileInfo::exists(home), qPrintable(home));
+            QVERIFY2(!QFileInfo::exists(home), qPrintable(whatIsLeft(home)));
         } else {
-            QVERIFY2(goesWithin(home, 8000), qPrintable(home));
+            QVERIFY2(goesInTime(home), qPrintable(whatIsLeft(home)));
         }
         // Nothing left running brings it back.
         QTest::qWait(300);
-        QVERIFY2(!QFileInfo::exists(home), qPrintable(home));
+        QVERIFY2(!QFileInfo::exists(home), qPrintable(whatIsLeft(home)));
     }
 
     // A home folder that the test program could not remove as it ended (here the folder that holds it is
@@ -209,7 +245,7 @@ private Q_SLOTS:
 
         open();
         QVERIFY(opened);
-        QVERIFY2(goesWithin(home, 8000), qPrintable(home));
+        QVERIFY2(goesInTime(home), qPrintable(whatIsLeft(home)));
     }
 
     // A program that the test program did not start is not ended with it, though it runs in the test's
@@ -246,9 +282,11 @@ private Q_SLOTS:
         else
             program.write("end\n");
         QVERIFY(program.waitForFinished(60000));
-        QVERIFY2(goesWithin(home, 8000), qPrintable(home));
+        QVERIFY2(goesInTime(home), qPrintable(whatIsLeft(home)));
         QVERIFY(!other.waitForFinished(500));
         QCOMPARE(other.state(), QProcess::Running);
+        // Nothing of the test's left running brought it back meanwhile.
+        QVERIFY2(!QFileInfo::exists(home), qPrintable(whatIsLeft(home)));
     }
 
     // A test on X11, run as CTest runs it, leaves nothing in the system's temporary folder, neither
@@ -383,27 +421,30 @@ private Q_SLOTS:
         QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0500), 0);
 
         // Each ends by itself after half a minute at the latest.
-        const auto keepsWriting = [](const QString& folder) {
-            return QStringList{QStringLiteral("-c"),
-                               QStringLiteral("i=0; while [ $i -lt 600 ]; do "
-                                              "mkdir -p \"%1\" && echo x >\"%1/state\"; "
-                                              "i=$((i + 1)); sleep 0.05; done")
-                                   .arg(folder)};
+        const auto writingLoop = [](const QString& folder) {
+            return QStringLiteral("i=0; while [ $i -lt 600 ]; do "
+                                  "mkdir -p \"%1\" && echo x >\"%1/state\"; "
+                                  "i=$((i + 1)); sleep 0.05; done")
+                .arg(folder);
         };
-        mHelper.start(QStringLiteral("/bin/sh"), keepsWriting(QStringLiteral("$TMPDIR/profile")));
+        mHelper.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), writingLoop(QStringLiteral("$TMPDIR/profile"))});
         QVERIFY(mHelper.waitForStarted());
         QTRY_VERIFY(QFileInfo::exists(home + QStringLiteral("/tmp/profile/state")));
-        // The same, detached: no longer below this process.
-        QVERIFY(QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                        keepsWriting(QStringLiteral("$TMPDIR/detached"))));
+        // The same, detached as a browser may detach itself: its parent ends at once.
+        QVERIFY(
+            QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), writingLoop(QStringLiteral("$TMPDIR/detached"))}));
         QTRY_VERIFY(QFileInfo::exists(home + QStringLiteral("/tmp/detached/state")));
-        // The same, started with an environment of its own, which does not name the folder: known as the
-        // test's while this process runs. Only when it returns from main: once this process has gone,
-        // nothing tells such a program from anyone else's.
+        // The same, started with an environment of its own, which does not name the folder, by a shell
+        // that ends at once: the loop runs on without its parent. Known as the test's while this process
+        // runs. Only when it returns from main: once this process has gone, nothing tells such a program
+        // from anyone else's.
         if (ending == "passes" || ending == "fails" || ending == "waits") {
             // Started by hand: no QProcess object ends it on its way out.
-            const QStringList words =
-                QStringList{QStringLiteral("/bin/sh")} + keepsWriting(home + QStringLiteral("/tmp/own"));
+            const QStringList words{
+                QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                QStringLiteral("(%1) &").arg(writingLoop(home + QStringLiteral("/tmp/own")))};
             std::vector<QByteArray> bytes;
             for (const QString& word : words)
                 bytes.push_back(word.toLocal8Bit());
