@@ -40,6 +40,32 @@ class TestSaveDialog : public QObject {
         }
         return name;
     }
+    // Opens a page's save dialog on an empty folder and hands its name box to `steps`, with "abc" typed.
+    static void TypeIntoPageNameBox(const std::function<void(QLineEdit*)>& steps) {
+        QTemporaryDir folder;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
+                                          QString(), QStringLiteral("htm"),
+                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                QCOMPARE(box->text(), QString());
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                steps(box);
+            });
+    }
+    // Ctrl+Z twice and Ctrl+Y twice in the box, with its text after each.
+    static QStringList UndoTwiceRedoTwice(QLineEdit* box) {
+        QStringList texts;
+        for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Y, Qt::Key_Y}) {
+            QTest::keyClick(box, key, Qt::ControlModifier);
+            texts << box->text();
+        }
+        return texts;
+    }
     // Puts `text` in the name box and presses Return; a message box that opens then is handed to
     // `answer`, which closes it.
     static void Enter(QLineEdit* name, const QString& text, const std::function<void(QMessageBox*)>& answer) {
@@ -847,44 +873,27 @@ private Q_SLOTS:
         if (way == QLatin1String("middle button") && !QGuiApplication::clipboard()->supportsSelection())
             QSKIP("the middle button's paste needs a mouse selection (X11): run with VELANTRY_TEST_XVFB=1, "
                   "as CTest does");
-        QTemporaryDir folder;
         QStringList steps;
-        testenv::DriveModal<QFileDialog>(
-            [&] {
-                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
-                                          QString(), QStringLiteral("htm"),
-                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
-            },
-            [&](QFileDialog* dialog) {
-                QLineEdit* box = NameBox(dialog);
-                QVERIFY(box);
-                QCOMPARE(box->text(), QString());
-                QTest::keyClicks(box, QStringLiteral("abc"));
-                const QPoint end(box->width() - 4, box->height() / 2);
-                QClipboard* clipboard = QGuiApplication::clipboard();
-                if (way == QLatin1String("Ctrl+V")) {
-                    clipboard->setText(entered);
-                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-                } else if (way == QLatin1String("Shift+Insert")) {
-                    clipboard->setText(entered);
-                    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-                } else if (way == QLatin1String("menu Paste")) {
-                    clipboard->setText(entered);
-                    QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
-                } else if (way == QLatin1String("middle button")) {
-                    clipboard->setText(entered, QClipboard::Selection);
-                    QTest::mouseClick(box, Qt::MiddleButton, {}, end);
-                } else {
-                    QCOMPARE(testenv::DropText(box, entered, end), Qt::MoveAction);
-                }
-                steps << box->text();
-                for (const auto& [key, modifiers] :
-                     {std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
-                      std::pair{Qt::Key_Y, Qt::ControlModifier}, std::pair{Qt::Key_Y, Qt::ControlModifier}}) {
-                    QTest::keyClick(box, key, modifiers);
-                    steps << box->text();
-                }
-            });
+        TypeIntoPageNameBox([&](QLineEdit* box) {
+            const QPoint end(box->width() - 4, box->height() / 2);
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (way == QLatin1String("Ctrl+V")) {
+                clipboard->setText(entered);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            } else if (way == QLatin1String("Shift+Insert")) {
+                clipboard->setText(entered);
+                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            } else if (way == QLatin1String("menu Paste")) {
+                clipboard->setText(entered);
+                QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
+            } else if (way == QLatin1String("middle button")) {
+                clipboard->setText(entered, QClipboard::Selection);
+                QTest::mouseClick(box, Qt::MiddleButton, {}, end);
+            } else {
+                QCOMPARE(testenv::DropText(box, entered, end), Qt::MoveAction);
+            }
+            steps << box->text() << UndoTwiceRedoTwice(box);
+        });
         QCOMPARE(steps, (QStringList{shown, "abc", "", "abc", shown}));
     }
 
@@ -901,48 +910,32 @@ private Q_SLOTS:
     }
     void lineBreakTypedIsASpace() {
         QFETCH(QString, way);
-        QTemporaryDir folder;
         QStringList steps;
-        testenv::DriveModal<QFileDialog>(
-            [&] {
-                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
-                                          QString(), QStringLiteral("htm"),
-                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
-            },
-            [&](QFileDialog* dialog) {
-                QLineEdit* box = NameBox(dialog);
-                QVERIFY(box);
-                QTest::keyClicks(box, QStringLiteral("abc"));
-                const QString entered = QStringLiteral("x\r\ny");
-                if (way == QLatin1String("key")) {
-                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
-                    QApplication::sendEvent(box, &press);
-                    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
-                    QApplication::sendEvent(box, &release);
-                } else if (way == QLatin1String("input method")) {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(entered);
-                    QApplication::sendEvent(box, &commit);
-                } else {
-                    box->insert(entered);
-                    steps << box->text();
-                    // Back to the empty box, and forth to the last state, in a few steps at most.
-                    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
-                        const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
-                        for (int i = 0; i < 4 && box->text() != end; ++i)
-                            QTest::keyClick(box, key, Qt::ControlModifier);
-                        steps << box->text();
-                    }
-                    return;
-                }
+        TypeIntoPageNameBox([&](QLineEdit* box) {
+            const QString entered = QStringLiteral("x\r\ny");
+            if (way == QLatin1String("key")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
+                QApplication::sendEvent(box, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
+                QApplication::sendEvent(box, &release);
+            } else if (way == QLatin1String("input method")) {
+                QInputMethodEvent commit;
+                commit.setCommitString(entered);
+                QApplication::sendEvent(box, &commit);
+            } else {
+                box->insert(entered);
                 steps << box->text();
-                for (const auto& [key, modifiers] :
-                     {std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
-                      std::pair{Qt::Key_Y, Qt::ControlModifier}, std::pair{Qt::Key_Y, Qt::ControlModifier}}) {
-                    QTest::keyClick(box, key, modifiers);
+                // Back to the empty box, and forth to the last state, in a few steps at most.
+                for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+                    const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
+                    for (int i = 0; i < 4 && box->text() != end; ++i)
+                        QTest::keyClick(box, key, Qt::ControlModifier);
                     steps << box->text();
                 }
-            });
+                return;
+            }
+            steps << box->text() << UndoTwiceRedoTwice(box);
+        });
         if (way == QLatin1String("insert"))
             QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
         else
