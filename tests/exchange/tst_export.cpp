@@ -698,8 +698,10 @@ private Q_SLOTS:
         for (const bool clients : {true, false}) {
             for (const char* focus : {"Begin", "Cancel", "ckDeleteToo"}) {
                 for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)}) {
-                    QTest::addRow("%s %s %d", clients ? "clients" : "tests", focus, key)
-                        << clients << QString::fromLatin1(focus) << key;
+                    const QString row = QStringLiteral("%1 %2 %3")
+                                            .arg(QLatin1String(clients ? "clients" : "tests"),
+                                                 QLatin1String(focus), QString::number(key));
+                    QTest::newRow(row.toUtf8().constData()) << clients << QString::fromLatin1(focus) << key;
                 }
             }
         }
