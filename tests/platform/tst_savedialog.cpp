@@ -40,22 +40,29 @@ class TestSaveDialog : public QObject {
         }
         return name;
     }
+    // The program's two kinds of save dialog, opened in `folder`: a page's (".htm" or ".html") and a data
+    // file's (".moa").
+    static QString AskToSavePage(const QString& folder, const QString& suggested) {
+        return platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder, suggested,
+                                         QStringLiteral("htm"),
+                                         {QStringLiteral(".htm"), QStringLiteral(".html")});
+    }
+    static QString AskToSaveData(const QString& folder) {
+        return platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"), folder,
+                                         QStringLiteral("suggested.moa"), QStringLiteral("moa"),
+                                         {QStringLiteral(".moa")});
+    }
     // Opens a page's save dialog on an empty folder and hands its name box to `steps`, with "abc" typed.
     static void TypeIntoPageNameBox(const std::function<void(QLineEdit*)>& steps) {
         QTemporaryDir folder;
-        testenv::DriveModal<QFileDialog>(
-            [&] {
-                platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), folder.path(),
-                                          QString(), QStringLiteral("htm"),
-                                          {QStringLiteral(".htm"), QStringLiteral(".html")});
-            },
-            [&](QFileDialog* dialog) {
-                QLineEdit* box = NameBox(dialog);
-                QVERIFY(box);
-                QCOMPARE(box->text(), QString());
-                QTest::keyClicks(box, QStringLiteral("abc"));
-                steps(box);
-            });
+        testenv::DriveModal<QFileDialog>([&] { AskToSavePage(folder.path(), QString()); },
+                                         [&](QFileDialog* dialog) {
+                                             QLineEdit* box = NameBox(dialog);
+                                             QVERIFY(box);
+                                             QCOMPARE(box->text(), QString());
+                                             QTest::keyClicks(box, QStringLiteral("abc"));
+                                             steps(box);
+                                         });
     }
     // Ctrl+Z twice and Ctrl+Y twice in the box, with its text after each.
     static QStringList UndoTwiceRedoTwice(QLineEdit* box) {
@@ -280,12 +287,7 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         QString result = QStringLiteral("(not answered)");
         testenv::TypeIntoFileDialog(
-            [&] {
-                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                   folder.path(), QStringLiteral("suggested.moa"),
-                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
-            },
-            typed, true,
+            [&] { result = AskToSaveData(folder.path()); }, typed, true,
             [](QFileDialog* dialog) {
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
             });
@@ -305,25 +307,20 @@ private Q_SLOTS:
         const QString entered =
             QStringLiteral("Smith\r\nJohn") + QChar(QChar::LineSeparator) + QStringLiteral("Jr");
         QString result;
-        testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"),
-                                                   folder.path(), QString(), QStringLiteral("htm"),
-                                                   {QStringLiteral(".htm"), QStringLiteral(".html")});
-            },
-            [&](QFileDialog* dialog) {
-                QLineEdit* name = NameBox(dialog);
-                QVERIFY(name);
-                name->clear();
-                if (way == QLatin1String("paste")) {
-                    QGuiApplication::clipboard()->setText(entered);
-                    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
-                } else {
-                    testenv::DropText(name, entered);
-                }
-                QCOMPARE(name->text(), QStringLiteral("Smith John Jr"));
-                QTest::keyClick(name, Qt::Key_Return);
-            });
+        testenv::DriveModal<QFileDialog>([&] { result = AskToSavePage(folder.path(), QString()); },
+                                         [&](QFileDialog* dialog) {
+                                             QLineEdit* name = NameBox(dialog);
+                                             QVERIFY(name);
+                                             name->clear();
+                                             if (way == QLatin1String("paste")) {
+                                                 QGuiApplication::clipboard()->setText(entered);
+                                                 QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                                             } else {
+                                                 testenv::DropText(name, entered);
+                                             }
+                                             QCOMPARE(name->text(), QStringLiteral("Smith John Jr"));
+                                             QTest::keyClick(name, Qt::Key_Return);
+                                         });
         QCOMPARE(result, folder.filePath(QStringLiteral("Smith John Jr.htm")));
     }
 
@@ -468,12 +465,7 @@ private Q_SLOTS:
             QString shownAfter;
             QString boxAfter;
             testenv::DriveModal<QFileDialog>(
-                [&] {
-                    result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                       dir.filePath(QStringLiteral("shown")),
-                                                       QStringLiteral("suggested.moa"), QStringLiteral("moa"),
-                                                       {QStringLiteral(".moa")});
-                },
+                [&] { result = AskToSaveData(dir.filePath(QStringLiteral("shown"))); },
                 [&](QFileDialog* dialog) {
                     QLineEdit* name = NameBox(dialog);
                     QVERIFY(name);
@@ -516,11 +508,7 @@ private Q_SLOTS:
         QString result = QStringLiteral("(not answered)");
         QString shownAfter;
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                   folder.path(), QStringLiteral("suggested.moa"),
-                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
-            },
+            [&] { result = AskToSaveData(folder.path()); },
             [&](QFileDialog* dialog) {
                 QLineEdit* name = NameBox(dialog);
                 auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
@@ -570,32 +558,28 @@ private Q_SLOTS:
         bool open = false;
         QString boxAfter;
         QString shownAfter;
-        testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                   folder.path(), QStringLiteral("suggested.moa"),
-                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
-            },
-            [&](QFileDialog* dialog) {
-                QLineEdit* name = NameBox(dialog);
-                QVERIFY(name);
-                const auto enter = [&](const QString& text) {
-                    Enter(name, text, [&](QMessageBox* box) {
-                        messages << box->text();
-                        overDialog = box->parent() == dialog && box->icon() == QMessageBox::Warning &&
-                                     box->textFormat() == Qt::PlainText &&
-                                     box->standardButtons() == QMessageBox::Ok;
-                        box->button(QMessageBox::Ok)->click();
-                    });
-                };
-                enter(typed);
-                open = dialog->isVisible();
-                if (!open)
-                    return;
-                boxAfter = name->text();
-                shownAfter = dialog->directory().absolutePath();
-                enter(QStringLiteral("short"));
-            });
+        testenv::DriveModal<QFileDialog>([&] { result = AskToSaveData(folder.path()); },
+                                         [&](QFileDialog* dialog) {
+                                             QLineEdit* name = NameBox(dialog);
+                                             QVERIFY(name);
+                                             const auto enter = [&](const QString& text) {
+                                                 Enter(name, text, [&](QMessageBox* box) {
+                                                     messages << box->text();
+                                                     overDialog = box->parent() == dialog &&
+                                                                  box->icon() == QMessageBox::Warning &&
+                                                                  box->textFormat() == Qt::PlainText &&
+                                                                  box->standardButtons() == QMessageBox::Ok;
+                                                     box->button(QMessageBox::Ok)->click();
+                                                 });
+                                             };
+                                             enter(typed);
+                                             open = dialog->isVisible();
+                                             if (!open)
+                                                 return;
+                                             boxAfter = name->text();
+                                             shownAfter = dialog->directory().absolutePath();
+                                             enter(QStringLiteral("short"));
+                                         });
         if (refused) {
             QCOMPARE(messages, QStringList{QStringLiteral(
                                    "The name is too long for this folder. Choose a shorter name.")});
@@ -639,12 +623,7 @@ private Q_SLOTS:
         QString result = QStringLiteral("(not answered)");
         QString question;
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result =
-                    platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), shown.path(),
-                                              QStringLiteral("suggested.htm"), QStringLiteral("htm"),
-                                              {QStringLiteral(".htm"), QStringLiteral(".html")});
-            },
+            [&] { result = AskToSavePage(shown.path(), QStringLiteral("suggested.htm")); },
             [&](QFileDialog* dialog) {
                 QLineEdit* name = NameBox(dialog);
                 QVERIFY(name);
@@ -681,12 +660,7 @@ private Q_SLOTS:
         QString question;
         QString box;
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result =
-                    platform::GetSaveFileName(QStringLiteral("HTML Document (*.htm *.html)"), shown.path(),
-                                              QStringLiteral("suggested.htm"), QStringLiteral("htm"),
-                                              {QStringLiteral(".htm"), QStringLiteral(".html")});
-            },
+            [&] { result = AskToSavePage(shown.path(), QStringLiteral("suggested.htm")); },
             [&](QFileDialog* dialog) {
                 QAbstractItemView* list = ListView(dialog);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -957,21 +931,16 @@ private Q_SLOTS:
         QString result = QStringLiteral("(not answered)");
         QString question;
         bool open = false;
-        testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                   folder.path(), QStringLiteral("suggested.moa"),
-                                                   QStringLiteral("moa"), {QStringLiteral(".moa")});
-            },
-            [&](QFileDialog* dialog) {
-                QLineEdit* name = NameBox(dialog);
-                QVERIFY(name);
-                Enter(name, QStringLiteral("old"), [&](QMessageBox* asked) {
-                    question = asked->text();
-                    QTest::keyClick(asked, Qt::Key(key));
-                });
-                open = dialog->isVisible();
-            });
+        testenv::DriveModal<QFileDialog>([&] { result = AskToSaveData(folder.path()); },
+                                         [&](QFileDialog* dialog) {
+                                             QLineEdit* name = NameBox(dialog);
+                                             QVERIFY(name);
+                                             Enter(name, QStringLiteral("old"), [&](QMessageBox* asked) {
+                                                 question = asked->text();
+                                                 QTest::keyClick(asked, Qt::Key(key));
+                                             });
+                                             open = dialog->isVisible();
+                                         });
         QCOMPARE(question, QStringLiteral("old.moa already exists.\nDo you want to replace it?"));
         QVERIFY(open);
         QCOMPARE(result, QString());
