@@ -255,7 +255,7 @@ bool TextField::event(QEvent* e) {
         // text the line edit inserts, and is left to it.
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString typed = k->text();
-        if (!typed.isEmpty() && typed.front().isPrint() && platform::HasLineBreak(typed) &&
+        if (!typed.isEmpty() && typed.front().isPrint() && platform::NeedsOneLine(typed) &&
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             InsertTypedKey(typed);
             e->accept();
@@ -270,7 +270,7 @@ bool TextField::event(QEvent* e) {
 void TextField::inputMethodEvent(QInputMethodEvent* e) {
     // An input method's commit enters as one line, as typed and pasted text do. A field that cleans what
     // it is given cleans the commit its own way.
-    if (CleansInsertions || !platform::HasLineBreak(e->commitString())) {
+    if (CleansInsertions || !platform::NeedsOneLine(e->commitString())) {
         QLineEdit::inputMethodEvent(e);
         return;
     }

@@ -97,10 +97,13 @@ protected:
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            // A key that carries text with a line break (as a tool that types for the user may send it) is
-            // typed as one line. Return and Enter are keys of their own.
-            if (event->type() == QEvent::KeyPress && !mBox->isReadOnly() && key->key() != Qt::Key_Return &&
-                key->key() != Qt::Key_Enter && HasLineBreak(key->text())) {
+            // A key that carries text with a line break or a control character (as a tool that types for
+            // the user may send it) is typed as one line. A key whose text is a control character alone
+            // (Return, Tab, Backspace, Escape, Ctrl+A) is no text the box inserts: those keys are left to it.
+            const QString typed = key->text();
+            if (event->type() == QEvent::KeyPress && !mBox->isReadOnly() && !typed.isEmpty() &&
+                typed.front().isPrint() && NeedsOneLine(typed) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
                 mBox->insert(OneLine(key->text()));
                 return true;
             }
@@ -123,7 +126,7 @@ protected:
         case QEvent::InputMethod: {
             // An input method's text with a line break is committed as one line.
             const auto* input = static_cast<QInputMethodEvent*>(event);
-            if (!HasLineBreak(input->commitString()))
+            if (!NeedsOneLine(input->commitString()))
                 return false;
             QInputMethodEvent line(input->preeditString(), input->attributes());
             line.setCommitString(OneLine(input->commitString()), input->replacementStart(),
@@ -216,7 +219,7 @@ private:
         const QMimeData* data = event->mimeData();
         const QString text = data ? data->text() : QString();
         SeparateEditStep(mBox);
-        if (!HasLineBreak(text)) {
+        if (!NeedsOneLine(text)) {
             mDropping = true;
             QCoreApplication::sendEvent(mBox, event);
             mDropping = false;
@@ -237,18 +240,16 @@ private:
     }
 
     void replaceLineBreaks() {
-        if (mReplacing || mStepping || !HasLineBreak(mBox->text()))
+        if (mReplacing || mStepping || !NeedsOneLine(mBox->text()))
             return;
         mReplacing = true;
         const QString text = mBox->text();
         const int caret = static_cast<int>(OneLine(text.left(mBox->cursorPosition())).size());
         // From the end, so that the breaks still to be replaced keep their places.
         for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            if (!IsLineBreak(text[i]))
+            if (!IsNotOfOneLine(text[i]))
                 continue;
-            const qsizetype from = text[i] == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')
-                                       ? i - 1 // CR LF is one break
-                                       : i;
+            const qsizetype from = i + 1 - BreakEndingAt(text, i); // CR LF is one break
             mBox->setSelection(static_cast<int>(from), static_cast<int>(i - from + 1));
             mBox->insert(QStringLiteral(" "));
             i = from;
