@@ -16,7 +16,11 @@ QString PathIn(const QString& folder, const QString& name) {
 }
 
 QString AbsolutePath(const QString& path) {
-    return PathIn(QString(), path);
+    return path.isEmpty() ? QString() : PathIn(QString(), path);
+}
+
+bool HoldsNul(const QString& path) {
+    return path.contains(QChar(u'\0'));
 }
 
 } // namespace platform

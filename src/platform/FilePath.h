@@ -18,7 +18,12 @@ namespace platform {
 QString PathIn(const QString& folder, const QString& name);
 
 // `path` as an absolute path of the file system: a relative one lies in the working folder, where the
-// system reads it.
+// system reads it. An empty path names no file and stays empty.
 QString AbsolutePath(const QString& path);
+
+// True when `path` holds U+0000. The system reads a path only up to that character, while Qt's classes
+// see the whole text: such a path would mean two files (the one checked and the one written or read), so
+// no file is written or read under it.
+bool HoldsNul(const QString& path);
 
 } // namespace platform
