@@ -238,6 +238,12 @@ bool IsTemporaryOf(const QString& fileName, const QString& targetName) {
 Result Write(const QString& path, const QByteArray& bytes, Access access) {
     if (path.isEmpty())
         return failure(ENOENT);
+    // The system would write the file named by the text before the U+0000, which nobody chose.
+    if (HoldsNul(path)) {
+        Result refused = failure(EINVAL);
+        refused.message = QStringLiteral("The file name holds a character that no file name can hold.");
+        return refused;
+    }
     // The file the system reads the path as, absolute before anything else sees it: the check for a file
     // the user may not write, its mode and the rename then all mean that one file, also for a relative
     // name beginning with ":", which Qt's file classes would take for a place in the program's resources.

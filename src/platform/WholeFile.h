@@ -38,7 +38,9 @@ struct Result {
 // points to is replaced and the link stays; a link's text that is not absolute is read from the folder the
 // link really lies in, as the system reads it. An existing file that this process may not write (a file
 // the user made read-only, a file on a read-only file system) is refused with the system's reason for it
-// (EACCES, EROFS, EPERM, ...) and left as it is, whatever its folder allows.
+// (EACCES, EROFS, EPERM, ...) and left as it is, whatever its folder allows. A path holding U+0000
+// (platform::HoldsNul) is refused (EINVAL, with a message saying so) and nothing is written: it is never
+// cut at that character.
 Result Write(const QString& path, const QByteArray& bytes, Access access);
 
 // True when `path` and `other` name one file, however they are spelt: when both exist, the same device

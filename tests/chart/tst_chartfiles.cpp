@@ -72,6 +72,10 @@ private Q_SLOTS:
         QTest::newRow("line and paragraph separators") << QString("A\u2028B\u2029C.htm") << "A_B_C.png";
         QTest::newRow("line break in a long name") << "Chart for Ann\r\nMarie Lee (2024-03-02).html"
                                                    << "chartannmarielee20240302.png";
+        // A control character is one blank too: the system would end the name at a U+0000.
+        QTest::newRow("U+0000") << QString("Chart for Ann") + QChar(u'\0') + "x Lee (2024-03-02).html"
+                                << "Chart_ann_x_lee_20240302.png";
+        QTest::newRow("tab, U+0085, DEL") << QString("A\tB\u0085C\u007FD.htm") << "A_B_C_D.png";
     }
     void pictureName() {
         QFETCH(QString, page);

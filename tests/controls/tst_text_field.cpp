@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <tuple>
 
 namespace {
 // Puts `text` into the focused `box` at its caret (the end of its text) the way named `way`, as a user does.
@@ -71,33 +72,35 @@ private Q_SLOTS:
                   "as CTest does");
     }
 
-    // Text with line breaks entering a box after "ab" by each of the user's ways: each break (CR, LF,
-    // CR LF, U+2028, U+2029) becomes one space, and Ctrl+Z gives back the box as it was.
+    // Text with line breaks or control characters entering a box after "ab" by each of the user's ways:
+    // each break (CR, LF, CR LF, U+2028, U+2029) and each control character (U+0000-U+001F, U+007F-U+009F)
+    // becomes one space, and Ctrl+Z gives back the box as it was.
     void lineBreaksBecomeSpaces_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("result");
-        const QList<std::pair<const char*, QString>> texts = {
-            {"LF", QStringLiteral("Oregon\nin")},
-            {"CR LF", QStringLiteral("Oregon\r\nin")},
-            {"CR", QStringLiteral("Oregon\rin")},
-            {"LF CR, two breaks", QStringLiteral("Oregon\n\rin")},
-            {"U+2028", QStringLiteral("Oregon") + QChar(QChar::LineSeparator) + QStringLiteral("in")},
-            {"U+2029", QStringLiteral("Oregon") + QChar(QChar::ParagraphSeparator) + QStringLiteral("in")},
-            {"breaks at both ends", QStringLiteral("x\r\n\r\nOregon\n")},
-            {"none", QStringLiteral("Oregon in")},
+        const QString line = QChar(QChar::LineSeparator);
+        const QString paragraph = QChar(QChar::ParagraphSeparator);
+        const QString nul = QChar(u'\0');
+        const QList<std::tuple<const char*, QString, QString>> texts = {
+            {"LF", QStringLiteral("Oregon\nin"), QStringLiteral("Oregon in")},
+            {"CR LF", QStringLiteral("Oregon\r\nin"), QStringLiteral("Oregon in")},
+            {"CR", QStringLiteral("Oregon\rin"), QStringLiteral("Oregon in")},
+            {"LF CR, two breaks", QStringLiteral("Oregon\n\rin"), QStringLiteral("Oregon  in")},
+            {"U+2028", QStringLiteral("Oregon") + line + QStringLiteral("in"), QStringLiteral("Oregon in")},
+            {"U+2029", QStringLiteral("Oregon") + paragraph + QStringLiteral("in"),
+             QStringLiteral("Oregon in")},
+            {"breaks at both ends", QStringLiteral("x\r\n\r\nOregon\n"), QStringLiteral("x  Oregon ")},
+            {"U+0000", QStringLiteral("Oregon") + nul + QStringLiteral("in") + nul,
+             QStringLiteral("Oregon in ")},
+            {"tab, U+0001, DEL", QStringLiteral("Or\tegon\u0001i\u007Fn"), QStringLiteral("Or egon i n")},
+            {"U+0085, U+009F", QStringLiteral("Oregon\u0085in\u009F"), QStringLiteral("Oregon in ")},
+            {"none", QStringLiteral("Oregon in"), QStringLiteral("Oregon in")},
         };
         for (const QString& way : kWays) {
-            for (const auto& [name, text] : texts) {
-                QString result = text;
-                result.replace(QLatin1String("\r\n"), QLatin1String(" "));
-                result.replace(QLatin1Char('\r'), QLatin1Char(' '));
-                result.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                result.replace(QChar(QChar::LineSeparator), QLatin1Char(' '));
-                result.replace(QChar(QChar::ParagraphSeparator), QLatin1Char(' '));
+            for (const auto& [name, text, result] : texts)
                 QTest::addRow("%s, %s", qPrintable(way), name)
                     << way << text << QStringLiteral("ab") + result;
-            }
         }
         // A number box drops line breaks with every other character that is no part of a number.
         QTest::newRow("number box, Ctrl+V") << "number Ctrl+V" << QStringLiteral("1\r\n2") << "12";
@@ -166,6 +169,13 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+V over a selection")
             << "Ctrl+V" << false << QStringLiteral("bc") << QStringLiteral("bcd")
             << QStringList{QStringLiteral("Noabcd"), QStringLiteral("Noabc"), QStringLiteral("No")};
+        // Over a selection that the pasted text does not repeat: the selection goes, the paste stands in
+        // its place, and one Ctrl+Z brings the selected text back.
+        for (const QString& way : kWays.mid(0, 3)) {
+            QTest::addRow("%s over a selection it replaces", qPrintable(way))
+                << way << false << QStringLiteral("bc") << QStringLiteral("xy")
+                << QStringList{QStringLiteral("Noaxy"), QStringLiteral("Noabc"), QStringLiteral("No")};
+        }
     }
     void aPasteIsAStepOfItsOwn() {
         QFETCH(QString, way);

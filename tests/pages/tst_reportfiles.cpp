@@ -154,6 +154,14 @@ private Q_SLOTS:
         QTest::newRow("paragraph separator") << QString("Ann\u2029Marie.html") << "Ann Marie.html";
         QTest::newRow("break at the end, slash after it") << "Ann\r\n/Lee.html"
                                                           << "Ann -Lee.html";
+        // Every control character is one space: the system would end the name at a U+0000, and a tab or
+        // U+0085 shows as nothing in the name box.
+        QTest::newRow("U+0000") << QString("Client Data for Ann") + QChar(u'\0') + "x Lee.html"
+                                << "Client Data for Ann x Lee.html";
+        QTest::newRow("C0, DEL and C1 controls")
+            << QString("a\u0001b\tc\u001Fd\u007Fe\u0085f\u009Fg") << "a b c d e f g";
+        QTest::newRow("no-break space and soft hyphen stay")
+            << QString("a\u00A0b\u00ADc") << QString("a\u00A0b\u00ADc");
         QTest::newRow("emoji") << QString::fromUtf8("Chart for Smith, Annabelle😀xy (2024-03-02).html")
                                << QString::fromUtf8("Chart for Smith, Annabelle😀xy (2024-03-02).html");
     }
@@ -170,6 +178,8 @@ private Q_SLOTS:
                  QString("Ann Marie Lee - Tests (2024-03-05).moa"));
         QCOMPARE(ExportRun::SuggestedTestsName("Lee, Ann\u2028Marie/Bo", day),
                  QString("Lee, Ann Marie-Bo - Tests (2024-03-05).moa"));
+        QCOMPARE(ExportRun::SuggestedTestsName(QString("Ann") + QChar(u'\0') + "x\tLee", day),
+                 QString("Ann x Lee - Tests (2024-03-05).moa"));
     }
 };
 

@@ -78,6 +78,8 @@ private Q_SLOTS:
         // A file the user made read-only, in a folder the user may write: a rename would get through.
         QTest::newRow("read-only file") << "read-only" << EACCES;
         QTest::newRow("read-only file, its mode kept") << "read-only, mode kept" << EACCES;
+        // The system would read "data<U+0000>x" as "data" and replace it.
+        QTest::newRow("name holding U+0000") << "nul" << EINVAL;
     }
     void failureKeepsFormerFile() {
         QFETCH(QString, how);
@@ -87,6 +89,8 @@ private Q_SLOTS:
         QString target = path("data");
         if (how == "missing folder")
             target = path("gone/data");
+        if (how == "nul")
+            target = path("data") + QChar(u'\0') + QStringLiteral("x");
         if (how == "directory") {
             target = path("folder");
             QVERIFY(QDir().mkpath(path("folder/inside")));
