@@ -81,6 +81,8 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
         }
     });
     setValidator(new TypedLengthValidator(this));
+    // A paste while an input method composes text must leave the composition alone.
+    platform::WatchComposition(this);
 }
 
 TextField::~TextField() = default;

@@ -1,5 +1,6 @@
 #include "controls/NumericEditField.h"
 #include "controls/TextField.h"
+#include "platform/EditSteps.h"
 #include "support/EditActions.h"
 #include "support/KeyScript.h"
 #include "support/TestEnvironment.h"
@@ -210,6 +211,27 @@ private Q_SLOTS:
         QCOMPARE(box->text(), undone.first() + QLatin1Char('7'));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->text(), undone.first());
+    }
+
+    // A paste while an input method shows unfinished text (typed "ka", not yet committed): marking the
+    // paste's step moves no caret, which would commit or drop that text; the composition goes on where it
+    // was and its commit lands there.
+    void aCompositionIsLeftAlone() {
+        keyscript::Window<TextField> w;
+        w.control->setText(QStringLiteral("No"));
+        QVERIFY(ShowFocused(w));
+        w.control->setCursorPosition(2);
+        QInputMethodEvent compose(QStringLiteral("ka"), {{QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+        QApplication::sendEvent(w.control, &compose);
+        const QRect composing = w.control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+
+        platform::SeparateEditStep(w.control);
+        QCOMPARE(w.control->inputMethodQuery(Qt::ImCursorRectangle).toRect(), composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u304B"));
+        QApplication::sendEvent(w.control, &commit);
+        QCOMPARE(w.control->text(), QStringLiteral("No\u304B"));
+        QCOMPARE(w.control->cursorPosition(), 3);
     }
 
     // What the program puts into the box (a stored record) is shown as it is, line breaks and all.
