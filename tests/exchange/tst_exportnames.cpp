@@ -28,9 +28,9 @@ private Q_SLOTS:
     }
     void cleanup() { platform::Clock::SetFixedNow(std::nullopt); }
 
-    // A stored client whose name holds a line break (an older file or an import can hold one): the tests
-    // export offers the name with each break as one blank, as the name box shows it, and Return writes
-    // the file of that name. The stored name keeps its break.
+    // A stored client whose name holds a line break or a control character (an older file or an import
+    // can hold one): the tests export offers the name with each as one blank, as the name box shows it,
+    // and Return writes the file of that name and no other. The stored name keeps its text.
     void testsExportOffersTheNameOnOneLine_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("suggested");
@@ -40,6 +40,11 @@ private Q_SLOTS:
                                << "Ann Marie Lee - Tests (2024-03-05).moa";
         QTest::newRow("paragraph separator")
             << QString("Ann\u2029Marie") << "Ann Marie Lee - Tests (2024-03-05).moa";
+        // The system reads a name only up to a U+0000: the file written would have been the user's "Ann".
+        QTest::newRow("U+0000") << QString("Ann") + QChar(u'\0') + "x"
+                                << "Ann x Lee - Tests (2024-03-05).moa";
+        QTest::newRow("tab and U+0085")
+            << QString("Ann\tMarie\u0085") << "Ann Marie  Lee - Tests (2024-03-05).moa";
     }
     void testsExportOffersTheNameOnOneLine() {
         QFETCH(QString, first);
@@ -48,6 +53,9 @@ private Q_SLOTS:
             first, "Lee", {testenv::MakeTest(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 6.4f)});
         Module1::Subjects = {client};
         QTemporaryDir dir;
+        // A file of the user's beside the export, named as the name's first part.
+        const QByteArray own("the user's own notes\n");
+        QVERIFY(testenv::WriteFile(dir.filePath("Ann"), own));
         const testenv::RealFileDialogs realDialogs(dir.path());
         testenv::MessageBoxRecorder boxes;
         QStringList seen;
@@ -60,7 +68,9 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{suggested, QString()}));
         QCOMPARE(result, ExportRun::Result::Written);
         QVERIFY(boxes.calls().isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{suggested});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("Ann"), suggested}));
+        QCOMPARE(testenv::ReadFile(dir.filePath("Ann")), own);
         QVERIFY(!testenv::ReadFile(dir.filePath(suggested)).isEmpty());
         QCOMPARE(client->FName, first);
     }
