@@ -18,16 +18,38 @@ const QString EOL = QStringLiteral("\n");
 // A word longer than this does not fit on a line beside the other columns of a printed page.
 constexpr qsizetype LongWord = 40;
 
+// A phone text up to this long is a number (an international one with an extension included) and is
+// printed on one line; a longer one is a note and wraps like any other text.
+constexpr qsizetype PhoneNumber = 24;
+
+// Whether a text holds a word of more than LongWord characters. A browser may break a line after a hyphen
+// that stands before a letter, so "Featherstonehaugh-Wolfeschlegelsteinhausenberger" is two words.
 bool holdsLongWord(std::initializer_list<const QString*> texts) {
     for (const QString* text : texts) {
         qsizetype run = 0;
+        QChar previous;
         for (const QChar c : *text) {
-            run = c.isSpace() ? 0 : run + 1;
+            if (c.isSpace())
+                run = 0;
+            else if (previous == QLatin1Char('-') && c.isLetter())
+                run = 1;
+            else
+                ++run;
             if (run > LongWord)
                 return true;
+            previous = c;
         }
     }
     return false;
+}
+
+// One line of the phone cell: the label and the number, kept together on one line while the text is a
+// number, so that a narrow column never splits it ("(202) 555-" / "0199").
+QString phoneLine(const QString& label, const QString& phone) {
+    const QString line = QStringLiteral("<em>") + label + QStringLiteral("</em>: ") + EscapeHtml(phone);
+    if (phone.size() > PhoneNumber)
+        return line;
+    return QStringLiteral("<span class='phone'>") + line + QStringLiteral("</span>");
 }
 
 // A cell: `open` is its opening tag. The content of a cell that holds a long word goes into a box that a
@@ -59,8 +81,8 @@ bool listed(const SubjectData& s, const Columns& c) {
 
 void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLocale& locale) {
     const QString name = s.FullName();
-    table +=
-        QStringLiteral("<tr>") + EOL + cell(QStringLiteral("<td>"), EscapeHtml(name), holdsLongWord({&name}));
+    table += QStringLiteral("<tr>") + EOL +
+             cell(QStringLiteral("<td class='name'>"), EscapeHtml(name), holdsLongWord({&name}));
     if (c.ShowAddress) {
         QString address;
         if (!s.Address1.isEmpty())
@@ -85,11 +107,11 @@ void appendRow(QString& table, const SubjectData& s, const Columns& c, const QLo
     if (c.ShowPhone) {
         QString phones;
         if (!s.Phone1.isEmpty())
-            phones += QStringLiteral("<em>Main</em>: ") + EscapeHtml(s.Phone1) + QStringLiteral("<br>") + EOL;
+            phones += phoneLine(QStringLiteral("Main"), s.Phone1) + QStringLiteral("<br>") + EOL;
         if (!s.Phone2.isEmpty())
-            phones += QStringLiteral("<em>Cell</em>: ") + EscapeHtml(s.Phone2) + QStringLiteral("<br>") + EOL;
+            phones += phoneLine(QStringLiteral("Cell"), s.Phone2) + QStringLiteral("<br>") + EOL;
         if (!s.Phone3.isEmpty())
-            phones += QStringLiteral("<em>Fax</em>: ") + EscapeHtml(s.Phone3) + EOL;
+            phones += phoneLine(QStringLiteral("Fax"), s.Phone3) + EOL;
         if (phones.isEmpty())
             phones = QStringLiteral("&nbsp;");
         table += cell(QStringLiteral("<td style='padding-bottom:5px; padding-top:5px;'>"), phones,

@@ -30,6 +30,8 @@ inline constexpr qsizetype PreviewRows = 200;
 // per client in list order, leaving out (while HideEmptyClients is on and at least one column is chosen)
 // each client without data in any chosen column. The content of a cell whose texts hold a word of more
 // than 40 characters stands in a <div class='long'>, which the template keeps out of the column widths.
+// The name cells have the class 'name'; each phone line of a number (at most 24 characters) stands in a
+// <span class='phone'>, which the template keeps on one line.
 // Every line ends with the platform's line end. With maxRows of 0 or more, at
 // most that many clients are listed, and a last row says how many more the whole list holds.
 QString ClientTable(const std::vector<std::shared_ptr<SubjectData>>& list, const Columns& columns,

@@ -132,17 +132,19 @@ private Q_SLOTS:
             contact("Dee", "Dunn", {})};
         const QString expected =
             kHead + kAddressHead + kEmailHead + kPhoneHead + kHeadEnd +
-            QStringLiteral("<tr>\n<td>Cole, Ann</td>\n") + kPadded +
+            QStringLiteral("<tr>\n<td class='name'>Cole, Ann</td>\n") + kPadded +
             QStringLiteral("1 Elm St\n<br>Springfield, IL 62701</td>\n") + kBlue +
             QStringLiteral("ann@x.org</td>\n") + kPadded +
-            QStringLiteral("<em>Main</em>: 555-1<br>\n<em>Cell</em>: 555-2<br>\n<em>Fax</em>: 555-3\n</td>\n"
-                           "</tr>\n") +
-            QStringLiteral("<tr>\n<td>Baker, Ben</td>\n") + kPadded + QStringLiteral("<br>Dover</td>\n") +
-            kBlue + QStringLiteral("&nbsp;</td>\n") + kPadded +
-            QStringLiteral("<em>Cell</em>: 555-9<br>\n</td>\n</tr>\n") +
-            QStringLiteral("<tr>\n<td>Abel, Cy</td>\n") + kPadded + QStringLiteral("9 Oak Rd\n</td>\n") +
-            kBlue + QStringLiteral(" </td>\n") + kPadded +
-            QStringLiteral("<em>Fax</em>: 555-7\n</td>\n</tr>\n") + QStringLiteral("</table>\n");
+            QStringLiteral("<span class='phone'><em>Main</em>: 555-1</span><br>\n"
+                           "<span class='phone'><em>Cell</em>: 555-2</span><br>\n"
+                           "<span class='phone'><em>Fax</em>: 555-3</span>\n</td>\n</tr>\n") +
+            QStringLiteral("<tr>\n<td class='name'>Baker, Ben</td>\n") + kPadded +
+            QStringLiteral("<br>Dover</td>\n") + kBlue + QStringLiteral("&nbsp;</td>\n") + kPadded +
+            QStringLiteral("<span class='phone'><em>Cell</em>: 555-9</span><br>\n</td>\n</tr>\n") +
+            QStringLiteral("<tr>\n<td class='name'>Abel, Cy</td>\n") + kPadded +
+            QStringLiteral("9 Oak Rd\n</td>\n") + kBlue + QStringLiteral(" </td>\n") + kPadded +
+            QStringLiteral("<span class='phone'><em>Fax</em>: 555-7</span>\n</td>\n</tr>\n") +
+            QStringLiteral("</table>\n");
         QCOMPARE(ContactListPage::ClientTable(list, Columns()), expected);
     }
 
@@ -150,7 +152,7 @@ private Q_SLOTS:
     void boxes_data() {
         QTest::addColumn<Columns>("cols");
         QTest::addColumn<QString>("expected");
-        const QString row = QStringLiteral("<tr>\n<td>Ann Cole</td>\n");
+        const QString row = QStringLiteral("<tr>\n<td class='name'>Ann Cole</td>\n");
         const QString address = kPadded + QStringLiteral("&nbsp;</td>\n");
         const QString email = kBlue + QStringLiteral("a@x</td>\n");
         const QString phone = kPadded + QStringLiteral("&nbsp;</td>\n");
@@ -210,7 +212,7 @@ private Q_SLOTS:
         const QString table = ContactListPage::ClientTable(list, cols);
         QStringList shown;
         for (const auto& s : list) {
-            if (table.contains(QStringLiteral("<td>") + s->FName + QStringLiteral(" X</td>")))
+            if (table.contains(QStringLiteral("<td class='name'>") + s->FName + QStringLiteral(" X</td>")))
                 shown.append(s->FName);
         }
         QCOMPARE(shown, listed);
@@ -224,8 +226,9 @@ private Q_SLOTS:
                            contact("Cy", "Abel", {"", "", "", "", "c@x"}),
                            contact("Dee", "Eck", {"", "", "", "", "d@x"})};
         const Columns cols = columns(false, true, false, false, true);
-        const QString head = kHead + kEmailHead + kHeadEnd + QStringLiteral("<tr>\n<td>Ann Cole</td>\n") +
-                             kBlue + QStringLiteral("a@x</td>\n</tr>\n");
+        const QString head = kHead + kEmailHead + kHeadEnd +
+                             QStringLiteral("<tr>\n<td class='name'>Ann Cole</td>\n") + kBlue +
+                             QStringLiteral("a@x</td>\n</tr>\n");
         QCOMPARE(ContactListPage::ClientTable(list, cols, 1),
                  head + QStringLiteral(
                             "<tr>\n<td colspan='2'><em>The preview shows the first 1 of 3 clients; Print "
@@ -257,6 +260,51 @@ private Q_SLOTS:
         QVERIFY(table.contains(kBlue + QStringLiteral("b@x</td>\n")));
     }
 
+    // Where a browser may break a line, a word ends: after a blank, and after a hyphen before a letter
+    // (not before a digit, as in "555-0199"). A name counts as long only with a word of more than 40.
+    void longWordEnds_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("contained");
+        const QString w40(40, QLatin1Char('w'));
+        QTest::newRow("hyphenated name")
+            << QStringLiteral("Featherstonehaugh-Wolfeschlegelsteinhausenberger") << false;
+        QTest::newRow("41 after a hyphen") << QStringLiteral("x-w") + w40 << true;
+        QTest::newRow("hyphen before digits") << w40.left(30) + QStringLiteral("-0123456789") << true;
+        QTest::newRow("40 after a hyphen") << QStringLiteral("x-") + w40 << false;
+        QTest::newRow("hyphens only") << QString(60, QLatin1Char('-')) << true;
+    }
+    void longWordEnds() {
+        QFETCH(QString, last);
+        QFETCH(bool, contained);
+        const QString table = ContactListPage::ClientTable({contact("", last, {"", "", "", "", "a@x"})},
+                                                           columns(false, true, false, false, true));
+        QCOMPARE(table.contains(QStringLiteral("<td class='name'><div class='long'>")), contained);
+    }
+
+    // A phone line of a number, up to 24 characters, is kept on one line with its label; a longer text is
+    // a note and wraps. The number is escaped inside the span.
+    void phoneLines_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("number") << QStringLiteral("(202) 555-0199")
+                                << QStringLiteral("<span class='phone'><em>Main</em>: (202) 555-0199</span>");
+        QTest::newRow("24 characters") << QStringLiteral("+1 (202) 555-0199 x12345")
+                                       << QStringLiteral("<span class='phone'><em>Main</em>: "
+                                                         "+1 (202) 555-0199 x12345</span>");
+        QTest::newRow("25 characters") << QStringLiteral("+1 (202) 555-0199 x123456")
+                                       << QStringLiteral("<em>Main</em>: +1 (202) 555-0199 x123456");
+        QTest::newRow("escaped") << QStringLiteral("<555> & 1")
+                                 << QStringLiteral(
+                                        "<span class='phone'><em>Main</em>: &lt;555&gt; &amp; 1</span>");
+    }
+    void phoneLines() {
+        QFETCH(QString, phone);
+        QFETCH(QString, line);
+        const QString table = ContactListPage::ClientTable(
+            {contact("Ann", "Cole", {"", "", "", "", "", phone})}, columns(false, false, true, false, true));
+        QVERIFY2(table.contains(kPadded + line + QStringLiteral("<br>\n</td>\n")), qPrintable(table));
+    }
+
     // The page: the table first, then the date, each at its first occurrence; client texts are escaped, so a
     // name holding the date marker cannot take the date.
     void page() {
@@ -267,9 +315,9 @@ private Q_SLOTS:
             columns(false, true, false, false, true), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         const QString expected =
             QStringLiteral("[") + kHead + kEmailHead + kHeadEnd +
-            QStringLiteral("<tr>\n<td>&lt;!-- QZDATE --&gt; &lt;b&gt;&amp;</td>\n") + kBlue +
-            QStringLiteral("&lt;a@x&gt;</td>\n</tr>\n") + QStringLiteral("<tr>\n<td> </td>\n") + kBlue +
-            QStringLiteral("e@x</td>\n</tr>\n</table>\n][3/5/24, 9:30 AM][<!-- QZDATE -->]");
+            QStringLiteral("<tr>\n<td class='name'>&lt;!-- QZDATE --&gt; &lt;b&gt;&amp;</td>\n") + kBlue +
+            QStringLiteral("&lt;a@x&gt;</td>\n</tr>\n") + QStringLiteral("<tr>\n<td class='name'> </td>\n") +
+            kBlue + QStringLiteral("e@x</td>\n</tr>\n</table>\n][3/5/24, 9:30 AM][<!-- QZDATE -->]");
         QCOMPARE(page, expected);
     }
 

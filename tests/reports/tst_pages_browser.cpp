@@ -16,6 +16,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -368,6 +370,134 @@ private Q_SLOTS:
                              page.contains(QStringLiteral("Phone Numbers")),
                          qPrintable(page.left(200)));
             }
+        }
+    }
+
+    // The contact list with every column, printed on the browser's default paper (Letter, portrait): each
+    // phone number stays on one line with its label and each e-mail address prints as one word, beside a
+    // long hyphenated name and a client whose e-mail address and last name are single words of 80
+    // characters, which print whole. No word lies off its sheet, and the list prints at its own size: a
+    // browser shrinks a page whose table is wider than the paper instead of cutting it.
+    void contactListKeepsNumbersWhole() {
+        struct Contact {
+            QString first, last, street, city, state, zip, email;
+            QStringList phones; // main, cell, fax
+        };
+        const QString longEmail = longWord(QStringLiteral("mail"), QStringLiteral("abcdefghij"), 68) +
+                                  QStringLiteral("@example.org");
+        const QString longName = longWord(QString(), QStringLiteral("Zyxwvutsrqponmlkjihgfedcba"), 80);
+        const QList<Contact> contacts{
+            {"Margaret",
+             "Featherstonehaugh-Wolfeschlegelsteinhausenberger",
+             "1600 Pennsylvania Avenue NW",
+             "Washington",
+             "DC",
+             "20500",
+             "margaret@featherstonehaugh.co.uk",
+             {"(202) 555-0199", "202-555-0142", "+852 5555 0100"}},
+            {"Hans",
+             "M\u00fcller",
+             "Leopoldstra\u00dfe 12",
+             "M\u00fcnchen",
+             "BY",
+             "80802",
+             "hans.mueller@beispiel.de",
+             {"+49 89 123456"}},
+            {"Wing",
+             "Chan",
+             "8 Queen's Road Central",
+             "Hong Kong",
+             "",
+             "",
+             "wing.chan@example.hk",
+             {"+852 5555 0188", "(202) 555-0123"}},
+            {"Ann",
+             "Lee",
+             "1 Elm St",
+             "Springfield",
+             "IL",
+             "62701",
+             "ann.lee@example-mail.org",
+             {"202-555-0177", "", "+49 89 654321"}},
+            {"Oddone", longName, "2 Oak Rd", "Portland", "OR", "97201", longEmail, {"(202) 555-0111"}}};
+        std::vector<std::shared_ptr<SubjectData>> list;
+        for (const Contact& c : contacts) {
+            auto s = plainClient();
+            s->FName = c.first;
+            s->LName = c.last;
+            s->Address1 = c.street;
+            s->AddressCity = c.city;
+            s->AddressState = c.state;
+            s->AddressZip = c.zip;
+            s->Email = c.email;
+            s->Phone1 = c.phones.value(0);
+            s->Phone2 = c.phones.value(1);
+            s->Phone3 = c.phones.value(2);
+            list.push_back(s);
+        }
+        ContactListPage::Columns columns;
+        columns.ShowTestDate = true;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("contacts.htm"));
+        QVERIFY(testenv::WriteFile(path,
+                                   ContactListPage::BuildPage(shippedTemplate(ContactListPage::TemplateName),
+                                                              list, columns, kPrinted)
+                                       .toUtf8()));
+        const testenv::PrintedPage printed = testenv::PrintPage(path);
+        QVERIFY2(printed.ok, qPrintable(printed.error));
+        QCOMPARE(printed.sheets.size(), 1);
+        const QSizeF paper = printed.sheets.first();
+        QCOMPARE(paper.toSize(), QSize(612, 792)); // Letter, portrait
+
+        // Whether `phrase` was printed on one line: its words one after the other, a blank apart.
+        const auto onOneLine = [&](const QString& phrase) {
+            const QStringList parts = phrase.split(QLatin1Char(' '));
+            for (const testenv::PrintedPage::Word& first : printed.words) {
+                if (first.text != parts.first())
+                    continue;
+                QRectF last = first.box;
+                qsizetype found = 1;
+                for (; found < parts.size(); ++found) {
+                    const auto next = std::find_if(
+                        printed.words.begin(), printed.words.end(), [&](const testenv::PrintedPage::Word& w) {
+                            return w.sheet == first.sheet && w.text == parts[found] &&
+                                   std::abs(w.box.top() - last.top()) < 1.0 && w.box.left() > last.right() &&
+                                   w.box.left() < last.right() + 8.0;
+                        });
+                    if (next == printed.words.end())
+                        break;
+                    last = next->box;
+                }
+                if (found == parts.size())
+                    return true;
+            }
+            return false;
+        };
+        const QStringList labels{QStringLiteral("Main:"), QStringLiteral("Cell:"), QStringLiteral("Fax:")};
+        for (const Contact& c : contacts) {
+            for (qsizetype i = 0; i < c.phones.size(); ++i) {
+                if (c.phones[i].isEmpty())
+                    continue;
+                const QString line = labels[i] + QLatin1Char(' ') + c.phones[i];
+                QVERIFY2(onOneLine(line), qPrintable(line + QStringLiteral(" is not on one line")));
+            }
+            if (c.email != longEmail)
+                QVERIFY2(onOneLine(c.email), qPrintable(c.email + QStringLiteral(" is not on one line")));
+        }
+        QString joined = printed.text;
+        joined.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& word : {longEmail, longName})
+            QCOMPARE(printedLength(joined, word), word.size());
+
+        for (const testenv::PrintedPage::Word& word : printed.words) {
+            QVERIFY2(word.text != QStringLiteral("-"), "a hyphen on a line of its own");
+            QVERIFY2(QRectF(QPointF(0, 0), paper).contains(word.box),
+                     qPrintable(word.text + QStringLiteral(" lies off the sheet")));
+            // The table's 10pt text is 11.2pt high at its own size (Liberation Sans, Arial's metrics).
+            if (labels.contains(word.text))
+                QVERIFY2(word.box.height() > 10.5,
+                         qPrintable(QStringLiteral("the list is printed %1 of its size")
+                                        .arg(word.box.height() / 11.17, 0, 'f', 2)));
         }
     }
 

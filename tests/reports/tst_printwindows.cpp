@@ -51,7 +51,8 @@ QDateTime day(int month, int d) {
 QStringList namesInOrder(const QString& page, const QStringList& names) {
     QList<std::pair<qsizetype, QString>> found;
     for (const QString& name : names)
-        found.append({page.indexOf(QStringLiteral("<td>") + name + QStringLiteral("</td>")), name});
+        found.append(
+            {page.indexOf(QStringLiteral("<td class='name'>") + name + QStringLiteral("</td>")), name});
     std::sort(found.begin(), found.end());
     QStringList order;
     for (const auto& [at, name] : found) {

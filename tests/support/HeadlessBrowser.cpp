@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <chrono>
 
@@ -112,8 +113,32 @@ PrintedPage PrintPage(const QString& pagePath) {
                    QStringLiteral("-")},
                   deadline, output, printed.error))
         return printed;
-    printed.ok = true;
     printed.text = QString::fromUtf8(output);
+    if (!runToEnd(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                   QStringLiteral("-")},
+                  deadline, output, printed.error))
+        return printed;
+    // <page width=".." height=".."> holds <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
+    QXmlStreamReader xml(output);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto number = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("page")) {
+            printed.sheets.append(QSizeF(number("width"), number("height")));
+        } else if (xml.name() == QLatin1String("word") && !printed.sheets.isEmpty()) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")),
+                             QPointF(number("xMax"), number("yMax")));
+            printed.words.append({int(printed.sheets.size()) - 1, box, xml.readElementText()});
+        }
+    }
+    if (xml.hasError()) {
+        printed.error = QStringLiteral("pdftotext -bbox gave no readable list: ") + xml.errorString();
+        return printed;
+    }
+    printed.ok = true;
     return printed;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +30,21 @@ struct PageProbe {
 PageProbe ProbePage(const QString& pagePath);
 
 // What a real browser prints of a page: headless Chromium prints the page to PDF (its default paper, no
-// header or footer) and `pdftotext` (poppler-utils) reads the text back, in the order it was drawn.
+// header or footer) and `pdftotext` (poppler-utils) reads the text back, in the order it was drawn, and
+// the place of every word.
 // Text that runs off the paper is not on it, so it is not in `text`.
 struct PrintedPage {
     bool ok = false; // the page was printed and read back; otherwise `error` says why
     QString error;
     QString text;
+    // Where each word was printed (`pdftotext -bbox`), in points from the top left of its sheet.
+    struct Word {
+        int sheet = 0; // 0 for the first
+        QRectF box;
+        QString text;
+    };
+    QList<Word> words;
+    QList<QSizeF> sheets; // each sheet's size in points
 };
 
 // Prints the local file `pagePath`. Takes a few seconds; fails (ok false) when Chromium or pdftotext is
