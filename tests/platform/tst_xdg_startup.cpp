@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
+#include "support/Hooks.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -146,8 +147,11 @@ private Q_SLOTS:
         QDir opened(openedFolder());
         for (const QString& name : opened.entryList(QDir::Files))
             QVERIFY(opened.remove(name));
+        testenv::OpenedUrls().clear();
         QVERIFY(url.isLocalFile() ? platform::OpenLocalFile(url.toLocalFile()) : platform::OpenUrl(url));
-        QTRY_COMPARE_WITH_TIMEOUT(opened.entryList(QDir::Files).size(), 1, 30000);
+        // Qt's launcher, which the test's recorder stands in for, would start it without them.
+        QCOMPARE(testenv::OpenedUrls(), QList<QUrl>());
+        QTRY_COMPARE_WITH_TIMEOUT(opened.entryList(QDir::Files).size(), 1, 20000);
         QFile report(opened.filePath(opened.entryList(QDir::Files).constFirst()));
         QVERIFY(report.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = report.readAll().split('\n');
