@@ -5,12 +5,16 @@
 #include "forms/client/RegisterClientWindows.h"
 #include "forms/testentry/RegisterTestWindows.h"
 #include "platform/Clock.h"
+#include "platform/Environment.h"
 #include "platform/WidgetsBackend.h"
 #include "questionnaire/RegisterQuestionnaireWindows.h"
 #include "records/FileTypes.h"
 #include "reports/RegisterReportWindows.h"
 
 int main(int argc, char** argv) {
+    // Before anything reads the environment or starts a thread: a relative XDG folder variable is
+    // invalid and ignored by this program and by Qt (Environment.h).
+    platform::Environment::SetAsideRelativeXdgFolders();
     platform::Clock::ReadZoneRulesOnce();
     FileTypes::_Initialize();
     Velantry app(argc, argv);

@@ -1,13 +1,38 @@
 #include "platform/Desktop.h"
 
+#include "platform/Environment.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <utility>
 
 namespace platform {
 
+namespace {
+// Qt's launcher on Linux runs `xdg-open URL` with this process's environment, which lacks what the
+// start-up set aside; the user's programs get it back here. Without xdg-open, Qt's launcher looks for
+// another program.
+bool openWithUsersEnvironment(const QUrl& url) {
+    if (!url.isValid())
+        return false;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (program.isEmpty())
+        return QDesktopServices::openUrl(url);
+    QProcess process;
+    process.setProgram(program);
+    // As Qt's launcher passes it: the encoded form, so that a space or quote stays within the one argument.
+    process.setArguments({QString::fromLatin1(url.toEncoded())});
+    process.setProcessEnvironment(Environment::UsersEnvironment());
+    return process.startDetached();
+}
+} // namespace
+
 bool OpenUrl(const QUrl& url) {
+    if (Environment::AnySetAside())
+        return openWithUsersEnvironment(url);
     return QDesktopServices::openUrl(url);
 }
 

@@ -9,8 +9,6 @@
 #include <paths.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace platform::Paths {
 
@@ -20,36 +18,10 @@ std::array<QString, kLocations>& overrides() {
     static std::array<QString, kLocations> values;
     return values;
 }
-// The XDG variables that QStandardPaths reads for the folders asked of it here: the data folder, and the
-// configuration folder whose user-dirs.dirs names the Desktop and Documents folders. The XDG Base Directory
-// rules make a value that is not an absolute path invalid, to be ignored; Qt 6.4 reads it relative to the
-// working folder, so a program started from another folder would use another data set. While Qt reads the
-// folders, a relative value is taken away, so that the default under the home folder applies; it is put
-// back afterwards, unchanged for the programs this one starts.
-class RelativeXdgIgnored {
-public:
-    RelativeXdgIgnored() {
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-            QByteArray value = qgetenv(name);
-            if (!value.isEmpty() && !value.startsWith('/')) {
-                qunsetenv(name);
-                removed.emplace_back(name, std::move(value));
-            }
-        }
-    }
-    ~RelativeXdgIgnored() {
-        for (const auto& [name, value] : removed)
-            qputenv(name, value);
-    }
-    RelativeXdgIgnored(const RelativeXdgIgnored&) = delete;
-    RelativeXdgIgnored& operator=(const RelativeXdgIgnored&) = delete;
-
-private:
-    std::vector<std::pair<const char*, QByteArray>> removed;
-};
-
+// A relative XDG_DATA_HOME or XDG_CONFIG_HOME (whose user-dirs.dirs names the Desktop and Documents
+// folders) was taken out of the environment at start (Environment.h), so QStandardPaths gives the
+// folders under the home folder, whatever folder the program was started from.
 QString standard(QStandardPaths::StandardLocation location) {
-    const RelativeXdgIgnored ignored;
     return QDir::cleanPath(QStandardPaths::writableLocation(location));
 }
 // This user's folder inside the temporary folder `base`, made when missing; empty when it cannot be had.

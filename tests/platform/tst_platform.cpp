@@ -201,55 +201,6 @@ private Q_SLOTS:
         ::chmod(native.constData(), 0700);
     }
 
-    // A relative XDG folder variable (anything not beginning with "/") is ignored, as the XDG rules say: the
-    // folders are those under the home folder, whatever folder the program was started from, and nothing
-    // is read from the working folder. The variable itself is left as the user set it.
-    void relativeXdgVariablesAreIgnored_data() {
-        QTest::addColumn<QByteArray>("variable");
-        QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<int>("location");
-        QTest::newRow("data home rel")
-            << QByteArray("XDG_DATA_HOME") << QByteArray("rel") << int(Location::AppData);
-        QTest::newRow("data home :d")
-            << QByteArray("XDG_DATA_HOME") << QByteArray(":d") << int(Location::AppData);
-        QTest::newRow("data home ./x")
-            << QByteArray("XDG_DATA_HOME") << QByteArray("./x") << int(Location::AppData);
-        QTest::newRow("config home rel, Desktop")
-            << QByteArray("XDG_CONFIG_HOME") << QByteArray("rel") << int(Location::Desktop);
-        QTest::newRow("config home rel, Documents")
-            << QByteArray("XDG_CONFIG_HOME") << QByteArray("rel") << int(Location::Documents);
-    }
-    void relativeXdgVariablesAreIgnored() {
-        QFETCH(QByteArray, variable);
-        QFETCH(QByteArray, value);
-        QFETCH(int, location);
-        const auto where = static_cast<Location>(location);
-        const QString home = QDir::homePath();
-        const QString expected = where == Location::AppData   ? home + QStringLiteral("/.local/share")
-                                 : where == Location::Desktop ? home + QStringLiteral("/Desktop")
-                                                              : home + QStringLiteral("/Documents");
-        // Started elsewhere: a folder where the relative value names a folder with its own user-dirs.dirs.
-        QTemporaryDir elsewhere(testenv::HomeFolder() + QStringLiteral("/elsewhere-XXXXXX"));
-        QVERIFY(elsewhere.isValid());
-        const QString dirs = elsewhere.path() + QLatin1Char('/') + QString::fromUtf8(value);
-        QVERIFY(QDir().mkpath(dirs));
-        QFile userDirs(dirs + QStringLiteral("/user-dirs.dirs"));
-        QVERIFY(userDirs.open(QIODevice::WriteOnly));
-        userDirs.write(
-            "XDG_DESKTOP_DIR=\"$HOME/Wrong Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Wrong Documents\"\n");
-        userDirs.close();
-        const QByteArray saved = qgetenv(variable.constData());
-        const QString workingFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(elsewhere.path()));
-        qputenv(variable.constData(), value);
-        const auto restore = qScopeGuard([&] {
-            qputenv(variable.constData(), saved);
-            QDir::setCurrent(workingFolder);
-        });
-        QCOMPARE(platform::Paths::Get(where), expected);
-        QCOMPARE(qgetenv(variable.constData()), value);
-    }
-
     // A relative HOME (without XDG variables) keeps every folder under it, as before.
     void relativeHomeStaysAsItIs() {
         const QByteArray savedHome = qgetenv("HOME");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcessEnvironment>
+
+namespace platform::Environment {
+
+// The XDG Base Directory rules make a folder variable whose value is not an absolute path invalid, to be
+// ignored, so that the default under the home folder applies; Qt 6.4 (QStandardPaths, and through it
+// QSettings, which keeps the file dialog's history) and the libraries below it (fontconfig) read it
+// relative to the working folder instead, so a program started from another folder would use other
+// folders. This takes each of XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME that is set to a relative
+// value (anything not beginning with "/"; an empty value counts as unset, as the rules say, and stays)
+// out of the process environment and keeps it, so that nothing in this process ever reads it.
+//
+// Called once, first thing in main: before the application object or any other thread exists, as
+// changing the environment races with every thread that reads it. Nothing changes it afterwards.
+//
+//     int main(int argc, char** argv) {
+//         platform::Environment::SetAsideRelativeXdgFolders();
+//         Velantry app(argc, argv);
+void SetAsideRelativeXdgFolders();
+
+// Whether the start-up set any variable aside.
+bool AnySetAside();
+
+// The environment as the user gave it, for a program that this one starts (a browser, a mail program):
+// this process's own, with the variables set aside at start back as they were.
+QProcessEnvironment UsersEnvironment();
+
+} // namespace platform::Environment
