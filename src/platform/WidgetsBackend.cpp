@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <cerrno>
@@ -77,54 +79,70 @@ int showMessageBox(const MessageBoxCall& call) {
 }
 
 // The name box of a file dialog holds one line, as the program's own boxes do: text that comes in with
-// line breaks (a paste by keys, by the context menu or by the middle button, a drop) goes in with each break
-// as a space, as a step of its own in the box's Undo history. Qt's own paste would keep the breaks, and
-// rewriting the box afterwards with setText would clear its history.
+// line breaks or control characters (a paste by keys, by the context menu or by the middle button, a drop,
+// a key carrying text, an input method's commit) goes in with each of them as a space, a paste or a drop as
+// a step of its own in the box's Undo history. Qt's own paste would keep the breaks, and rewriting the box
+// afterwards with setText would clear its history.
+//
+// While Qt's completion list shows under the box, the keys go to the list, and its QCompleter hands them to
+// the box by calling its event() directly, past the filter installed on the box: Qt would paste the breaks
+// itself, and Ctrl+Y would do nothing. The same rules therefore also watch the list, installed after the
+// completer's own filter so that they see its keys first; the list is made when the rules are installed,
+// and a completer or list that replaces it is watched from the box's next key or focus on (the list only
+// shows after the box has taken a key or the focus).
 class OneLineNameBox : public QObject {
 public:
     explicit OneLineNameBox(QLineEdit* box) : QObject(box), mBox(box) {
         box->installEventFilter(this);
+        watchCompletionList();
         // Any other way that brings a line break in (a program's insertion, a completion): the breaks are
         // replaced in place through the box's own edits, a step of its history of their own.
-        connect(box, &QLineEdit::textEdited, this, [this] { replaceLineBreaks(); });
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (!mStepping)
+                MakeOneLine();
+        });
+    }
+
+    // Replaces the box's line breaks and control characters with spaces in place, through the box's own
+    // edits (its history keeps them), the caret where it was in the text.
+    void MakeOneLine() {
+        if (mReplacing || !NeedsOneLine(mBox->text()))
+            return;
+        mReplacing = true;
+        const QString text = mBox->text();
+        const int caret = static_cast<int>(OneLine(text.left(mBox->cursorPosition())).size());
+        // From the end, so that the breaks still to be replaced keep their places.
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (!IsNotOfOneLine(text[i]))
+                continue;
+            const qsizetype from = i + 1 - BreakEndingAt(text, i); // CR LF is one break
+            mBox->setSelection(static_cast<int>(from), static_cast<int>(i - from + 1));
+            mBox->insert(QStringLiteral(" "));
+            i = from;
+        }
+        mBox->setCursorPosition(caret);
+        mReplacing = false;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A key that the completion list's completer would hand to the box is taken as the box takes it.
+        // The completer sends the box everything else (an input method's text, the request before a
+        // shortcut) through the box's filter.
         if (watched != mBox)
-            return false;
+            return watched == mList && event->type() == QEvent::KeyPress && mBox->completer() &&
+                   mBox->completer()->popup() == watched && mBox->completer()->widget() == mBox &&
+                   takeKey(static_cast<QKeyEvent*>(event));
         switch (event->type()) {
+        case QEvent::FocusIn:
+            watchCompletionList();
+            return false;
         case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // A key that carries text with a line break or a control character (as a tool that types for
-            // the user may send it) is typed as one line. A key whose text is a control character alone
-            // (Return, Tab, Backspace, Escape, Ctrl+A) is no text the box inserts: those keys are left to it.
-            const QString typed = key->text();
-            if (event->type() == QEvent::KeyPress && !mBox->isReadOnly() && !typed.isEmpty() &&
-                typed.front().isPrint() && NeedsOneLine(typed) &&
-                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-                mBox->insert(OneLine(key->text()));
-                return true;
-            }
-            const bool paste = key->matches(QKeySequence::Paste);
-            const bool undo = !paste && isUndo(key);
-            const bool redo = !paste && !undo && isRedo(key);
-            if (mBox->isReadOnly() || (!paste && !undo && !redo))
-                return false;
-            if (event->type() == QEvent::ShortcutOverride) {
-                // The keys are the box's: no shortcut of the dialog takes them.
-                event->accept();
-                return true;
-            }
-            if (paste)
-                this->paste(QClipboard::Clipboard);
-            else
-                step(undo ? &QLineEdit::undo : &QLineEdit::redo);
-            return true;
-        }
+        case QEvent::KeyPress:
+            watchCompletionList();
+            return takeKey(static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod: {
-            // An input method's text with a line break is committed as one line.
+            // An input method's text with a line break or a control character is committed as one line.
             const auto* input = static_cast<QInputMethodEvent*>(event);
             if (!NeedsOneLine(input->commitString()))
                 return false;
@@ -160,6 +178,48 @@ protected:
     }
 
 private:
+    // Watches the list of the box's completer, made now when it has none yet, unless it is watched.
+    void watchCompletionList() {
+        QCompleter* completer = mBox->completer();
+        QObject* list = completer ? completer->popup() : nullptr;
+        if (list == mList)
+            return;
+        mList = list;
+        if (list)
+            list->installEventFilter(this); // after the completer's own: it runs first
+    }
+
+    // The box's keys: a key that carries text with a line break or a control character, and the paste,
+    // Undo and Redo keys (and the request before them). True when the key was taken here.
+    bool takeKey(QKeyEvent* key) {
+        // A key that carries text with a line break or a control character (as a tool that types for the
+        // user may send it) is typed as one line. A key whose text is only control characters (Return,
+        // Tab, Backspace, Escape, Ctrl+A) is no text the box inserts: those keys are left to it.
+        const QString typed = key->text();
+        const bool someText =
+            std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return !IsNotOfOneLine(c); });
+        if (key->type() == QEvent::KeyPress && !mBox->isReadOnly() && someText && NeedsOneLine(typed) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            mBox->insert(OneLine(typed));
+            return true;
+        }
+        const bool paste = key->matches(QKeySequence::Paste);
+        const bool undo = !paste && isUndo(key);
+        const bool redo = !paste && !undo && isRedo(key);
+        if (mBox->isReadOnly() || (!paste && !undo && !redo))
+            return false;
+        if (key->type() == QEvent::ShortcutOverride) {
+            // The keys are the box's: no shortcut of the dialog takes them.
+            key->accept();
+            return true;
+        }
+        if (paste)
+            this->paste(QClipboard::Clipboard);
+        else
+            step(undo ? &QLineEdit::undo : &QLineEdit::redo);
+        return true;
+    }
+
     static Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) {
         return key->modifiers() &
                (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -239,26 +299,10 @@ private:
         SeparateEditStep(mBox);
     }
 
-    void replaceLineBreaks() {
-        if (mReplacing || mStepping || !NeedsOneLine(mBox->text()))
-            return;
-        mReplacing = true;
-        const QString text = mBox->text();
-        const int caret = static_cast<int>(OneLine(text.left(mBox->cursorPosition())).size());
-        // From the end, so that the breaks still to be replaced keep their places.
-        for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            if (!IsNotOfOneLine(text[i]))
-                continue;
-            const qsizetype from = i + 1 - BreakEndingAt(text, i); // CR LF is one break
-            mBox->setSelection(static_cast<int>(from), static_cast<int>(i - from + 1));
-            mBox->insert(QStringLiteral(" "));
-            i = from;
-        }
-        mBox->setCursorPosition(caret);
-        mReplacing = false;
-    }
-
     QLineEdit* mBox;
+    // The completion list watched. Known as a QObject only: a list being destroyed (one replaced, with its
+    // completer) still sends events, and is no QAbstractItemView by then.
+    QPointer<QObject> mList;
     bool mReplacing = false;
     bool mStepping = false;
     bool mDropping = false;
@@ -302,7 +346,7 @@ public:
                 if (QPushButton* open = acceptButton())
                     open->setEnabled(true);
         });
-        new OneLineNameBox(box);
+        mOneLine = new OneLineNameBox(box);
     }
 
     // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept
@@ -312,10 +356,11 @@ public:
         mKept = keptEndings;
     }
 
-    // Shows `name` in the name box, in the folder shown (or, for a name holding "/", in its own folder),
-    // whole: Qt's selectFile would take a name beginning with ":" for a place in the program's resources
-    // and show "Computer" with the rest of the name.
-    void ShowName(const QString& name) {
+    // Shows `suggested` in the name box, as one line (platform::OneLine), in the folder shown (or, for a
+    // name holding "/", in its own folder), whole: Qt's selectFile would take a name beginning with ":" for
+    // a place in the program's resources and show "Computer" with the rest of the name.
+    void ShowName(const QString& suggested) {
+        const QString name = OneLine(suggested);
         const QString path = PathIn(directory().absolutePath(), name);
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         if (name.contains(QLatin1Char('/')))
@@ -326,6 +371,18 @@ public:
 
     void accept() override {
         QLineEdit* box = nameBox();
+        // No name with a line break or a control character is answered, however the box came to hold it
+        // (a program's setText, a completion, a step of Undo): the box is made one line first, in place as
+        // a step of its history of its own, and the dialog goes on with the name it then shows.
+        if (box && NeedsOneLine(box->text())) {
+            if (mOneLine) {
+                SeparateEditStep(box);
+                mOneLine->MakeOneLine();
+                SeparateEditStep(box);
+            } else {
+                box->setText(OneLine(box->text()));
+            }
+        }
         const QString typed = box ? box->text() : QString();
         // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
         // and keeps ".." ready for the next Return) stay Qt's.
@@ -498,6 +555,7 @@ private:
     }
 
     QStringList mKept;
+    QPointer<OneLineNameBox> mOneLine;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
@@ -104,6 +106,74 @@ class TestSaveDialog : public QObject {
             return entry.isValid() && list->visualRect(entry).isValid();
         });
         return shown ? entry : QModelIndex();
+    }
+
+    // A key as the window system hands it to the program: to Qt's completion list while it shows (a popup
+    // holds the keyboard), otherwise to the dialog's window, whose box with the focus takes it. It carries
+    // the text X11 gives it: a character, or a control character for Ctrl and a letter, Return, Tab,
+    // Backspace and Escape.
+    static void Press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+                      QString text = QString()) {
+        if (text.isNull()) {
+            if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+                text = QChar(key - Qt::Key_A + 1);
+            else if (key == Qt::Key_Return)
+                text = QStringLiteral("\r");
+            else if (key == Qt::Key_Tab)
+                text = QStringLiteral("\t");
+            else if (key == Qt::Key_Backspace)
+                text = QStringLiteral("\b");
+            else if (key == Qt::Key_Escape)
+                text = QStringLiteral("\x1b");
+        }
+        QWidget* popup = QApplication::activePopupWidget();
+        QWindow* window = (popup ? popup : dialog)->windowHandle();
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
+    }
+    static void Type(QWidget* dialog, const QString& text) {
+        for (const QChar c : text)
+            Press(dialog,
+                  c.isLetter() ? Qt::Key(Qt::Key_A + c.toUpper().unicode() - u'A') : Qt::Key(c.unicode()), {},
+                  c);
+    }
+    // Opens a data file's save dialog on a folder that holds `file` (nothing when empty), empties its name
+    // box (and its history) and types `typed` into it as a user does, its completion list kept: when `list`
+    // is set, until the list shows under the box, and otherwise until it is clear that it does not.
+    // `replace` first gives the box a completer of its own ("completer", offering "report.moa") or its
+    // completer a list of its own ("list"). Hands the box to `steps` and returns the file answered, in the
+    // folder.
+    static QString TypeBesideCompletionList(const QString& file, const QString& typed, bool list,
+                                            const std::function<void(QFileDialog*, QLineEdit*)>& steps,
+                                            const QString& replace = QString()) {
+        QTemporaryDir folder;
+        if (!file.isEmpty())
+            testenv::WriteFile(folder.filePath(file), "a file");
+        QString result = QStringLiteral("(not answered)");
+        testenv::DriveModal<QFileDialog>(
+            [&] { result = AskToSaveData(folder.path()); },
+            [&](QFileDialog* dialog) {
+                auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(box && box->completer());
+                // Qt's list offers the folder's files once the dialog has read them.
+                if (!file.isEmpty())
+                    QVERIFY(ShownEntry(ListView(dialog), folder.filePath(file)).isValid());
+                if (replace == QLatin1String("completer"))
+                    box->setCompleter(new QCompleter(QStringList{QStringLiteral("report.moa")}, box));
+                else if (replace == QLatin1String("list"))
+                    box->completer()->setPopup(new QListView);
+                box->setFocus();
+                box->setText(QString());
+                Type(dialog, typed);
+                QWidget* popup = box->completer()->popup();
+                if (list)
+                    QTRY_VERIFY(popup->isVisible());
+                else
+                    QVERIFY(!QTest::qWaitFor([&] { return popup->isVisible(); }, 300));
+                QCOMPARE(box->text(), typed);
+                steps(dialog, box);
+            });
+        return result.startsWith(folder.path() + "/") ? result.mid(folder.path().size() + 1) : result;
     }
 
 private Q_SLOTS:
@@ -869,6 +939,229 @@ private Q_SLOTS:
             steps << box->text() << UndoTwiceRedoTwice(box);
         });
         QCOMPARE(steps, (QStringList{shown, "abc", "", "abc", shown}));
+    }
+
+    // Paste, Undo and Redo in the name box behave the same whether Qt's completion list shows under it or
+    // not: a paste (or a key carrying text) is one line, a paste one step of Undo, Ctrl+Z never shows a line
+    // break or a control character, Ctrl+Y and Ctrl+Shift+Z redo, and Return answers the one-line name.
+    // Before, while the list showed, its completer handed the keys to the box past the box's rules: Qt
+    // pasted the break, the rule replaced it as a step of its own, Ctrl+Z showed the break, Ctrl+Y did
+    // nothing, and Return after Ctrl+Z answered a name with the break.
+    void completionListKeepsTheRules_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("replace"); // the box's completer, or its list, replaced first
+        const QString nul = QStringLiteral("two%1lines").arg(QChar(0));
+        for (const bool list : {true, false}) {
+            const char* shows = list ? "with the list" : "without the list";
+            for (const char* way : {"Ctrl+V", "Shift+Insert"}) {
+                QTest::addRow("%s, line break, %s", way, shows) << way << "two\nlines"
+                                                                << "rep" << list << "reptwo lines"
+                                                                << "";
+                QTest::addRow("%s, U+0000, %s", way, shows) << way << nul << "rep" << list << "reptwo lines"
+                                                            << "";
+                QTest::addRow("%s, tab, %s", way, shows) << way << "two\tlines"
+                                                         << "rep" << list << "reptwo lines"
+                                                         << "";
+            }
+            // Qt inserted no text that begins with a control character, and the rule took none.
+            QTest::addRow("key carrying text, %s", shows) << "key"
+                                                          << "\x01two\nlines"
+                                                          << "rep" << list << "rep two lines"
+                                                          << "";
+        }
+        QTest::newRow("Ctrl+V after ~, with the list") << "Ctrl+V"
+                                                       << "two\nlines"
+                                                       << "~" << true << "~two lines"
+                                                       << "";
+        for (const char* replaced : {"completer", "list"})
+            QTest::addRow("Ctrl+V, line break, with the list of a new %s", replaced)
+                << "Ctrl+V"
+                << "two\nlines"
+                << "rep" << true << "reptwo lines" << replaced;
+    }
+    void completionListKeepsTheRules() {
+        QFETCH(QString, way);
+        QFETCH(QString, entered);
+        QFETCH(QString, typed);
+        QFETCH(bool, list);
+        QFETCH(QString, shown);
+        QFETCH(QString, replace);
+        QStringList steps;
+        const QString answer = TypeBesideCompletionList(
+            list && typed == QLatin1String("rep") ? QStringLiteral("report.moa") : QString(), typed, list,
+            [&](QFileDialog* dialog, QLineEdit* box) {
+                QGuiApplication::clipboard()->setText(entered);
+                if (way == QLatin1String("Ctrl+V"))
+                    Press(dialog, Qt::Key_V, Qt::ControlModifier);
+                else if (way == QLatin1String("Shift+Insert"))
+                    Press(dialog, Qt::Key_Insert, Qt::ShiftModifier);
+                else
+                    Press(dialog, Qt::Key_unknown, {}, entered);
+                steps << box->text();
+                const Qt::KeyboardModifiers control = Qt::ControlModifier;
+                const std::pair<Qt::Key, Qt::KeyboardModifiers> undoRedo[] = {
+                    {Qt::Key_Z, control},
+                    {Qt::Key_Z, control},
+                    {Qt::Key_Y, control},
+                    {Qt::Key_Z, control | Qt::ShiftModifier}};
+                for (const auto& [key, modifiers] : undoRedo) {
+                    Press(dialog, key, modifiers);
+                    steps << box->text();
+                }
+                Press(dialog, Qt::Key_Return);
+            },
+            replace);
+        QCOMPARE(answer, shown + ".moa");
+        // A key carrying text joins the typing before it, as Qt joins typing.
+        if (way == QLatin1String("key"))
+            QCOMPARE(steps, (QStringList{shown, "", "", shown, shown}));
+        else
+            QCOMPARE(steps, (QStringList{shown, typed, "", typed, shown}));
+    }
+
+    // A paste over a selection whose text does not begin with the selected text is one step of Undo:
+    // "Noabc" typed as "No" and "abc", "bc" selected, "xy" pasted: "Noaxy"; Ctrl+Z "Noabc", Ctrl+Z "No";
+    // with Qt's completion list under the box and without it.
+    void pasteOverASelection_data() {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("with the list") << true;
+        QTest::newRow("without the list") << false;
+    }
+    void pasteOverASelection() {
+        QFETCH(bool, list);
+        QStringList steps;
+        TypeBesideCompletionList(list ? QStringLiteral("No news.moa") : QString(), QStringLiteral("No"), list,
+                                 [&](QFileDialog* dialog, QLineEdit* box) {
+                                     // The caret moved: "abc" is a step of its own.
+                                     Press(dialog, Qt::Key_Left);
+                                     Press(dialog, Qt::Key_Right);
+                                     Type(dialog, QStringLiteral("abc"));
+                                     Press(dialog, Qt::Key_Left, Qt::ShiftModifier);
+                                     Press(dialog, Qt::Key_Left, Qt::ShiftModifier);
+                                     QCOMPARE(box->selectedText(), QStringLiteral("bc"));
+                                     QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+                                     Press(dialog, Qt::Key_V, Qt::ControlModifier);
+                                     steps << box->text();
+                                     for (int i = 0; i < 2; ++i) {
+                                         Press(dialog, Qt::Key_Z, Qt::ControlModifier);
+                                         steps << box->text();
+                                     }
+                                 });
+        QCOMPARE(steps, (QStringList{"Noaxy", "Noabc", "No"}));
+    }
+
+    // A key whose text is only a control character is no text for the box, with Qt's completion list under
+    // it or without: Backspace deletes, Ctrl+A selects all, Tab moves the focus on, Escape closes the list
+    // or the dialog.
+    void controlKeysStillWork_data() {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("with the list") << true;
+        QTest::newRow("without the list") << false;
+    }
+    void controlKeysStillWork() {
+        QFETCH(bool, list);
+        QStringList steps;
+        const QString answer =
+            TypeBesideCompletionList(list ? QStringLiteral("abc.moa") : QString(), QStringLiteral("abc"),
+                                     list, [&](QFileDialog* dialog, QLineEdit* box) {
+                                         Press(dialog, Qt::Key_Backspace);
+                                         steps << box->text();
+                                         Press(dialog, Qt::Key_A, Qt::ControlModifier);
+                                         steps << box->selectedText();
+                                         Press(dialog, Qt::Key_Tab);
+                                         steps << (box->hasFocus() ? "focus kept" : "focus moved");
+                                         box->setFocus();
+                                         Press(dialog, Qt::Key_Escape);
+                                         if (QApplication::activePopupWidget())
+                                             Press(dialog, Qt::Key_Escape);
+                                         steps << (dialog->isVisible() ? "open" : "closed");
+                                     });
+        QCOMPARE(steps, (QStringList{"ab", "ab", "focus moved", "closed"}));
+        QCOMPARE(answer, QString());
+    }
+
+    // However the name box came to hold a line break or a control character (a program set it; a name
+    // suggested), no dialog answers such a name: at Return the box is made one line and shows it, and the
+    // dialog goes on with that name: the question about replacing a file names it, an open dialog opens it.
+    // Before, the dialogs answered the name with the break.
+    void nameIsOneLineWhenAccepted_data() {
+        QTest::addColumn<QString>("kind");      // "save", "open"
+        QTest::addColumn<QString>("suggested"); // for a save dialog
+        QTest::addColumn<QString>("set");       // set in the box by a program; empty: left as shown
+        QTest::addColumn<QString>("existing");  // a file in the folder shown (a save dialog keeps it: No)
+        QTest::addColumn<QString>("before");    // the box before Return
+        QTest::addColumn<QString>("after");     // the box after Return (with the ending given)
+        QTest::addColumn<QString>("answer");    // the file answered; empty: none
+        QTest::newRow("save, line break set") << "save"
+                                              << "suggested.moa"
+                                              << "a\nb"
+                                              << ""
+                                              << "a\nb"
+                                              << "a b.moa"
+                                              << "a b.moa";
+        QTest::newRow("save, tab set, file exists") << "save"
+                                                    << "suggested.moa"
+                                                    << "a\tb"
+                                                    << "a b.moa"
+                                                    << "a\tb"
+                                                    << "a b.moa"
+                                                    << "";
+        QTest::newRow("save, suggested with breaks") << "save"
+                                                     << "Smith\r\nJohn\x7f.moa"
+                                                     << ""
+                                                     << ""
+                                                     << "Smith John .moa"
+                                                     << "Smith John .moa"
+                                                     << "Smith John .moa";
+        QTest::newRow("open, U+0000 set") << "open"
+                                          << "" << QStringLiteral("x%1y.moa").arg(QChar(0)) << "x y.moa"
+                                          << QStringLiteral("x%1y.moa").arg(QChar(0)) << "x y.moa"
+                                          << "x y.moa";
+    }
+    void nameIsOneLineWhenAccepted() {
+        QFETCH(QString, kind);
+        QFETCH(QString, suggested);
+        QFETCH(QString, set);
+        QFETCH(QString, existing);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, answer);
+        QTemporaryDir folder;
+        if (!existing.isEmpty())
+            QVERIFY(testenv::WriteFile(In(folder, existing), "the user's file"));
+        const QString filter = QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)");
+        QString result = QStringLiteral("(not answered)");
+        QStringList seen;
+        QString message;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = kind == QLatin1String("open")
+                             ? platform::GetOpenFileName(filter, folder.path())
+                             : platform::GetSaveFileName(filter, folder.path(), suggested,
+                                                         QStringLiteral("moa"), {QStringLiteral(".moa")});
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                if (!set.isEmpty())
+                    box->setText(set);
+                seen << box->text();
+                testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); },
+                                                 [&](QMessageBox* shown) {
+                                                     message = shown->text();
+                                                     QTest::keyClick(shown, Qt::Key_Escape); // No, or OK
+                                                 });
+                seen << box->text();
+            });
+        QCOMPARE(seen, (QStringList{before, after}));
+        QCOMPARE(result, answer.isEmpty() ? QString() : In(folder, answer));
+        QCOMPARE(message, kind == QLatin1String("save") && !existing.isEmpty()
+                              ? existing + QStringLiteral(" already exists.\nDo you want to replace it?")
+                              : QString());
     }
 
     // Text with a line break that comes in as typing (a key carrying it, as a tool that types for the user
