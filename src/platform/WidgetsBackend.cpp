@@ -94,6 +94,8 @@ class OneLineNameBox : public QObject {
 public:
     explicit OneLineNameBox(QLineEdit* box) : QObject(box), mBox(box) {
         box->installEventFilter(this);
+        // A paste while an input method composes text must leave the composition alone.
+        WatchComposition(box);
         watchCompletionList();
         // Any other way that brings a line break in (a program's insertion, a completion): the breaks are
         // replaced in place through the box's own edits, a step of its history of their own.
@@ -103,6 +105,7 @@ public:
         });
     }
 
+private:
     // Replaces the box's line breaks and control characters with spaces in place, through the box's own
     // edits (its history keeps them), the caret where it was in the text.
     void MakeOneLine() {
@@ -346,7 +349,7 @@ public:
                 if (QPushButton* open = acceptButton())
                     open->setEnabled(true);
         });
-        mOneLine = new OneLineNameBox(box);
+        new OneLineNameBox(box);
     }
 
     // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept
@@ -372,17 +375,11 @@ public:
     void accept() override {
         QLineEdit* box = nameBox();
         // No name with a line break or a control character is answered, however the box came to hold it
-        // (a program's setText, a completion, a step of Undo): the box is made one line first, in place as
-        // a step of its history of its own, and the dialog goes on with the name it then shows.
-        if (box && NeedsOneLine(box->text())) {
-            if (mOneLine) {
-                SeparateEditStep(box);
-                mOneLine->MakeOneLine();
-                SeparateEditStep(box);
-            } else {
-                box->setText(OneLine(box->text()));
-            }
-        }
+        // (a file picked in the list, a completion: Qt sets those with setText, past every rule of the
+        // box): the box is made one line first, and the dialog goes on with the name it then shows. Its
+        // text is set anew, which clears its Undo history: no Ctrl+Z can bring the break back.
+        if (box && NeedsOneLine(box->text()))
+            box->setText(OneLine(box->text()));
         const QString typed = box ? box->text() : QString();
         // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
         // and keeps ".." ready for the next Return) stay Qt's.
@@ -555,7 +552,6 @@ private:
     }
 
     QStringList mKept;
-    QPointer<OneLineNameBox> mOneLine;
 };
 
 } // namespace
