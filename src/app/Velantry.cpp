@@ -6,6 +6,7 @@
 #include "records/Module1.h"
 
 #include <QScreen>
+#include <new>
 
 Velantry::Velantry(int& argc, char** argv) : QApplication(argc, argv) {
     // Set before any folder is asked for: the standard locations depend on them.
@@ -67,9 +68,12 @@ void ReportUnhandledException(std::exception_ptr failure) {
     } catch (const velantry::RuntimeError& error) {
         platform::MsgBox(error.message(), platform::IconStop,
                          QStringLiteral("Error! ") + QString::number(error.number()));
-    } catch (const std::exception& error) {
-        platform::MsgBox(QString::fromLocal8Bit(error.what()), platform::IconStop, QStringLiteral("Error!"));
+    } catch (const std::bad_alloc&) {
+        platform::MsgBox(QStringLiteral("There was not enough memory to finish what was asked."),
+                         platform::IconStop, QStringLiteral("Error!"));
     } catch (...) {
+        // Any other exception's text is the library's, not the program's ("std::bad_array_new_length",
+        // "vector::_M_range_check: ..."): the user is not shown it.
         platform::MsgBox(QStringLiteral("An unexpected error occurred."), platform::IconStop,
                          QStringLiteral("Error!"));
     }

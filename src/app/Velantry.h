@@ -33,7 +33,9 @@ namespace app {
 // A refused second instance returns 0 at once, with no window and no access to the data file; a fatal
 // start-up failure (velantry::ExitProgram) returns its code with no window and no save.
 int RunProgram(AppSession& session, const std::function<int()>& eventLoop);
-// Shows a failure that escaped an event handler and lets the program go on; a fatal one
+// Shows a failure that escaped an event handler and lets the program go on: the program's own failure
+// (velantry::RuntimeError) with its message, any other in the program's words, never by a library
+// exception's text or name (std::bad_alloc is told as a lack of memory). A fatal one
 // (velantry::ExitProgram) instead ends the event loop without saving.
 void ReportUnhandledException(std::exception_ptr failure);
 } // namespace app

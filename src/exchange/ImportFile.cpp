@@ -5,6 +5,8 @@
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 
+#include <new>
+
 namespace ImportFile {
 
 namespace {
@@ -21,6 +23,14 @@ Result message(const QString& text, int style, const QString& title) {
 Result fileError() {
     return message(QStringLiteral("File error attempting to load file! The file may have been corrupted. "
                                   "Import aborted."),
+                   platform::IconStop, QStringLiteral("Error!"));
+}
+
+// A file that was not read at all: why, in the program's words, and the system's reason where it gave
+// one. Not the damaged file's message: nothing of the file was seen.
+Result notRead(const QString& why, const QString& furtherInfo) {
+    return message(QStringLiteral("File error attempting to load file! ") + why +
+                       QStringLiteral(" Import aborted.") + furtherInfo,
                    platform::IconStop, QStringLiteral("Error!"));
 }
 
@@ -56,14 +66,21 @@ Result Read(const QString& path, bool haveClients) {
     QByteArray bytes;
     try {
         bytes = FileSystem::ReadWholeFile(path);
+    } catch (const FileSystem::FileNotRead& e) {
+        return notRead(e.message(), e.FurtherInfo());
     } catch (const velantry::RuntimeError&) {
         return fileError();
     }
 
-    FileReader::Content content = FileReader::Read(bytes, FileReader::ImportFormat(path));
-    Result r = stepFor(content, haveClients);
-    r.dateNotice = content.dateNotice;
-    return r;
+    try {
+        FileReader::Content content = FileReader::Read(bytes, FileReader::ImportFormat(path));
+        bytes = QByteArray();
+        Result r = stepFor(content, haveClients);
+        r.dateNotice = content.dateNotice;
+        return r;
+    } catch (const std::bad_alloc&) {
+        return notRead(QStringLiteral("There is not enough memory to import the file."), QString());
+    }
 }
 
 } // namespace ImportFile

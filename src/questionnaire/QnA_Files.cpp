@@ -8,7 +8,6 @@
 #include "storage/FileSystem.h"
 #include "storage/ValueFile.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <new>
 
@@ -70,6 +69,12 @@ Content readFile(const QString& path, bool firstGeneration, const SubjectData& s
     QByteArray bytes;
     try {
         bytes = FileSystem::ReadWholeFile(path);
+    } catch (const FileSystem::FileNotRead& e) {
+        Content content;
+        content.failure = Failure::NotRead;
+        content.why = e.message();
+        content.furtherInfo = e.FurtherInfo();
+        return content;
     } catch (const velantry::RuntimeError&) {
         return damaged();
     } catch (const std::bad_alloc&) {
@@ -106,7 +111,9 @@ Content QA_OpenDAT(const SubjectData& subject) {
         platform::GetOpenFileName(FileTypes::DialogFilter(FileTypes::OrvelQnABoth()->DisplayName));
     if (path.isEmpty())
         return {};
-    QnAFile = QFileInfo(path).fileName();
+    // The name after the last "/" of the dialog's absolute path; not through QFileInfo, which refuses a
+    // path holding U+0000 (that path is refused by the read, nothing is read under it).
+    QnAFile = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (FileTypes::TypeOfFile(path) == FileTypes::OrvelQnA()->DisplayName)
         return QA_OpenDATOld(path, subject);
     return readFile(path, false, subject);
@@ -141,6 +148,14 @@ void Apply(const Content& content, SubjectData& subject) {
             platform::MsgBox(QStringLiteral("File error attempting to load ") + QnAFile +
                                  QStringLiteral(" file! The file may have been corrupted. The program "
                                                 "will attempt to continue, but may have problems."),
+                             platform::IconStop, QStringLiteral("Error!"));
+        return;
+    case Failure::NotRead:
+        // Nothing of the file was seen, so it is not called damaged. Not named by QnAFile either: `why`
+        // names the file where that helps, and a name holding U+0000 is not shown at all.
+        Module1::TMB =
+            platform::MsgBox(QStringLiteral("File error attempting to load the questionnaire file! ") +
+                                 content.why + QStringLiteral(" Load abandoned.") + content.furtherInfo,
                              platform::IconStop, QStringLiteral("Error!"));
         return;
     }

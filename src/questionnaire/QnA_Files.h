@@ -27,9 +27,13 @@ enum class Failure {
     None,
     // The file's version is not the one its generation holds; `version` holds the number read.
     UnknownVersion,
-    // The file could not be opened or read whole: missing values, a count that is no whole number or more
+    // The file's content could not be read whole: missing values, a count that is no whole number or more
     // than the rest of the file holds, a block naming no answer set.
     Damaged,
+    // The file was not read at all: a folder, a named pipe, a device or a socket, a file that could not be
+    // opened or read, a name holding U+0000. `why` says so in the program's words, `furtherInfo` adds
+    // the system's reason where it gave one.
+    NotRead,
 };
 
 // What a questionnaire file holds for a client, read whole before anything is stored.
@@ -37,6 +41,9 @@ struct Content {
     Failure failure = Failure::None;
     // The file's version, once read (0 before).
     double version = 0;
+    // For NotRead: why, and the system's reason after a blank line (or nothing).
+    QString why;
+    QString furtherInfo;
     // By slot of QnA_List: the answers of the file's last block for that slot, or none when no block
     // names it. Empty on a failure.
     std::array<std::optional<std::vector<QString>>, std::tuple_size_v<decltype(SubjectData::QnA_List)>>
@@ -52,14 +59,16 @@ Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& s
 
 // Asks for a questionnaire file, sets QnAFile to its name and reads it for `subject`: a ".moq" file as a
 // first-generation file, any other as a current one. A cancelled dialog reads nothing (no failure, no
-// answers) and leaves QnAFile as it was; a file that cannot be opened or read is a damaged one.
+// answers) and leaves QnAFile as it was. Only a plain file is read (FileSystem::ReadWholeFile); any
+// other name, and a file that cannot be opened or read, is a failure of its own (NotRead).
 Content QA_OpenDAT(const SubjectData& subject);
 // Reads the file at the path as a first-generation file.
 Content QA_OpenDATOld(const QString& path, const SubjectData& subject);
 
 // Applies a read to the client: a whole read stores its answers (the answer sets stay the same objects,
 // each gets the values its blocks hold, and IsSet becomes true for every set that received a value); a
-// failed one shows its message, naming QnAFile, and leaves the answers exactly as they were. The answer
+// failed one shows its message (a damaged file's and one of an unknown version naming QnAFile) and leaves
+// the answers exactly as they were. The answer
 // to the message goes to Module1::TMB; the program goes on either way.
 void Apply(const Content& content, SubjectData& subject);
 

@@ -3,6 +3,7 @@
 #include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/PlainFile.h"
 #include "platform/WholeFile.h"
 #include "records/Module1.h"
 #include "records/vbSupportLib.h"
@@ -183,14 +184,61 @@ void TakeDataFile(FileReader::Content&& content, const QString& fileName, int ex
     Module1::Subjects = std::move(content.clients);
 }
 
+QString FileNotRead::FurtherInfo() const {
+    return furtherInfo(mReason);
+}
+
 QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw velantry::RuntimeError(file.errorString(), static_cast<int>(file.error()));
-    return bytes;
+    using platform::PlainFile::Kind;
+    using platform::PlainFile::Outcome;
+    if (path.isEmpty())
+        throw FileNotRead(QStringLiteral("No file was named."));
+    // Never cut at the U+0000: what is left would be the name of another file.
+    if (platform::HoldsNul(path))
+        throw FileNotRead(QStringLiteral("The file name holds a null character (U+0000), which no file name "
+                                         "can hold. No file was read."));
+    const QString absolute = platform::AbsolutePath(path);
+    const QString named = QStringLiteral("'") + QDir::toNativeSeparators(absolute) + QStringLiteral("'");
+    platform::PlainFile::Result read;
+    try {
+        read = platform::PlainFile::Read(absolute);
+    } catch (const std::bad_alloc&) {
+        throw FileNotRead(named + QStringLiteral(" is too large to be read into the memory available."));
+    }
+    switch (read.outcome) {
+    case Outcome::Read:
+        return std::move(read.bytes);
+    case Outcome::NotPlain: {
+        QString what;
+        switch (read.kind) {
+        case Kind::Folder:
+            what = QStringLiteral("a folder");
+            break;
+        case Kind::NamedPipe:
+            what = QStringLiteral("a named pipe");
+            break;
+        case Kind::Device:
+            what = QStringLiteral("a device");
+            break;
+        case Kind::Socket:
+            what = QStringLiteral("a socket");
+            break;
+        case Kind::Plain:
+        case Kind::Other:
+            break;
+        }
+        throw FileNotRead(what.isEmpty() ? named + QStringLiteral(" is not a file that the program can read.")
+                                         : named + QStringLiteral(" is ") + what +
+                                               QStringLiteral(", not a file that the program can read."));
+    }
+    case Outcome::CannotOpen:
+        throw FileNotRead(named + QStringLiteral(" could not be opened."), read.reason, read.number);
+    case Outcome::CannotRead:
+        throw FileNotRead(named + QStringLiteral(" could not be read."), read.reason, read.number);
+    case Outcome::KeptGrowing:
+        throw FileNotRead(named + QStringLiteral(" kept growing while it was being read."));
+    }
+    throw FileNotRead(named + QStringLiteral(" could not be read."));
 }
 
 void LoadDAT() {

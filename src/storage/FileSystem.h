@@ -74,8 +74,27 @@ QByteArray DataSetBytes(bool exchange);
 QByteArray ClientsFileBytes(const std::vector<std::shared_ptr<SubjectData>>& clients);
 QByteArray TestsFileBytes(const std::vector<std::shared_ptr<TestData>>& tests);
 
-// The whole content of the file at the path. Throws velantry::RuntimeError with the system's message when
-// it cannot be opened or read.
+// Why a file was not read. `message()` says it in the program's words and names the file where that
+// helps; for a file the system could not open or read, `reason()` and `number()` are the system's text
+// and error number (errno) for it, otherwise empty and 0.
+class FileNotRead : public velantry::RuntimeError {
+public:
+    explicit FileNotRead(const QString& message, const QString& reason = QString(), int number = 0)
+        : velantry::RuntimeError(message, number), mReason(reason) {}
+    const QString& reason() const { return mReason; }
+    // A blank line and "Further info: " with the system's reason; empty when there is none.
+    QString FurtherInfo() const;
+
+private:
+    QString mReason;
+};
+
+// The whole content of the file at the path, made absolute (platform::AbsolutePath: a name beginning with
+// ":" is a file in the working folder). Only a plain file is read, a symbolic link followed: a folder, a
+// named pipe, a device or a socket is refused at once, never opened to wait on or read without end
+// (platform::PlainFile). Throws FileNotRead when the path is empty or holds U+0000 (the system would read
+// another file), names no plain file, cannot be opened or read (with the system's reason), kept growing
+// while it was read, or does not fit in memory.
 QByteArray ReadWholeFile(const QString& path);
 // Writes the bytes to the path whole or not at all, readable by its owner alone: an existing file stays
 // as it was when anything fails, and one the user may not write is refused. Throws velantry::RuntimeError

@@ -917,15 +917,19 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         app::ReportUnhandledException(
             std::make_exception_ptr(velantry::OutOfBoundsError("Index out of range")));
+        // A library's exception is told in the program's words, never by its own text or name.
         app::ReportUnhandledException(std::make_exception_ptr(std::runtime_error("bad thing")));
-        QCOMPARE(boxes.texts(), (QStringList{"Index out of range", "bad thing"}));
+        app::ReportUnhandledException(std::make_exception_ptr(std::bad_alloc()));
+        QCOMPARE(boxes.texts(), (QStringList{"Index out of range", "An unexpected error occurred.",
+                                             "There was not enough memory to finish what was asked."}));
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("Error! 9"));
         QCOMPARE(boxes.calls()[1].title, QStringLiteral("Error!"));
+        QCOMPARE(boxes.calls()[2].title, QStringLiteral("Error!"));
         QCOMPARE(boxes.calls()[0].style, 16);
         QVERIFY(Module1::Save_On_Exit);
         app::ReportUnhandledException(std::make_exception_ptr(velantry::ExitProgram(3)));
         QVERIFY(!Module1::Save_On_Exit);
-        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(boxes.calls().size(), 3);
     }
 
     // The Edit menu acts on the focused text field.

@@ -3,11 +3,16 @@
 #include "storage/FileSystem.h"
 #include "storage/FileSystemOld.h"
 #include "storage/RecordLayouts.h"
+#include "storage/SpecialFiles.h"
 #include "storage/StorageFixtures.h"
 #include "support/Files.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 using namespace fixtures;
 
@@ -19,6 +24,15 @@ const QString TestsOnly =
     QStringLiteral("48 Error Selected file contains only test data, no client data. You have no clients in "
                    "your current data to "
                    "import this to. You must add at least one client in order to import this test data.");
+// The import's message for a file it did not read: `why`, then the system's reason if any.
+QString notRead(const QString& why) {
+    const qsizetype further = why.indexOf(QStringLiteral("\n\n"));
+    return QStringLiteral("16 Error! File error attempting to load file! ") + why.left(further) +
+           QStringLiteral(" Import aborted.") + (further < 0 ? QString() : why.mid(further));
+}
+QString systemReason(int number) {
+    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(number));
+}
 QString versionRefused(const QString& version) {
     return QStringLiteral("16 Error! File version of ") + version +
            QStringLiteral(" does not match any known versions! Import aborted.");
@@ -155,6 +169,7 @@ class TestImportFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir mDir;
+    std::unique_ptr<SpecialFiles> mFiles;
 
     ImportFile::Result read(const QString& name, const QByteArray& bytes, bool haveClients) {
         const QString path = mDir.path() + QLatin1Char('/') + name;
@@ -267,8 +282,54 @@ private Q_SLOTS:
         QCOMPARE(t.Debris, 1);
     }
 
-    void unreadableFile() {
-        QCOMPARE(summary(ImportFile::Read(mDir.path() + QStringLiteral("/missing.moa"), true)), FileError);
+    // A name that is no plain file is refused at once, before anything of it is read, in the program's
+    // words; a file that cannot be opened gives the system's reason. Neither is called damaged. The
+    // plain file "plain.moa" is a clients file: a name holding U+0000 must not import it.
+    void namesThatAreNotRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        if (!mFiles)
+            mFiles = std::make_unique<SpecialFiles>(
+                mDir.path(), written([](const QString& p) { FileSystem::ExportSubjectDAT(p); }));
+        const SpecialFiles& f = *mFiles;
+        const auto refused = [](const QString& path, const char* what) {
+            return "'" + path + "' is " + QLatin1String(what) + ", not a file that the program can read.";
+        };
+        QTest::newRow("named pipe without a writer") << f.pipe << refused(f.pipe, "a named pipe");
+        QTest::newRow("folder") << f.subfolder << refused(f.subfolder, "a folder");
+        QTest::newRow("character device") << QStringLiteral("/dev/null") << refused("/dev/null", "a device");
+        if (!f.socket.isEmpty())
+            QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
+        QTest::newRow("missing file")
+            << f.missing << "'" + f.missing + "' could not be opened." + systemReason(ENOENT);
+        QTest::newRow("name below a plain file")
+            << f.belowAFile << "'" + f.belowAFile + "' could not be opened." + systemReason(ENOTDIR);
+        QTest::newRow("name holding U+0000")
+            << f.withNul
+            << QStringLiteral("The file name holds a null character (U+0000), "
+                              "which no file name can hold. No file was read.");
+    }
+    void namesThatAreNotRead() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        QVERIFY(ImportFile::Read(mFiles->plain, true).step == ImportFile::Step::Clients);
+        const PipeWatch watch(mFiles->pipe);
+        QCOMPARE(summary(ImportFile::Read(path, true)), notRead(why));
+        QVERIFY2(!watch.opened(), "the named pipe was opened");
+    }
+
+    // A file its user may not read: the system's reason, not damage. Root reads it all the same, so as
+    // root the import runs as another user.
+    void fileTheUserMayNotRead() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/locked.moa");
+        QVERIFY(testenv::WriteFile(path, written([](const QString& p) { FileSystem::ExportSubjectDAT(p); })));
+        QVERIFY(QFile::setPermissions(path, {}));
+        const auto seen = testenv::RunAsUser(
+            dir.path(), [&] { return QStringList{summary(ImportFile::Read(path, true))}; });
+        QVERIFY(seen);
+        QCOMPARE(*seen, QStringList{notRead("'" + path + "' could not be opened." + systemReason(EACCES))});
     }
 };
 

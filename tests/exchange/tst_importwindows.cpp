@@ -12,6 +12,7 @@
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "storage/RecordLayouts.h"
+#include "storage/SpecialFiles.h"
 #include "support/Builders.h"
 #include "support/Files.h"
 #include "support/Hooks.h"
@@ -415,6 +416,44 @@ private Q_SLOTS:
         QCOMPARE(saved.clients.size(), std::size_t(3));
         QCOMPARE(saved.clients[1]->NumTests(), 2);
         QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // File > Import... of a name that is no plain file (a named pipe no program writes, a device, a socket; a
+    // folder is a cancelled dialog already): refused at once with the program's words, the data set and its
+    // file untouched, and the program goes on: the next import works.
+    void importOfNamesThatAreNotFiles() {
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = {MakeClient("Ann", "Lee", {MakeTest(at(9))})};
+        FileSystem::SaveDAT();
+        const QByteArray dataFile = testenv::ReadFile(FileSystem::AppDataFile);
+        frmSubManager* main = frmSubManager::Instance();
+        main->show();
+        const auto before = Module1::Subjects;
+        const fixtures::SpecialFiles files(mDir.path(), QByteArray());
+        testenv::FileDialogScript dialogs;
+        testenv::MessageBoxRecorder boxes;
+        QStringList expected;
+        QList<std::pair<QString, const char*>> names{{files.pipe, "a named pipe"}, {"/dev/null", "a device"}};
+        if (!files.socket.isEmpty())
+            names.append({files.socket, "a socket"});
+        for (const auto& [path, what] : names) {
+            const fixtures::PipeWatch watch(files.pipe);
+            dialogs.answer(path);
+            main->FileImport()->trigger();
+            QVERIFY2(!watch.opened(), qPrintable(path));
+            expected << "File error attempting to load file! '" + path + "' is " + QLatin1String(what) +
+                            ", not a file that the program can read. Import aborted.";
+            QCOMPARE(boxes.texts(), expected);
+            QCOMPARE(boxes.calls().last().title, QStringLiteral("Error!"));
+            QCOMPARE(Module1::Subjects, before);
+            QCOMPARE(testenv::ReadFile(FileSystem::AppDataFile), dataFile);
+        }
+
+        dialogs.answer(clientsFile({MakeClient("Zed", "Ox")}));
+        QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
+                                           [](ImportSubjects* w) { w->Begin()->click(); }));
+        QCOMPARE(main->lstSubjects()->count(), 2);
+        QCOMPARE(boxes.calls().size(), names.size());
     }
 
     // File > Import through the real open dialog, the name typed in the folder shown: ":x.moa" and a name

@@ -1,10 +1,17 @@
 #include "questionnaire/QnA_Files.h"
 #include "records/Module1.h"
+#include "storage/SpecialFiles.h"
 #include "support/Files.h"
 #include "support/Hooks.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 // The questionnaire file reader over bytes worked out by hand (shift 5: each value reversed, every code
 // raised by 5, then the terminator C2 96, or the byte 96 in first-generation files).
@@ -63,6 +70,16 @@ QString questionnaireFile(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
+// The load's message for a file it did not read: `why`, then the system's reason if any.
+QString notRead(const QString& why) {
+    const qsizetype further = why.indexOf(QStringLiteral("\n\n"));
+    return QStringLiteral("File error attempting to load the questionnaire file! ") + why.left(further) +
+           QStringLiteral(" Load abandoned.") + (further < 0 ? QString() : why.mid(further));
+}
+QString systemReason(int number) {
+    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(number));
+}
+
 const QString kLoadError =
     QStringLiteral(" file! The file may have been corrupted. The program will attempt to "
                    "continue, but may have problems.");
@@ -73,6 +90,7 @@ class TestQnAFiles : public QObject {
     Q_OBJECT
 
     std::shared_ptr<QnA_Data> mAnswers; // the client's answer set before the load
+    std::unique_ptr<fixtures::SpecialFiles> mFiles;
 
     // A client whose answers were entered before: every test checks that a failed load keeps them.
     void newClient() {
@@ -200,18 +218,73 @@ private Q_SLOTS:
         QTest::newRow("count that is no number") << "nan.mqa" << QByteArray("7" + T + "f" + T) + block;
         QTest::newRow("block index that is no number")
             << "idx.mqa" << QByteArray("7" + T + "6" + T + "f" + T) + block.mid(3);
-        QTest::newRow("missing file") << "missing.mqa" << QByteArray();
     }
     void damagedFilesChangeNothing() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QString path = questionnaireFile(name, bytes);
-        if (name == QStringLiteral("missing.mqa"))
-            QFile::remove(path);
         QCOMPARE(load(path), QStringList{"File error attempting to load " + name + kLoadError});
         QCOMPARE(Module1::tmpSubject->QnA_List[0], mAnswers);
         QCOMPARE(answersOf(*mAnswers), kept());
         QVERIFY(mAnswers->IsSet);
+    }
+
+    // A name that is no plain file is refused at once in the program's words, one that cannot be opened
+    // with the system's reason; neither is called damaged, and every stored answer stays. The plain file
+    // "plain.moa" is a whole questionnaire file: a name holding U+0000 must not load it. (A folder never
+    // gets this far: the open dialog takes it for a cancelled one.)
+    void namesThatAreNotRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        if (!mFiles) {
+            QVERIFY(QDir().mkpath(testenv::HomeFolder() + QStringLiteral("/special")));
+            mFiles = std::make_unique<fixtures::SpecialFiles>(
+                testenv::HomeFolder() + QStringLiteral("/special"), currentFile());
+        }
+        const fixtures::SpecialFiles& f = *mFiles;
+        const auto refused = [](const QString& path, const char* what) {
+            return "'" + path + "' is " + QLatin1String(what) + ", not a file that the program can read.";
+        };
+        QTest::newRow("named pipe without a writer") << f.pipe << refused(f.pipe, "a named pipe");
+        QTest::newRow("character device") << QStringLiteral("/dev/null") << refused("/dev/null", "a device");
+        if (!f.socket.isEmpty())
+            QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
+        QTest::newRow("missing file")
+            << f.missing << "'" + f.missing + "' could not be opened." + systemReason(ENOENT);
+        QTest::newRow("name below a plain file")
+            << f.belowAFile << "'" + f.belowAFile + "' could not be opened." + systemReason(ENOTDIR);
+        QTest::newRow("name holding U+0000")
+            << f.withNul
+            << QStringLiteral("The file name holds a null character (U+0000), "
+                              "which no file name can hold. No file was read.");
+    }
+    void namesThatAreNotRead() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        const fixtures::PipeWatch watch(mFiles->pipe);
+        QCOMPARE(load(path), QStringList{notRead(why)});
+        QVERIFY2(!watch.opened(), "the named pipe was opened");
+        QCOMPARE(Module1::tmpSubject->QnA_List[0], mAnswers);
+        QCOMPARE(answersOf(*mAnswers), kept());
+        QVERIFY(mAnswers->IsSet);
+    }
+
+    // A file its user may not read: the system's reason, not damage. Root reads it all the same, so as
+    // root the load runs as another user.
+    void fileTheUserMayNotRead() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/locked.mqa");
+        QVERIFY(testenv::WriteFile(path, currentFile()));
+        QVERIFY(QFile::setPermissions(path, {}));
+        const auto seen = testenv::RunAsUser(dir.path(), [&] {
+            QStringList out = load(path);
+            out << answersOf(*mAnswers);
+            return out;
+        });
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 QStringList{notRead("'" + path + "' could not be opened." + systemReason(EACCES))} + kept());
     }
 
     void blockCountsWithoutBlocks_data() {
