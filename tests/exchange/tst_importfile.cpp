@@ -11,7 +11,6 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 using namespace fixtures;
@@ -29,9 +28,6 @@ QString notRead(const QString& why) {
     const qsizetype further = why.indexOf(QStringLiteral("\n\n"));
     return QStringLiteral("16 Error! File error attempting to load file! ") + why.left(further) +
            QStringLiteral(" Import aborted.") + (further < 0 ? QString() : why.mid(further));
-}
-QString systemReason(int number) {
-    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(number));
 }
 QString versionRefused(const QString& version) {
     return QStringLiteral("16 Error! File version of ") + version +
@@ -286,28 +282,10 @@ private Q_SLOTS:
     // words; a file that cannot be opened gives the system's reason. Neither is called damaged. The
     // plain file "plain.moa" is a clients file: a name holding U+0000 must not import it.
     void namesThatAreNotRead_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("why");
         if (!mFiles)
             mFiles = std::make_unique<SpecialFiles>(
                 mDir.path(), written([](const QString& p) { FileSystem::ExportSubjectDAT(p); }));
-        const SpecialFiles& f = *mFiles;
-        const auto refused = [](const QString& path, const char* what) {
-            return "'" + path + "' is " + QLatin1String(what) + ", not a file that the program can read.";
-        };
-        QTest::newRow("named pipe without a writer") << f.pipe << refused(f.pipe, "a named pipe");
-        QTest::newRow("folder") << f.subfolder << refused(f.subfolder, "a folder");
-        QTest::newRow("character device") << QStringLiteral("/dev/null") << refused("/dev/null", "a device");
-        if (!f.socket.isEmpty())
-            QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
-        QTest::newRow("missing file")
-            << f.missing << "'" + f.missing + "' could not be opened." + systemReason(ENOENT);
-        QTest::newRow("name below a plain file")
-            << f.belowAFile << "'" + f.belowAFile + "' could not be opened." + systemReason(ENOTDIR);
-        QTest::newRow("name holding U+0000")
-            << f.withNul
-            << QStringLiteral("The file name holds a null character (U+0000), "
-                              "which no file name can hold. No file was read.");
+        AddNotReadRows(*mFiles, true);
     }
     void namesThatAreNotRead() {
         QFETCH(QString, path);
@@ -329,7 +307,7 @@ private Q_SLOTS:
         const auto seen = testenv::RunAsUser(
             dir.path(), [&] { return QStringList{summary(ImportFile::Read(path, true))}; });
         QVERIFY(seen);
-        QCOMPARE(*seen, QStringList{notRead("'" + path + "' could not be opened." + systemReason(EACCES))});
+        QCOMPARE(*seen, QStringList{notRead("'" + path + "' could not be opened." + SystemReason(EACCES))});
     }
 };
 

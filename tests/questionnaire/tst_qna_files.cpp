@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 // The questionnaire file reader over bytes worked out by hand (shift 5: each value reversed, every code
@@ -75,9 +74,6 @@ QString notRead(const QString& why) {
     const qsizetype further = why.indexOf(QStringLiteral("\n\n"));
     return QStringLiteral("File error attempting to load the questionnaire file! ") + why.left(further) +
            QStringLiteral(" Load abandoned.") + (further < 0 ? QString() : why.mid(further));
-}
-QString systemReason(int number) {
-    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(number));
 }
 
 const QString kLoadError =
@@ -234,29 +230,12 @@ private Q_SLOTS:
     // "plain.moa" is a whole questionnaire file: a name holding U+0000 must not load it. (A folder never
     // gets this far: the open dialog takes it for a cancelled one.)
     void namesThatAreNotRead_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("why");
         if (!mFiles) {
             QVERIFY(QDir().mkpath(testenv::HomeFolder() + QStringLiteral("/special")));
             mFiles = std::make_unique<fixtures::SpecialFiles>(
                 testenv::HomeFolder() + QStringLiteral("/special"), currentFile());
         }
-        const fixtures::SpecialFiles& f = *mFiles;
-        const auto refused = [](const QString& path, const char* what) {
-            return "'" + path + "' is " + QLatin1String(what) + ", not a file that the program can read.";
-        };
-        QTest::newRow("named pipe without a writer") << f.pipe << refused(f.pipe, "a named pipe");
-        QTest::newRow("character device") << QStringLiteral("/dev/null") << refused("/dev/null", "a device");
-        if (!f.socket.isEmpty())
-            QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
-        QTest::newRow("missing file")
-            << f.missing << "'" + f.missing + "' could not be opened." + systemReason(ENOENT);
-        QTest::newRow("name below a plain file")
-            << f.belowAFile << "'" + f.belowAFile + "' could not be opened." + systemReason(ENOTDIR);
-        QTest::newRow("name holding U+0000")
-            << f.withNul
-            << QStringLiteral("The file name holds a null character (U+0000), "
-                              "which no file name can hold. No file was read.");
+        fixtures::AddNotReadRows(*mFiles, false);
     }
     void namesThatAreNotRead() {
         QFETCH(QString, path);
@@ -283,8 +262,9 @@ private Q_SLOTS:
             return out;
         });
         QVERIFY(seen);
-        QCOMPARE(*seen,
-                 QStringList{notRead("'" + path + "' could not be opened." + systemReason(EACCES))} + kept());
+        QCOMPARE(*seen, QStringList{notRead("'" + path + "' could not be opened." +
+                                            fixtures::SystemReason(EACCES))} +
+                            kept());
     }
 
     void blockCountsWithoutBlocks_data() {

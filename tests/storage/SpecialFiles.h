@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -108,5 +109,35 @@ private:
     std::atomic<bool> mOpened{false};
     std::thread mThread;
 };
+
+// The system's reason for a failure, as a message adds it.
+inline QString SystemReason(int number) {
+    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(number));
+}
+
+// The rows of a data table with the columns "path" and "why": each name of `f` that is no plain file the
+// program can read (the folder only `withFolder`: an open dialog takes a folder for a cancelled one), and
+// why it is not read, as the user is told. A name holding U+0000, which the system would read as `f.plain`,
+// is among them.
+inline void AddNotReadRows(const SpecialFiles& f, bool withFolder) {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("why");
+    const auto refused = [](const QString& path, const char* what) {
+        return "'" + path + "' is " + QLatin1String(what) + ", not a file that the program can read.";
+    };
+    QTest::newRow("named pipe without a writer") << f.pipe << refused(f.pipe, "a named pipe");
+    if (withFolder)
+        QTest::newRow("folder") << f.subfolder << refused(f.subfolder, "a folder");
+    QTest::newRow("character device") << QStringLiteral("/dev/null") << refused("/dev/null", "a device");
+    if (!f.socket.isEmpty())
+        QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
+    QTest::newRow("missing file") << f.missing
+                                  << "'" + f.missing + "' could not be opened." + SystemReason(ENOENT);
+    QTest::newRow("name below a plain file")
+        << f.belowAFile << "'" + f.belowAFile + "' could not be opened." + SystemReason(ENOTDIR);
+    QTest::newRow("name holding U+0000") << f.withNul
+                                         << QStringLiteral("The file name holds a null character (U+0000), "
+                                                           "which no file name can hold. No file was read.");
+}
 
 } // namespace fixtures

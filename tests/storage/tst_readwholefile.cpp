@@ -6,17 +6,12 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 
 using namespace fixtures;
 
 namespace {
 
 const QByteArray Plain("the bytes of a plain file");
-
-QString systemReason(int number) {
-    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(number));
-}
 
 // What reading the path gives: the bytes read, or why nothing was, as the user is told.
 QString outcome(const QString& path) {
@@ -67,11 +62,11 @@ private Q_SLOTS:
             QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
         QTest::newRow("missing file") << f.missing
                                       << QStringLiteral("'") + f.missing +
-                                             QStringLiteral("' could not be opened.") + systemReason(ENOENT);
+                                             QStringLiteral("' could not be opened.") + SystemReason(ENOENT);
         QTest::newRow("name below a plain file")
             << f.belowAFile
             << QStringLiteral("'") + f.belowAFile + QStringLiteral("' could not be opened.") +
-                   systemReason(ENOTDIR);
+                   SystemReason(ENOTDIR);
         // Up to its U+0000 the name is the plain file's: nothing at all is read.
         QTest::newRow("name holding U+0000")
             << f.withNul
@@ -109,7 +104,7 @@ private Q_SLOTS:
             testenv::RunAsUser(dir.path(), [&] { return QStringList{outcome(path)}; });
         QVERIFY(seen);
         QCOMPARE(*seen, QStringList{QStringLiteral("'") + path + QStringLiteral("' could not be opened.") +
-                                    systemReason(EACCES)});
+                                    SystemReason(EACCES)});
     }
 
     // A relative name lies in the working folder, one beginning with ":" too (Qt alone would look for it
