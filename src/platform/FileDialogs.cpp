@@ -21,8 +21,9 @@ QString run(const FileDialogCall& call) {
     // ":x" for a place in the program's resources, where the system reads a file in the working folder.
     const QString path = AbsolutePath(answer);
     // A folder is no file to read or write, and a caller adding a file ending to it would name a file
-    // beside it that nobody chose: that is a cancelled dialog too.
-    return QFileInfo(path).isDir() ? QString() : path;
+    // beside it that nobody chose: that is a cancelled dialog too. A path holding U+0000 names no folder
+    // (Qt's file classes refuse to look it up); the reader or writer it reaches refuses it and says why.
+    return !HoldsNul(path) && QFileInfo(path).isDir() ? QString() : path;
 }
 } // namespace
 
