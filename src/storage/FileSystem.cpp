@@ -184,12 +184,32 @@ void TakeDataFile(FileReader::Content&& content, const QString& fileName, int ex
     Module1::Subjects = std::move(content.clients);
 }
 
+namespace {
+// What a name that is no plain file names, as the user is told; empty for a kind without a common name.
+QString kindName(platform::PlainFile::Kind kind) {
+    using platform::PlainFile::Kind;
+    switch (kind) {
+    case Kind::Folder:
+        return QStringLiteral("a folder");
+    case Kind::NamedPipe:
+        return QStringLiteral("a named pipe");
+    case Kind::Device:
+        return QStringLiteral("a device");
+    case Kind::Socket:
+        return QStringLiteral("a socket");
+    case Kind::Plain:
+    case Kind::Other:
+        break;
+    }
+    return QString();
+}
+} // namespace
+
 QString FileNotRead::FurtherInfo() const {
     return furtherInfo(mReason);
 }
 
 QByteArray ReadWholeFile(const QString& path) {
-    using platform::PlainFile::Kind;
     using platform::PlainFile::Outcome;
     if (path.isEmpty())
         throw FileNotRead(QStringLiteral("No file was named."));
@@ -209,24 +229,7 @@ QByteArray ReadWholeFile(const QString& path) {
     case Outcome::Read:
         return std::move(read.bytes);
     case Outcome::NotPlain: {
-        QString what;
-        switch (read.kind) {
-        case Kind::Folder:
-            what = QStringLiteral("a folder");
-            break;
-        case Kind::NamedPipe:
-            what = QStringLiteral("a named pipe");
-            break;
-        case Kind::Device:
-            what = QStringLiteral("a device");
-            break;
-        case Kind::Socket:
-            what = QStringLiteral("a socket");
-            break;
-        case Kind::Plain:
-        case Kind::Other:
-            break;
-        }
+        const QString what = kindName(read.kind);
         throw FileNotRead(what.isEmpty() ? named + QStringLiteral(" is not a file that the program can read.")
                                          : named + QStringLiteral(" is ") + what +
                                                QStringLiteral(", not a file that the program can read."));

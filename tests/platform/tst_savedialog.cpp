@@ -1023,14 +1023,17 @@ private Q_SLOTS:
             QCOMPARE(steps, (QStringList{shown, typed, "", typed, shown}));
     }
 
-    // A paste over a selection whose text does not begin with the selected text is one step of Undo:
-    // "Noabc" typed as "No" and "abc", "bc" selected, "xy" pasted: "Noaxy"; Ctrl+Z "Noabc", Ctrl+Z "No";
-    // with Qt's completion list under the box and without it.
-    void pasteOverASelection_data() {
+    // The column "list" of a test run with Qt's completion list under the box and without it.
+    static void withAndWithoutTheList() {
         QTest::addColumn<bool>("list");
         QTest::newRow("with the list") << true;
         QTest::newRow("without the list") << false;
     }
+
+    // A paste over a selection whose text does not begin with the selected text is one step of Undo:
+    // "Noabc" typed as "No" and "abc", "bc" selected, "xy" pasted: "Noaxy"; Ctrl+Z "Noabc", Ctrl+Z "No";
+    // with Qt's completion list under the box and without it.
+    void pasteOverASelection_data() { withAndWithoutTheList(); }
     void pasteOverASelection() {
         QFETCH(bool, list);
         QStringList steps;
@@ -1057,11 +1060,7 @@ private Q_SLOTS:
     // A key whose text is only a control character is no text for the box, with Qt's completion list under
     // it or without: Backspace deletes, Ctrl+A selects all, Tab moves the focus on, Escape closes the list
     // or the dialog.
-    void controlKeysStillWork_data() {
-        QTest::addColumn<bool>("list");
-        QTest::newRow("with the list") << true;
-        QTest::newRow("without the list") << false;
-    }
+    void controlKeysStillWork_data() { withAndWithoutTheList(); }
     void controlKeysStillWork() {
         QFETCH(bool, list);
         QStringList steps;
