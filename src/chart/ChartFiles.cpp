@@ -5,9 +5,9 @@
 #include "pages/ReportText.h"
 #include "platform/FilePath.h"
 #include "platform/OneLine.h"
+#include "platform/PlainFile.h"
 #include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -131,16 +131,16 @@ QString SavedPictureName(const QString& pagePath, const QString& chartTemplate) 
     // unless `pagePath` is a symbolic link to a page elsewhere.
     QString pageFolder = folder;
     QString replaced;
-    // Only a plain file is read: opening a named pipe would wait for a writer. Only its beginning: our
+    // Only a plain file is read, through the reader that refuses anything else before and after its open
+    // (a named pipe put there after a check would make an open wait for a writer). Only its beginning: our
     // pages link their picture near the top, and the file may be anything the user chose.
     const QFileInfo pageFile(page);
-    if (pageFile.isFile()) {
+    if (!platform::HoldsNul(page) && pageFile.isFile()) {
         const QString realPage = pageFile.canonicalFilePath();
         if (!realPage.isEmpty())
             pageFolder = folderOf(realPage);
-        QFile old(page);
-        if (old.open(QIODevice::ReadOnly))
-            replaced = LinkedPicture(QString::fromUtf8(old.read(PageHeadBytes)), chartTemplate);
+        if (const platform::PlainFile::Result head = platform::PlainFile::ReadBeginning(page, PageHeadBytes))
+            replaced = LinkedPicture(QString::fromUtf8(head.bytes), chartTemplate);
     }
 
     // isSymLink() also sees a link whose target is missing, which exists() does not.

@@ -1,11 +1,8 @@
 #include "exchange/ImportFile.h"
 
 #include "platform/MessageBox.h"
-#include "records/Errors.h"
 #include "storage/FileReader.h"
 #include "storage/FileSystem.h"
-
-#include <new>
 
 namespace ImportFile {
 
@@ -46,6 +43,8 @@ Result stepFor(FileReader::Content& content, bool haveClients) {
                                       "clients in your current data to import this to. You must add at least "
                                       "one client in order to import this test data."),
                        platform::IconExclamation, QStringLiteral("Error"));
+    if (content.failure == FileReader::Failure::OutOfMemory)
+        return notRead(QStringLiteral("There is not enough memory to import the file."), QString());
     if (!content.ok())
         return fileError();
 
@@ -63,24 +62,27 @@ Result stepFor(FileReader::Content& content, bool haveClients) {
 } // namespace
 
 Result Read(const QString& path, bool haveClients) {
+    const FileReader::Format format = FileReader::ImportFormat(path);
     QByteArray bytes;
+    FileReader::Head head;
     try {
-        bytes = FileSystem::ReadWholeFile(path);
+        bytes = FileSystem::ReadWholeFile(path, FileSystem::BeginningOf(format, head));
     } catch (const FileSystem::FileNotRead& e) {
+        // A version the import does not take is answered as a read of the whole file would answer it.
+        if (head.verdict == FileReader::Head::Verdict::UnknownVersion) {
+            FileReader::Content content;
+            content.failure = FileReader::Failure::UnknownVersion;
+            content.version = head.version;
+            return stepFor(content, haveClients);
+        }
         return notRead(e.message(), e.FurtherInfo());
-    } catch (const velantry::RuntimeError&) {
-        return fileError();
     }
 
-    try {
-        FileReader::Content content = FileReader::Read(bytes, FileReader::ImportFormat(path));
-        bytes = QByteArray();
-        Result r = stepFor(content, haveClients);
-        r.dateNotice = content.dateNotice;
-        return r;
-    } catch (const std::bad_alloc&) {
-        return notRead(QStringLiteral("There is not enough memory to import the file."), QString());
-    }
+    FileReader::Content content = FileReader::Read(bytes, format);
+    bytes = QByteArray();
+    Result r = stepFor(content, haveClients);
+    r.dateNotice = content.dateNotice;
+    return r;
 }
 
 } // namespace ImportFile

@@ -23,4 +23,8 @@ bool HoldsNul(const QString& path) {
     return path.contains(QChar(u'\0'));
 }
 
+QString HoldsNulMessage() {
+    return QStringLiteral("The file name holds a null character (U+0000), which no file name can hold.");
+}
+
 } // namespace platform

@@ -26,4 +26,7 @@ QString AbsolutePath(const QString& path);
 // no file is written or read under it.
 bool HoldsNul(const QString& path);
 
+// What the user is told of such a path, by the readers and the writers alike.
+QString HoldsNulMessage();
+
 } // namespace platform

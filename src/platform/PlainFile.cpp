@@ -26,11 +26,21 @@ Kind kindOf(mode_t mode) {
     return Kind::Other;
 }
 
-Result failed(Outcome outcome, int number) {
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Result failed(Outcome outcome, int error) {
     Result r;
     r.outcome = outcome;
-    r.number = number;
-    r.reason = QString::fromLocal8Bit(std::strerror(number));
+    r.error = error;
+    r.reason = systemReason(error);
+    return r;
+}
+
+Result outcomeOnly(Outcome outcome) {
+    Result r;
+    r.outcome = outcome;
     return r;
 }
 
@@ -43,7 +53,7 @@ Result notPlain(mode_t mode) {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : mFd(fd) {}
+    Descriptor() = default;
     ~Descriptor() {
         if (mFd >= 0)
             ::close(mFd);
@@ -51,32 +61,30 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return mFd; }
+    void reset(int fd) { mFd = fd; }
 
 private:
-    int mFd;
+    int mFd = -1;
 };
 
-} // namespace
-
-Result Read(const QString& absolutePath) {
-    const QByteArray name = QFile::encodeName(absolutePath);
+// Opens the plain file at `name` for reading into `file`, its size into `size`. The name is checked first:
+// a pipe, a device or a socket is never even opened (opening some devices does something by itself, a
+// socket cannot be opened at all). What was opened is checked again: the name may have been given to a
+// pipe since the check, whose open did not wait thanks to O_NONBLOCK, and whose read must not start.
+// Returns a failure, or a result whose outcome is Read when the file is open.
+Result openPlain(const QByteArray& name, Descriptor& file, qint64& size) {
     struct stat info {};
-    // Checked by name first: a pipe, a device or a socket is never even opened (opening some devices
-    // does something by itself, a socket cannot be opened at all).
     if (::stat(name.constData(), &info) != 0)
         return failed(Outcome::CannotOpen, errno);
     if (!S_ISREG(info.st_mode))
         return notPlain(info.st_mode);
-
     int fd = -1;
     do {
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return failed(Outcome::CannotOpen, errno);
-    const Descriptor file(fd);
-    // What was opened is checked again: the name may have been given to a pipe since the check above,
-    // whose open did not wait thanks to O_NONBLOCK, and whose read must not start.
+    file.reset(fd);
     if (::fstat(fd, &info) != 0)
         return failed(Outcome::CannotRead, errno);
     if (!S_ISREG(info.st_mode))
@@ -86,40 +94,122 @@ Result Read(const QString& absolutePath) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    size = std::max<qint64>(info.st_size, 0);
+    return outcomeOnly(Outcome::Read);
+}
 
-    const qint64 limit = std::max<qint64>(info.st_size, 0) + ReadSlack;
-    // One byte more than the size reported, so that the read that finds the end needs no new buffer.
-    QByteArray bytes(
-        static_cast<qsizetype>(std::min<qint64>(std::max<qint64>(info.st_size, 0) + 1, limit + 1)),
-        Qt::Uninitialized);
-    qint64 used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (used > limit)
-                break;
-            const qint64 grown = std::min<qint64>(limit + 1, std::max<qint64>(used * 2, 64 * 1024));
-            bytes.resize(static_cast<qsizetype>(grown));
-        }
+// Reads from `fd` into `bytes` from `used` on until the end of the file or until `bytes` is full; returns
+// the system's error number of a failed read, or 0.
+int fill(int fd, QByteArray& bytes, qint64& used) {
+    while (used < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + used, static_cast<size_t>(bytes.size() - used));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return failed(Outcome::CannotRead, errno);
+            return errno;
         }
         if (n == 0)
             break;
         used += n;
     }
-    if (used > limit) {
-        Result r;
-        r.outcome = Outcome::KeptGrowing;
-        return r;
+    return 0;
+}
+
+} // namespace
+
+Result Read(const QString& absolutePath, const Rules& rules) {
+    Descriptor file;
+    qint64 size = 0;
+    if (Result opened = openPlain(QFile::encodeName(absolutePath), file, size); !opened)
+        return opened;
+    // Refused on its size alone: nothing of it is read and nothing is allocated for it.
+    if (rules.largest > 0 && size > rules.largest)
+        return outcomeOnly(Outcome::TooLarge);
+    const qint64 limit =
+        rules.largest > 0 ? std::min<qint64>(size + ReadSlack, rules.largest) : size + ReadSlack;
+
+    qint64 used = 0;
+    QByteArray bytes;
+    if (rules.headBytes > 0 && rules.beginsRight) {
+        // One byte more than the head, so that a file that ends with it counts as whole.
+        bytes = QByteArray(rules.headBytes + 1, Qt::Uninitialized);
+        if (const int error = fill(file.get(), bytes, used))
+            return failed(Outcome::CannotRead, error);
+        const bool whole = used <= rules.headBytes;
+        if (!rules.beginsRight(QByteArrayView(bytes.constData(), std::min<qint64>(used, rules.headBytes)),
+                               whole))
+            return outcomeOnly(Outcome::NotOfItsKind);
     }
+    // One byte more than the size reported, so that the read that finds the end needs no new buffer.
+    const qint64 room = std::max<qint64>(std::min<qint64>(size, limit) + 1, used);
+    if (bytes.size() < room)
+        bytes.resize(static_cast<qsizetype>(room));
+    for (;;) {
+        if (const int error = fill(file.get(), bytes, used))
+            return failed(Outcome::CannotRead, error);
+        if (used < bytes.size() || used > limit)
+            break;
+        // Full: the file holds more than it reported (or reports no size at all).
+        bytes.resize(
+            static_cast<qsizetype>(std::min<qint64>(limit + 1, std::max<qint64>(used * 2, 64 * 1024))));
+    }
+    if (used > limit)
+        return outcomeOnly(rules.largest > 0 && used > rules.largest ? Outcome::TooLarge
+                                                                     : Outcome::KeptGrowing);
     bytes.truncate(static_cast<qsizetype>(used));
     Result r;
     r.outcome = Outcome::Read;
     r.bytes = std::move(bytes);
     return r;
+}
+
+Result ReadBeginning(const QString& absolutePath, qsizetype bytes) {
+    Descriptor file;
+    qint64 size = 0;
+    if (Result opened = openPlain(QFile::encodeName(absolutePath), file, size); !opened)
+        return opened;
+    Result r;
+    r.bytes = QByteArray(std::max<qsizetype>(bytes, 0), Qt::Uninitialized);
+    qint64 used = 0;
+    if (const int error = fill(file.get(), r.bytes, used))
+        return failed(Outcome::CannotRead, error);
+    r.bytes.truncate(static_cast<qsizetype>(used));
+    r.outcome = Outcome::Read;
+    return r;
+}
+
+Entry Look(const QString& absolutePath) {
+    Entry entry;
+    const QByteArray name = QFile::encodeName(absolutePath);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0) {
+        entry.presence = Presence::Present;
+        return entry;
+    }
+    const int error = errno;
+    if (error == ENOENT) {
+        // The system says "no such entry" also when a folder on the way is missing: a link to a folder
+        // on a disk that is not mounted. Only a folder that is there makes the name absent.
+        const qsizetype slash = absolutePath.lastIndexOf(QLatin1Char('/'));
+        const QString folder = slash <= 0 ? QStringLiteral("/") : absolutePath.left(slash);
+        struct stat folderInfo {};
+        int folderError = 0;
+        if (::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0)
+            folderError = errno;
+        else if (!S_ISDIR(folderInfo.st_mode))
+            folderError = ENOTDIR;
+        if (folderError == 0) {
+            entry.presence = Presence::Absent;
+            return entry;
+        }
+        entry.error = folderError;
+        entry.reason = systemReason(folderError);
+        entry.unreachedFolder = folder;
+        return entry;
+    }
+    entry.error = error;
+    entry.reason = systemReason(error);
+    return entry;
 }
 
 } // namespace platform::PlainFile

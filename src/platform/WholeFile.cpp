@@ -241,7 +241,7 @@ Result Write(const QString& path, const QByteArray& bytes, Access access) {
     // The system would write the file named by the text before the U+0000, which nobody chose.
     if (HoldsNul(path)) {
         Result refused = failure(EINVAL);
-        refused.message = QStringLiteral("The file name holds a character that no file name can hold.");
+        refused.message = HoldsNulMessage();
         return refused;
     }
     // The file the system reads the path as, absolute before anything else sees it: the check for a file

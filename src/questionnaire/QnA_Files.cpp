@@ -5,6 +5,7 @@
 #include "records/Errors.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
+#include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "storage/ValueFile.h"
 
@@ -64,21 +65,42 @@ Content damaged() {
     return content;
 }
 
-// The file at the path read whole, then read as a questionnaire file.
+Content notRead(const QString& why, const QString& furtherInfo) {
+    Content content;
+    content.failure = Failure::NotRead;
+    content.why = why;
+    content.furtherInfo = furtherInfo;
+    return content;
+}
+
+// The file at the path read whole, then read as a questionnaire file. The file must begin with the
+// version of its generation: anything else is refused after its first bytes, whatever its size.
 Content readFile(const QString& path, bool firstGeneration, const SubjectData& subject) {
+    const double acceptedVersion = firstGeneration ? 1.0 : 2.0;
+    std::optional<double> unknownVersion;
+    FileSystem::Beginning beginning;
+    beginning.headBytes = FileReader::HeadBytes;
+    beginning.fits = [&](QByteArrayView head, bool whole) {
+        if (whole)
+            return true; // a small file: its read tells what is wrong with it
+        const std::optional<double> version = ValueFile::HeadVersion(head, firstGeneration);
+        if (version && *version != acceptedVersion)
+            unknownVersion = version;
+        return version == acceptedVersion;
+    };
+    beginning.what = QStringLiteral("a questionnaire file");
     QByteArray bytes;
     try {
-        bytes = FileSystem::ReadWholeFile(path);
+        bytes = FileSystem::ReadWholeFile(path, beginning);
     } catch (const FileSystem::FileNotRead& e) {
-        Content content;
-        content.failure = Failure::NotRead;
-        content.why = e.message();
-        content.furtherInfo = e.FurtherInfo();
-        return content;
-    } catch (const velantry::RuntimeError&) {
-        return damaged();
-    } catch (const std::bad_alloc&) {
-        return damaged();
+        // A version of no questionnaire file is answered as a read of the whole file would answer it.
+        if (unknownVersion) {
+            Content content;
+            content.failure = Failure::UnknownVersion;
+            content.version = *unknownVersion;
+            return content;
+        }
+        return notRead(e.message(), e.FurtherInfo());
     }
     return Read(bytes, firstGeneration, subject);
 }
@@ -98,7 +120,7 @@ Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& s
     } catch (const velantry::RuntimeError&) {
         return damaged();
     } catch (const std::bad_alloc&) {
-        return damaged();
+        return notRead(QStringLiteral("There is not enough memory to read it."), QString());
     }
     if (!content.ok())
         content.answers = {};

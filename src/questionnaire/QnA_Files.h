@@ -30,9 +30,10 @@ enum class Failure {
     // The file's content could not be read whole: missing values, a count that is no whole number or more
     // than the rest of the file holds, a block naming no answer set.
     Damaged,
-    // The file was not read at all: a folder, a named pipe, a device or a socket, a file that could not be
-    // opened or read, a name holding U+0000. `why` says so in the program's words, `furtherInfo` adds
-    // the system's reason where it gave one.
+    // The file was not read (or not held) at all: a folder, a named pipe, a device or a socket, a file
+    // that could not be opened or read, one too large to be a file of the program or that does not begin
+    // as a questionnaire file does, a name holding U+0000, too little memory. `why` says so in the
+    // program's words, `furtherInfo` adds the system's reason where it gave one.
     NotRead,
 };
 

@@ -126,6 +126,19 @@ QString Content::VersionText() const {
     return ValueFile::TextOf(version);
 }
 
+Head ReadHead(QByteArrayView head, bool whole, Format format) {
+    Head seen;
+    if (whole)
+        return seen;
+    const std::optional<double> version = ValueFile::HeadVersion(head, isFirstGeneration(format));
+    if (!version)
+        seen.verdict = Head::Verdict::NotOfItsKind;
+    else if (!accepted(*version, format))
+        seen.verdict = Head::Verdict::UnknownVersion;
+    seen.version = version.value_or(0);
+    return seen;
+}
+
 Content Read(const QByteArray& bytes, Format format) {
     Content content;
     auto fail = [&](Failure failure, const QString& detail) {
@@ -148,7 +161,7 @@ Content Read(const QByteArray& bytes, Format format) {
     } catch (const velantry::RuntimeError& e) {
         fail(Failure::Damaged, e.message());
     } catch (const std::bad_alloc&) {
-        fail(Failure::Damaged, QStringLiteral("Out of memory."));
+        fail(Failure::OutOfMemory, QStringLiteral("Out of memory."));
     }
     return content;
 }

@@ -29,12 +29,20 @@ QString contactSuffix() {
     return SupportEmail + QStringLiteral(".");
 }
 
+// The folder the data file really is in, as the messages name it: where a link points to, when the data
+// file is one.
+QString dataFileFolder() {
+    const QString real = QFileInfo(AppDataFile).canonicalFilePath(); // empty while there is no such file
+    return QDir::toNativeSeparators(real.isEmpty() ? AppDataFolder
+                                                   : real.left(real.lastIndexOf(QLatin1Char('/'))));
+}
+
 QString saveFailureMessage(const QString& name) {
     return QStringLiteral("File error attempting to save ") + name +
            QStringLiteral(" file! The saved file may now be corrupted. Do you wish to now attempt to save "
                           "another copy of the file to your Desktop? If this save is succesful, you can "
-                          "later replace the damaged original file (located in the program installation "
-                          "folder) with this one. For help with this you can contact ") +
+                          "later replace the damaged original file (located in the folder '") +
+           dataFileFolder() + QStringLiteral("') with this one. For help with this you can contact ") +
            contactSuffix();
 }
 
@@ -55,6 +63,22 @@ QString exportFailureMessage(const QString& name) {
 // A blank line and "Further info: " with the system's reason for a failure; nothing when it gave none.
 QString furtherInfo(const QString& reason) {
     return reason.isEmpty() ? QString() : QStringLiteral("\n\nFurther info: ") + reason;
+}
+
+// The start-up's message for a data file that it did not read, or could not hold in memory: why, in the
+// program's words, and the system's reason where it gave one. Not the damaged file's message: the file
+// was not found damaged, and it is left as it is.
+QString notReadMessage(const QString& fileName, const FileNotRead& why) {
+    return QStringLiteral("File error attempting to load ") + fileName + QStringLiteral(" file! ") +
+           why.message() +
+           QStringLiteral(
+               " The file was left as it is. The program will now exit. If you recieve this message "
+               "again and know of no reason you might be getting it, please contact support at ") +
+           contactSuffix() + why.FurtherInfo();
+}
+
+QString outOfMemory(const QString& fileName) {
+    return QStringLiteral("There is not enough memory to load ") + fileName + QStringLiteral(".");
 }
 
 QString loadFailureMessage(const QString& fileName) {
@@ -148,11 +172,27 @@ QString DataFolderPath() {
 }
 
 void GetAppDataItems() {
+    using platform::PlainFile::Presence;
     const QString folder = DataFolderPath();
     const QString contents = platform::Paths::Get(Location::Contents);
-    if (!folder.isEmpty() && !QFileInfo::exists(folder))
-        platform::Paths::MakePrivateFolder(folder);
-    if (folder.isEmpty() || contents.isEmpty() || !QFileInfo(folder).isDir()) {
+    bool located = !folder.isEmpty() && !contents.isEmpty();
+    if (located) {
+        // Only a folder that is not there is made (the first run). One that is there but cannot be reached
+        // (a link to a disk that is not mounted, a folder that may not be searched) is left as it is: the
+        // load then says why the data file cannot be read.
+        platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
+        if (entry.presence == Presence::Absent ||
+            (entry.presence == Presence::Unreachable && entry.error == ENOENT)) {
+            platform::Paths::MakePrivateFolder(folder);
+            entry = platform::PlainFile::Look(folder);
+        }
+        const QFileInfo info(folder);
+        // Not located: still missing, or a file in the way where the folder should be.
+        located = entry.presence == Presence::Present
+                      ? info.isDir() || !info.exists()
+                      : entry.presence == Presence::Unreachable && entry.error != ENOENT;
+    }
+    if (!located) {
         endProgram(QStringLiteral("File error attempting to locate your system's Application Data folder. "
                                   "The program will now exit. If you recieve this message again and know "
                                   "of no reason you might be getting it, please contact support at ") +
@@ -179,6 +219,8 @@ void TakeDataFile(FileReader::Content&& content, const QString& fileName, int ex
                    exitCode);
     case FileReader::Failure::Damaged:
         endProgram(loadFailureMessage(fileName), exitCode);
+    case FileReader::Failure::OutOfMemory:
+        endProgram(notReadMessage(fileName, FileNotRead(outOfMemory(fileName))), exitCode);
     }
     content.preferences.Apply();
     Module1::Subjects = std::move(content.clients);
@@ -203,31 +245,35 @@ QString kindName(platform::PlainFile::Kind kind) {
     }
     return QString();
 }
+
+// A path as the messages name it.
+QString quoted(const QString& path) {
+    return QStringLiteral("'") + QDir::toNativeSeparators(path) + QStringLiteral("'");
+}
 } // namespace
 
 QString FileNotRead::FurtherInfo() const {
     return furtherInfo(mReason);
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray ReadWholeFile(const QString& path, const Beginning& beginning) {
     using platform::PlainFile::Outcome;
     if (path.isEmpty())
         throw FileNotRead(QStringLiteral("No file was named."));
     // Never cut at the U+0000: what is left would be the name of another file.
     if (platform::HoldsNul(path))
-        throw FileNotRead(QStringLiteral("The file name holds a null character (U+0000), which no file name "
-                                         "can hold. No file was read."));
+        throw FileNotRead(platform::HoldsNulMessage());
     const QString absolute = platform::AbsolutePath(path);
-    const QString named = QStringLiteral("'") + QDir::toNativeSeparators(absolute) + QStringLiteral("'");
+    const QString named = quoted(absolute);
     platform::PlainFile::Result read;
     try {
-        read = platform::PlainFile::Read(absolute);
+        read = platform::PlainFile::Read(absolute, {LargestFile, beginning.headBytes, beginning.fits});
     } catch (const std::bad_alloc&) {
         throw FileNotRead(named + QStringLiteral(" is too large to be read into the memory available."));
     }
     switch (read.outcome) {
     case Outcome::Read:
-        return std::move(read.bytes);
+        break;
     case Outcome::NotPlain: {
         const QString what = kindName(read.kind);
         throw FileNotRead(what.isEmpty() ? named + QStringLiteral(" is not a file that the program can read.")
@@ -235,33 +281,87 @@ QByteArray ReadWholeFile(const QString& path) {
                                                QStringLiteral(", not a file that the program can read."));
     }
     case Outcome::CannotOpen:
-        throw FileNotRead(named + QStringLiteral(" could not be opened."), read.reason, read.number);
+        throw FileNotRead(named + QStringLiteral(" could not be opened."), read.reason, read.error);
     case Outcome::CannotRead:
-        throw FileNotRead(named + QStringLiteral(" could not be read."), read.reason, read.number);
+        throw FileNotRead(named + QStringLiteral(" could not be read."), read.reason, read.error);
     case Outcome::KeptGrowing:
         throw FileNotRead(named + QStringLiteral(" kept growing while it was being read."));
+    case Outcome::TooLarge:
+        throw FileNotRead(named + QStringLiteral(" is too large to be a file of this program."));
+    case Outcome::NotOfItsKind:
+        throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what +
+                          QStringLiteral(": it does not begin as one does."));
     }
-    throw FileNotRead(named + QStringLiteral(" could not be read."));
+    return std::move(read.bytes);
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    return ReadWholeFile(path, Beginning());
+}
+
+Beginning BeginningOf(FileReader::Format format, FileReader::Head& seen) {
+    Beginning beginning;
+    beginning.headBytes = FileReader::HeadBytes;
+    beginning.fits = [format, &seen](QByteArrayView head, bool whole) {
+        seen = FileReader::ReadHead(head, whole, format);
+        return seen.verdict == FileReader::Head::Verdict::Fits;
+    };
+    beginning.what =
+        format == FileReader::Format::ExchangeFile || format == FileReader::Format::OldExchangeFile
+            ? QStringLiteral("an exchange file of the program")
+            : QStringLiteral("a data file of the program");
+    return beginning;
+}
+
+FileNotRead NotReached(const QString& path, const platform::PlainFile::Entry& entry) {
+    const QString why = entry.unreachedFolder.isEmpty()
+                            ? quoted(path) + QStringLiteral(" cannot be reached.")
+                            : QStringLiteral("The folder ") + quoted(entry.unreachedFolder) +
+                                  QStringLiteral(" that holds ") + quoted(path) +
+                                  QStringLiteral(" cannot be reached.");
+    return FileNotRead(why, entry.reason, entry.error);
+}
+
+void EndNotRead(const QString& fileName, const FileNotRead& why, int exitCode) {
+    endProgram(notReadMessage(fileName, why), exitCode);
+}
+
+QByteArray ReadAtStart(const QString& path, FileReader::Format format, const QString& fileName,
+                       int exitCode) {
+    FileReader::Head head;
+    try {
+        return ReadWholeFile(path, BeginningOf(format, head));
+    } catch (const FileNotRead& e) {
+        // A version the load does not take ends it as a read of the whole file would have.
+        if (head.verdict == FileReader::Head::Verdict::UnknownVersion) {
+            FileReader::Content content;
+            content.failure = FileReader::Failure::UnknownVersion;
+            content.version = head.version;
+            TakeDataFile(std::move(content), fileName, exitCode);
+        }
+        EndNotRead(fileName, e, exitCode);
+    }
 }
 
 void LoadDAT() {
-    QByteArray bytes;
-    try {
-        if (AppDataFile.isEmpty())
-            throw velantry::RuntimeError(QStringLiteral("The data file has not been located."));
-        if (!QFileInfo::exists(AppDataFile)) {
-            if (QFileInfo::exists(FileSystemOld::DataFilePath())) {
-                FileSystemOld::LoadDAT();
-                return;
-            }
-            MakeNewDAT();
+    using platform::PlainFile::Presence;
+    if (AppDataFile.isEmpty())
+        EndNotRead(DataFileName, FileNotRead(QStringLiteral("The data file has not been located.")), 1);
+    // Only a data file that is not there, in a data folder that is, means that there is none yet. One that
+    // cannot be reached is never taken for none: a new, empty data set would then be written in its place,
+    // or offered for the Desktop, while the user's data waits on a disk that is not mounted.
+    const platform::PlainFile::Entry entry = platform::PlainFile::Look(AppDataFile);
+    if (entry.presence == Presence::Unreachable)
+        EndNotRead(DataFileName, NotReached(AppDataFile, entry), 1);
+    if (entry.presence == Presence::Absent) {
+        const QString old = FileSystemOld::DataFilePath();
+        if (!old.isEmpty() && platform::PlainFile::Look(old).presence != Presence::Absent) {
+            FileSystemOld::LoadDAT();
+            return;
         }
-        bytes = ReadWholeFile(AppDataFile);
-    } catch (const velantry::RuntimeError&) {
-        endProgram(loadFailureMessage(DataFileName));
-    } catch (const std::bad_alloc&) {
-        endProgram(loadFailureMessage(DataFileName));
+        MakeNewDAT();
     }
+    QByteArray bytes = ReadAtStart(AppDataFile, FileReader::Format::DataFile, DataFileName, 1);
     FileReader::Content content = FileReader::Read(bytes, FileReader::Format::DataFile);
     bytes = QByteArray();
     TakeDataFile(std::move(content), DataFileName, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PlainFile.h"
 #include "records/Errors.h"
 #include "records/SubjectData.h"
 #include "records/TestData.h"
@@ -7,7 +8,9 @@
 #include "storage/ValueFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +38,9 @@ void GetAppDataItems();
 // else, so that the user's own copies stay.
 void RemoveSaveLeftovers(const QString& folder);
 // Loads the data file into Module1 (or the first-generation file, or a new data set written at once).
-// On failure: message, Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched.
+// Only a data file name that is not there, in a data folder that is, counts as no data file yet; one that
+// cannot be reached, or is no plain file, ends the program, as any failure does. On failure: message,
+// Save_On_Exit cleared, velantry::ExitProgram thrown; the file stays untouched and nothing is written.
 void LoadDAT();
 // Puts a data file's content into Module1: the preferences and the clients. First shows the content's
 // date notice, if any (vbSupportLib::ShowDateNotice). When the content is a failure, shows the message
@@ -89,13 +94,43 @@ private:
     QString mReason;
 };
 
+// The largest file that any reader of the program takes, in bytes. The program's own files are far
+// smaller: a data set of 50,000 clients with 20 tests each takes about 130 MB.
+inline constexpr qint64 LargestFile = qint64(1) << 30;
+
+// How the files a reader takes begin: `fits` is shown the first `headBytes` bytes of a file (the whole
+// file when `whole`) and says whether the rest is read. `what` names those files for the user, with its
+// article ("an exchange file").
+struct Beginning {
+    qsizetype headBytes = 0;
+    std::function<bool(QByteArrayView head, bool whole)> fits;
+    QString what;
+};
+
 // The whole content of the file at the path, made absolute (platform::AbsolutePath: a name beginning with
 // ":" is a file in the working folder). Only a plain file is read, a symbolic link followed: a folder, a
 // named pipe, a device or a socket is refused at once, never opened to wait on or read without end
-// (platform::PlainFile). Throws FileNotRead when the path is empty or holds U+0000 (the system would read
-// another file), names no plain file, cannot be opened or read (with the system's reason), kept growing
-// while it was read, or does not fit in memory.
+// (platform::PlainFile). A file larger than LargestFile is refused before anything of it is read, and one
+// whose beginning does not fit `beginning` after its first bytes. Throws FileNotRead when the path is
+// empty or holds U+0000 (the system would read another file), names no plain file, cannot be opened or
+// read (with the system's reason), is too large, does not begin as `beginning` asks, kept growing while it
+// was read, or does not fit in memory.
+QByteArray ReadWholeFile(const QString& path, const Beginning& beginning);
+// The same for a file whose beginning is not looked at.
 QByteArray ReadWholeFile(const QString& path);
+// How the files of `format` begin (FileReader::ReadHead), for ReadWholeFile; what the look at a file's
+// beginning found goes to `seen`, which must outlive the read.
+Beginning BeginningOf(FileReader::Format format, FileReader::Head& seen);
+// The start-up's read of a data file (the data file with exit code 1, "SaveData.dat" with 0): its bytes,
+// checked as ReadWholeFile does with the beginning of `format`. On failure the program ends with
+// `fileName`'s message: the version message for a version the load does not take, otherwise why the
+// file was not read.
+QByteArray ReadAtStart(const QString& path, FileReader::Format format, const QString& fileName, int exitCode);
+// Why the name `path`, of which platform::PlainFile::Look said that it cannot be reached, was not read.
+FileNotRead NotReached(const QString& path, const platform::PlainFile::Entry& entry);
+// Ends the program at start with the message for a data file named `fileName` that was not read.
+[[noreturn]] void EndNotRead(const QString& fileName, const FileNotRead& why, int exitCode);
+
 // Writes the bytes to the path whole or not at all, readable by its owner alone: an existing file stays
 // as it was when anything fails, and one the user may not write is refused. Throws velantry::RuntimeError
 // with the system's message and error number on failure.

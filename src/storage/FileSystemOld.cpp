@@ -3,13 +3,13 @@
 #include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/PlainFile.h"
 #include "records/Module1.h"
 #include "storage/FileSystem.h"
 #include "storage/RecordLayouts.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <new>
 
 namespace FileSystemOld {
@@ -19,13 +19,6 @@ namespace {
 using platform::Paths::Location;
 
 const QString DataFileName = QStringLiteral("SaveData.dat");
-
-// A file that could not be read ends the load as a damaged one does.
-FileReader::Content damaged() {
-    FileReader::Content content;
-    content.failure = FileReader::Failure::Damaged;
-    return content;
-}
 
 bool writeDataFile(const QString& target) {
     try {
@@ -46,18 +39,19 @@ QString DataFilePath() {
 }
 
 void LoadDAT() {
-    QByteArray bytes;
-    try {
-        const QString path = DataFilePath();
-        if (path.isEmpty() || !QFileInfo::exists(path))
-            MakeNewDAT();
-        bytes = FileSystem::ReadWholeFile(path);
-    } catch (const velantry::RuntimeError&) {
-        FileSystem::TakeDataFile(damaged(), DataFileName, 0);
-    } catch (const std::bad_alloc&) {
-        FileSystem::TakeDataFile(damaged(), DataFileName, 0);
-    }
+    using platform::PlainFile::Presence;
+    const QString path = DataFilePath();
+    // Made anew only when it is not there; one that cannot be reached is said to be so.
+    platform::PlainFile::Entry entry;
+    entry.presence = Presence::Absent;
+    if (!path.isEmpty())
+        entry = platform::PlainFile::Look(path);
+    if (entry.presence == Presence::Unreachable)
+        FileSystem::EndNotRead(DataFileName, FileSystem::NotReached(path, entry), 0);
+    if (entry.presence == Presence::Absent)
+        MakeNewDAT();
     // The first-generation load ends the program with exit code 0 after its message.
+    QByteArray bytes = FileSystem::ReadAtStart(path, FileReader::Format::OldDataFile, DataFileName, 0);
     FileReader::Content content = FileReader::Read(bytes, FileReader::Format::OldDataFile);
     bytes = QByteArray();
     FileSystem::TakeDataFile(std::move(content), DataFileName, 0);

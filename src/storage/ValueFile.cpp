@@ -633,4 +633,17 @@ std::optional<QDateTime> OldStringToDate(const QString& text, vbSupportLib::Date
     return std::nullopt;
 }
 
+std::optional<double> HeadVersion(QByteArrayView head, bool firstGeneration) {
+    try {
+        if (firstGeneration) {
+            OldReader reader(head.toByteArray());
+            return ToDouble(reader.Next());
+        }
+        Reader reader = Reader::FromUtf8(head.toByteArray());
+        return ToDouble(reader.Next());
+    } catch (const velantry::EndOfDataError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace ValueFile

@@ -202,6 +202,11 @@ std::optional<QDateTime> OldStringToDate(const QString& text, vbSupportLib::Date
 
 [[noreturn]] void BadCount(const QString& text);
 
+// The version that a value file whose first bytes are `head` begins with (its first value as a number,
+// as ToDouble reads it), read as a current file or, with `firstGeneration`, as a first-generation file;
+// nothing when no value ends within `head`.
+std::optional<double> HeadVersion(QByteArrayView head, bool firstGeneration);
+
 template <typename R> qint64 ReadCount(R& reader, qint64 minValuesEach) {
     const QString text = reader.Next();
     const std::optional<qint64> count = ParseCount(text);

@@ -9,6 +9,7 @@
 #include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <memory>
@@ -166,6 +167,7 @@ class TestImportFile : public QObject {
 
     QTemporaryDir mDir;
     std::unique_ptr<SpecialFiles> mFiles;
+    std::unique_ptr<LargeFiles> mLarge;
 
     ImportFile::Result read(const QString& name, const QByteArray& bytes, bool haveClients) {
         const QString path = mDir.path() + QLatin1Char('/') + name;
@@ -291,9 +293,74 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, why);
         QVERIFY(ImportFile::Read(mFiles->plain, true).step == ImportFile::Step::Clients);
-        const PipeWatch watch(mFiles->pipe);
+        PipeWatch watch(mFiles->pipe);
         QCOMPARE(summary(ImportFile::Read(path, true)), notRead(why));
         QVERIFY2(!watch.opened(), "the named pipe was opened");
+    }
+
+    // A file far larger than any exchange file is refused by its size, whatever it begins with, and one
+    // that does not begin as an exchange file does after its first bytes: neither is read whole, so the
+    // memory stays small. One of a version the import does not take is answered as a small one would be.
+    void makeLargeFiles() {
+        if (mLarge)
+            return;
+        mLarge = std::make_unique<LargeFiles>(
+            mDir.path(), written([](const QString& p) { FileSystem::ExportSubjectDAT(p); }));
+        LargeFiles::make(mDir.filePath(QStringLiteral("large-version-3.moa")), "8\xC2\x96",
+                         LargeFiles::Large);
+        LargeFiles::make(mDir.filePath(QStringLiteral("large-version-3.mol")), "8\x96", LargeFiles::Large);
+    }
+    void largeFiles_data() {
+        makeLargeFiles();
+        AddLargeRows(*mLarge, QStringLiteral("an exchange file of the program"));
+        QTest::newRow("900 MiB of version 3")
+            << mDir.filePath(QStringLiteral("large-version-3.moa")) << QStringLiteral("version 3");
+        QTest::newRow("900 MiB of version 3, first generation")
+            << mDir.filePath(QStringLiteral("large-version-3.mol")) << QStringLiteral("version 3");
+    }
+    void largeFiles() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        const MemoryGrowth memory;
+        const QString seen = summary(ImportFile::Read(path, true));
+        QCOMPARE_LT(memory.peak(), qint64(16) << 20);
+        QCOMPARE(seen,
+                 why.startsWith(QStringLiteral("version ")) ? versionRefused(why.mid(8)) : notRead(why));
+    }
+
+    // A file that does not fit in the memory the system grants, and one whose records do not: the
+    // import says so, in its words. Made to happen in a child whose memory is limited.
+    void fileLargerThanTheMemory() {
+        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
+        makeLargeFiles();
+        // 5,000 clients with notes of 20,000 letters: about 100 MB in the file, twice that as texts in
+        // memory. Made from one client's bytes, so that this process does not hold all their texts before.
+        auto ann = client(QStringLiteral("Ann"), QStringLiteral("Lee"), 1);
+        ann->Notes = QString(20'000, QLatin1Char('n'));
+        const QByteArray one = FileSystem::ClientsFileBytes({ann});
+        const QByteArray head = FileSystem::ClientsFileBytes({});
+        // Version 2, a clients file, 5000 clients: each value reversed, raised by 5 and ended by C2 96.
+        QByteArray bytes = "7\xC2\x96"
+                           "6\xC2\x96"
+                           "555:\xC2\x96";
+        for (int i = 0; i < 5'000; ++i)
+            bytes += one.mid(head.size());
+        const QString records = mDir.filePath(QStringLiteral("many.moa"));
+        QVERIFY(testenv::WriteFile(records, bytes));
+        const qint64 size = bytes.size();
+        bytes.clear();
+        const std::optional<QStringList> seen = testenv::RunInChild([&] {
+            // Room for the file's bytes (100 MB), not for its texts as well (200 MB more).
+            if (!LimitMemoryTo(size + size / 4 + (qint64(16) << 20)))
+                return QStringList{QStringLiteral("no limit")};
+            return QStringList{summary(ImportFile::Read(mLarge->large, true)),
+                               summary(ImportFile::Read(records, true))};
+        });
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 (QStringList{
+                     notRead("'" + mLarge->large + "' is too large to be read into the memory available."),
+                     notRead(QStringLiteral("There is not enough memory to import the file."))}));
     }
 
     // A file its user may not read: the system's reason, not damage. Root reads it all the same, so as

@@ -437,7 +437,7 @@ private Q_SLOTS:
         if (!files.socket.isEmpty())
             names.append({files.socket, "a socket"});
         for (const auto& [path, what] : names) {
-            const fixtures::PipeWatch watch(files.pipe);
+            fixtures::PipeWatch watch(files.pipe);
             dialogs.answer(path);
             main->FileImport()->trigger();
             QVERIFY2(!watch.opened(), qPrintable(path));

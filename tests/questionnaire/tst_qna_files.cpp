@@ -87,6 +87,7 @@ class TestQnAFiles : public QObject {
 
     std::shared_ptr<QnA_Data> mAnswers; // the client's answer set before the load
     std::unique_ptr<fixtures::SpecialFiles> mFiles;
+    std::unique_ptr<fixtures::LargeFiles> mLarge;
 
     // A client whose answers were entered before: every test checks that a failed load keeps them.
     void newClient() {
@@ -240,12 +241,63 @@ private Q_SLOTS:
     void namesThatAreNotRead() {
         QFETCH(QString, path);
         QFETCH(QString, why);
-        const fixtures::PipeWatch watch(mFiles->pipe);
+        fixtures::PipeWatch watch(mFiles->pipe);
         QCOMPARE(load(path), QStringList{notRead(why)});
         QVERIFY2(!watch.opened(), "the named pipe was opened");
         QCOMPARE(Module1::tmpSubject->QnA_List[0], mAnswers);
         QCOMPARE(answersOf(*mAnswers), kept());
         QVERIFY(mAnswers->IsSet);
+    }
+
+    // A file far larger than any questionnaire file is refused by its size, whatever it begins with, and
+    // one that does not begin as a questionnaire file does after its first bytes: neither is read whole, so
+    // the memory stays small, and every stored answer stays. One of another version is answered as a small
+    // one would be.
+    void largeFiles_data() {
+        const QString folder = testenv::HomeFolder() + QStringLiteral("/large");
+        if (!mLarge) {
+            QVERIFY(QDir().mkpath(folder));
+            mLarge = std::make_unique<fixtures::LargeFiles>(folder, currentFile().left(12));
+            fixtures::LargeFiles::make(folder + QStringLiteral("/version-3.mqa"), "8" + T,
+                                       fixtures::LargeFiles::Large);
+            fixtures::LargeFiles::make(folder + QStringLiteral("/version-2.moq"), QByteArray("7") + O,
+                                       fixtures::LargeFiles::Large);
+        }
+        fixtures::AddLargeRows(*mLarge, QStringLiteral("a questionnaire file"));
+        QTest::newRow("900 MiB of version 3")
+            << folder + QStringLiteral("/version-3.mqa")
+            << QStringLiteral(
+                   "version-3.mqa file version of 3 does not match any known versions! Load abandoned.");
+        QTest::newRow("900 MiB of version 2, first generation")
+            << folder + QStringLiteral("/version-2.moq")
+            << QStringLiteral(
+                   "version-2.moq file version of 2 does not match any known versions! Load abandoned.");
+    }
+    void largeFiles() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        const fixtures::MemoryGrowth memory;
+        const QStringList seen = load(path);
+        QCOMPARE_LT(memory.peak(), qint64(16) << 20);
+        QCOMPARE(seen, QStringList{why.contains(QStringLiteral(" version")) ? why : notRead(why)});
+        QCOMPARE(answersOf(*mAnswers), kept());
+    }
+
+    // A whole questionnaire file that does not fit in the memory the system grants says so. Made to
+    // happen in a child whose memory is limited.
+    void fileLargerThanTheMemory() {
+        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
+        const QString path = testenv::HomeFolder() + QStringLiteral("/large/whole.mqa");
+        fixtures::LargeFiles::make(path, currentFile(), fixtures::LargeFiles::Large);
+        const std::optional<QStringList> seen = testenv::RunInChild([&] {
+            if (!fixtures::LimitMemoryTo(qint64(256) << 20))
+                return QStringList{QStringLiteral("no limit")};
+            return load(path) << answersOf(*mAnswers);
+        });
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 QStringList{notRead("'" + path + "' is too large to be read into the memory available.")} +
+                     kept());
     }
 
     // A file its user may not read: the system's reason, not damage. Root reads it all the same, so as

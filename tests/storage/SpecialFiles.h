@@ -12,9 +12,13 @@
 #include <QTest>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,17 +46,7 @@ public:
         if (!QDir().mkdir(subfolder))
             qFatal("cannot make the folder");
 
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray socketName = QFile::encodeName(socket);
-        mSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (mSocket >= 0 && socketName.size() < qsizetype(sizeof address.sun_path)) {
-            std::memcpy(address.sun_path, socketName.constData(), static_cast<size_t>(socketName.size()));
-            if (::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-                socket.clear();
-        } else {
-            socket.clear(); // the folder's path is too long for a socket's name
-        }
+        bindSocket(folder);
     }
     ~SpecialFiles() {
         if (mSocket >= 0)
@@ -64,6 +58,25 @@ public:
     QString plain, pipe, subfolder, socket, belowAFile, missing, withNul;
 
 private:
+    // The socket "socket.moa" in `folder`, bound through the folder's descriptor ("/proc/self/fd/N/..."), so
+    // that a long temporary folder never makes its name too long for a socket's address.
+    void bindSocket(const QString& folder) {
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            qFatal("cannot open the folder for the socket");
+        const QByteArray name = "/proc/self/fd/" + QByteArray::number(dir) + "/socket.moa";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        mSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool bound =
+            mSocket >= 0 && ::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(dir);
+        struct stat info {};
+        if (!bound || ::lstat(QFile::encodeName(socket).constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
+            qFatal("cannot make the socket %s", qPrintable(socket));
+    }
+
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -74,41 +87,166 @@ private:
     int mSocket = -1;
 };
 
-// While it lives, watches a named pipe for a reader: whenever one has it open (or waits in its open for
-// a writer), opens its writing side and closes it again, so that the reader sees the pipe's end and
-// goes on. A test that reads the pipe through code that should refuse it thus never hangs, and learns
-// whether the pipe was opened at all.
+// While it lives, watches a named pipe for any open of it: the system reports every open to inotify
+// (IN_OPEN), a quick non-blocking one too. A reader that waits in its open for a writer has not opened the
+// pipe yet; whenever a reader waits or has the pipe open, the watch opens the writing side and closes it
+// again, so that the reader sees the pipe's end and goes on. A test that reads the pipe through code that
+// should refuse it thus never hangs, and learns whether the pipe was opened at all.
 class PipeWatch {
 public:
     explicit PipeWatch(const QString& pipe) : mName(QFile::encodeName(pipe)) {
+        mInotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (mInotify < 0 || ::inotify_add_watch(mInotify, mName.constData(), IN_OPEN) < 0)
+            qFatal("cannot watch the named pipe");
         mThread = std::thread([this] {
             while (!mDone) {
-                // Succeeds only while a reader has the pipe open.
+                pollfd events{mInotify, POLLIN, 0};
+                ::poll(&events, 1, 5);
+                takeOpens();
+                // Succeeds only while a reader has the pipe open or waits in its open.
                 const int fd = ::open(mName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
                     mOpened = true;
                     ::close(fd);
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
     }
     ~PipeWatch() {
         mDone = true;
         mThread.join();
+        ::close(mInotify);
     }
     PipeWatch(const PipeWatch&) = delete;
     PipeWatch& operator=(const PipeWatch&) = delete;
 
-    // True when something opened the pipe for reading while the watch lived.
-    bool opened() const { return mOpened; }
+    // True when something opened the pipe, or waited to open it for reading, while the watch lived.
+    bool opened() {
+        takeOpens(); // an open just before this call may not have been taken by the watch's thread yet
+        return mOpened;
+    }
 
 private:
+    // Takes the opens the system has reported so far.
+    void takeOpens() {
+        const std::lock_guard<std::mutex> lock(mReading);
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(mInotify, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_OPEN)
+                    mOpened = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
     QByteArray mName;
+    int mInotify = -1;
+    std::mutex mReading;
     std::atomic<bool> mDone{false};
     std::atomic<bool> mOpened{false};
     std::thread mThread;
 };
+
+// Files far larger than any of the program's, made in a folder of the test. They are sparse: they take no
+// room on the disk, and read as zeros after their first bytes.
+class LargeFiles {
+public:
+    static constexpr qint64 Huge = qint64(2) << 30;    // 2 GiB: over the largest file a reader takes
+    static constexpr qint64 Large = qint64(900) << 20; // 900 MiB: under it
+
+    // `beginning` is the beginning of a file that the reader under test takes.
+    LargeFiles(const QString& folder, const QByteArray& beginning) {
+        huge = folder + QStringLiteral("/huge.moa");
+        hugeForeign = folder + QStringLiteral("/huge-video.moa");
+        large = folder + QStringLiteral("/large.moa");
+        largeForeign = folder + QStringLiteral("/large-video.moa");
+        make(huge, beginning, Huge);
+        make(hugeForeign, QByteArray(), Huge);
+        make(large, beginning, Large);
+        make(largeForeign, QByteArray(), Large);
+    }
+
+    QString huge, hugeForeign, large, largeForeign;
+
+    // Makes a sparse file of `size` bytes at `path` that begins with `beginning`.
+    static void make(const QString& path, const QByteArray& beginning, qint64 size) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(beginning) != beginning.size() ||
+            !file.resize(size))
+            qFatal("cannot make the sparse file %s", qPrintable(path));
+    }
+};
+
+// The rows of a data table with the columns "path" and "why": each large file of `f` that a reader refuses
+// without reading it whole, and why, as the user is told. `what` names the files the reader takes, as its
+// message for a file that does not begin as they do names them.
+inline void AddLargeRows(const LargeFiles& f, const QString& what) {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("why");
+    const auto tooLarge = [](const QString& path) {
+        return "'" + path + "' is too large to be a file of this program.";
+    };
+    QTest::newRow("2 GiB, beginning as the reader's files do") << f.huge << tooLarge(f.huge);
+    QTest::newRow("2 GiB of something else") << f.hugeForeign << tooLarge(f.hugeForeign);
+    QTest::newRow("900 MiB of something else")
+        << f.largeForeign << "'" + f.largeForeign + "' is not " + what + ": it does not begin as one does.";
+}
+
+// A size that /proc/self/status gives for this process ("VmSize", "VmHWM"), in bytes; -1 when it gives none.
+inline qint64 StatusSize(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// How much the memory this process holds (its resident set) has grown, at its peak, since the measure
+// began: the system's high-water mark is reset to what the process holds when it begins.
+class MemoryGrowth {
+public:
+    MemoryGrowth() {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1 || !reset.flush())
+            qFatal("cannot reset the memory high-water mark");
+        mStart = StatusSize("VmRSS");
+    }
+    qint64 peak() const { return StatusSize("VmHWM") - mStart; }
+
+private:
+    qint64 mStart = 0;
+};
+
+// Limits the address space of the calling process (a child of the test: testenv::RunInChild) to what it
+// uses now and `more` bytes, so that an allocation of more fails as it would on a machine without the
+// memory. Every allocation but the smallest gets address space of its own from now on. Memory that the
+// process freed before (the parent's, before the child was made) and the room its allocator has reserved
+// are used again without counting against the limit: a test asks for far more than `more` (tens of MB
+// more) where an allocation must fail. False when the limit cannot be set.
+inline bool LimitMemoryTo(qint64 more) {
+    if (::mallopt(M_MMAP_THRESHOLD, 16 * 1024) != 1)
+        return false;
+    const qint64 size = StatusSize("VmSize");
+    const rlimit limit{static_cast<rlim_t>(size + more), static_cast<rlim_t>(size + more)};
+    return size > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// In a test that limits the memory of a child: skips it in a build with AddressSanitizer, whose allocator
+// reserves far more address space than it uses and ends the process when an allocation fails.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELANTRY_SKIP_WITH_ADDRESS_SANITIZER()                                                               \
+    QSKIP("AddressSanitizer ends the process when an allocation fails; a limit on memory shows nothing "     \
+          "here.")
+#else
+#define VELANTRY_SKIP_WITH_ADDRESS_SANITIZER() static_cast<void>(0)
+#endif
 
 // The system's reason for a failure, as a message adds it.
 inline QString SystemReason(int number) {
@@ -129,15 +267,14 @@ inline void AddNotReadRows(const SpecialFiles& f, bool withFolder) {
     if (withFolder)
         QTest::newRow("folder") << f.subfolder << refused(f.subfolder, "a folder");
     QTest::newRow("character device") << QStringLiteral("/dev/null") << refused("/dev/null", "a device");
-    if (!f.socket.isEmpty())
-        QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
+    QTest::newRow("socket") << f.socket << refused(f.socket, "a socket");
     QTest::newRow("missing file") << f.missing
                                   << "'" + f.missing + "' could not be opened." + SystemReason(ENOENT);
     QTest::newRow("name below a plain file")
         << f.belowAFile << "'" + f.belowAFile + "' could not be opened." + SystemReason(ENOTDIR);
     QTest::newRow("name holding U+0000") << f.withNul
                                          << QStringLiteral("The file name holds a null character (U+0000), "
-                                                           "which no file name can hold. No file was read.");
+                                                           "which no file name can hold.");
 }
 
 } // namespace fixtures

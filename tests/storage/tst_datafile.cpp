@@ -1,3 +1,4 @@
+#include "SpecialFiles.h"
 #include "StorageFixtures.h"
 #include "platform/Paths.h"
 #include "records/Errors.h"
@@ -12,15 +13,19 @@
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +38,19 @@ const QString EndOfText = QStringLiteral(
     "report this error.");
 const QString LoadFailure = QStringLiteral("File error attempting to load SaveData.moa file! The file may "
                                            "have been corrupted or locked.");
+
+// The system's reason for a failure, as a message adds it at its end.
+QString reason(int error) {
+    return QStringLiteral("\n\nFurther info: ") + QString::fromLocal8Bit(std::strerror(error));
+}
+// A "why" of the table below without the system's reason, and that reason alone.
+QString notReadWithout(const QString& why) {
+    return why.left(why.indexOf(QStringLiteral("\n\n")));
+}
+QString furtherOf(const QString& why) {
+    const qsizetype at = why.indexOf(QStringLiteral("\n\n"));
+    return at < 0 ? QString() : why.mid(at);
+}
 
 const QFileDevice::Permissions kReadOnly =
     QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -78,6 +96,30 @@ class TestDataFile : public QObject {
         for (const auto& call : boxes.calls())
             report << QString::number(call.style) << call.title << call.text;
         return report;
+    }
+
+    // Every entry below the test's root folder: its path, kind, mode, size, and a link's target; the
+    // content of small files.
+    QStringList tree() const {
+        QStringList entries;
+        QDirIterator all(mRoot->path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            const QString path = all.next();
+            struct stat info {};
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+                entries << path + QStringLiteral(" not seen");
+                continue;
+            }
+            QString entry = QStringLiteral("%1 %2 %3").arg(path).arg(info.st_mode, 0, 8).arg(info.st_size);
+            if (S_ISLNK(info.st_mode))
+                entry += QStringLiteral(" -> ") + QFile::symLinkTarget(path);
+            else if (S_ISREG(info.st_mode) && info.st_size < 1 << 20)
+                entry += QStringLiteral(" ") + QString::fromLatin1(testenv::ReadFile(path).toHex());
+            entries << entry;
+        }
+        entries.sort();
+        return entries;
     }
 
     // Loads the data file; returns the message that ended the program, or an empty text.
@@ -624,6 +666,142 @@ private Q_SLOTS:
         QCOMPARE(Module1::NumSubjects(), 4);
     }
 
+    // A data file that is there but cannot be read is never taken for no data file: no new data set is
+    // made, no save is offered, nothing anywhere is written, and the one message names the data file with
+    // the system's reason or what the name is. The program ends with a status that is not 0.
+    void dataFileOutOfReach_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("why");
+        // "%file" and "%folder" stand for the data file and its folder, which each test makes anew.
+        const QString file = QStringLiteral("%file");
+        QTest::newRow("link to a missing file") << "link"
+                                                << "'" + file + "' could not be opened." + reason(ENOENT);
+        QTest::newRow("data folder links to a missing folder")
+            << "folder link"
+            << "The folder '%folder' that holds '" + file + "' cannot be reached." + reason(ENOENT);
+        QTest::newRow("named pipe") << "pipe"
+                                    << "'" + file +
+                                           "' is a named pipe, not a file that the program can read.";
+        QTest::newRow("folder") << "folder"
+                                << "'" + file + "' is a folder, not a file that the program can read.";
+        QTest::newRow("2 GiB file") << "huge"
+                                    << "'" + file + "' is too large to be a file of this program.";
+        QTest::newRow("something else")
+            << "foreign"
+            << "'" + file + "' is not a data file of the program: it does not begin as one does.";
+        QTest::newRow("data folder that may not be searched")
+            << "closed folder"
+            << "'" + file + "' cannot be reached." + reason(EACCES);
+        QTest::newRow("data file that may not be read")
+            << "closed file"
+            << "'" + file + "' could not be opened." + reason(EACCES);
+    }
+    void dataFileOutOfReach() {
+        QFETCH(QString, setup);
+        QFETCH(QString, why);
+        const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
+        why.replace(QStringLiteral("%file"), dataFile()).replace(QStringLiteral("%folder"), folder);
+        const QByteArray name = QFile::encodeName(dataFile());
+        const bool asUser = setup.startsWith(QStringLiteral("closed"));
+        if (asUser)
+            VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        if (setup == "link") {
+            QVERIFY(QFile::link(mRoot->path() + QStringLiteral("/stick/SaveData.moa"), dataFile()));
+        } else if (setup == "folder link") {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QFile::link(mRoot->path() + QStringLiteral("/stick/MOLA Data Zivezovu"), folder));
+        } else if (setup == "pipe") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (setup == "folder") {
+            QVERIFY(QDir().mkdir(dataFile()));
+        } else if (setup == "huge") {
+            LargeFiles::make(dataFile(), FileSystem::DataSetBytes(false), LargeFiles::Huge);
+        } else if (setup == "foreign") {
+            QVERIFY(testenv::WriteFile(dataFile(), QByteArray(2 << 20, '\0')));
+        } else {
+            QVERIFY(testenv::WriteFile(dataFile(), FileSystem::DataSetBytes(false)));
+            QVERIFY(QFile::setPermissions(setup == "closed folder" ? folder : dataFile(), {}));
+        }
+        const QStringList before = tree();
+        const auto start = [&] {
+            // The whole start: the data folder is located again, then the data file loaded.
+            testenv::MessageBoxRecorder boxes;
+            QString ended = QStringLiteral("went on");
+            try {
+                FileSystem::GetAppDataItems();
+                FileSystem::LoadDAT();
+            } catch (const velantry::ExitProgram& e) {
+                ended = QStringLiteral("ended with %1").arg(e.code());
+            }
+            QStringList seen{ended, QString::number(Module1::Save_On_Exit)};
+            for (const auto& call : boxes.calls())
+                seen << QString::number(call.style) << call.title << call.text;
+            return seen;
+        };
+        const std::optional<QStringList> seen = asUser ? testenv::RunAsUser(mRoot->path(), start) : start();
+        QCOMPARE(tree(), before);
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 (QStringList{"ended with 1", "0", "16", "Error!",
+                              "File error attempting to load SaveData.moa file! " + notReadWithout(why) +
+                                  " The file was left as it is. The program will now exit. If you recieve "
+                                  "this message again and know of no reason you might be getting it, please "
+                                  "contact support at support@velantry.example." +
+                                  furtherOf(why)}));
+    }
+
+    // A data file that does not fit in the memory the system grants ends the start with that reason, not as
+    // a damaged file; it is left as it is. Made to happen in a child whose memory is limited.
+    void dataFileLargerThanTheMemory() {
+        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
+        LargeFiles::make(dataFile(), FileSystem::DataSetBytes(false), LargeFiles::Large);
+        const std::optional<QStringList> seen = testenv::RunInChild([&] {
+            if (!LimitMemoryTo(qint64(256) << 20))
+                return QStringList{QStringLiteral("no limit")};
+            testenv::MessageBoxRecorder boxes;
+            return QStringList{load(boxes)};
+        });
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 QStringList{"File error attempting to load SaveData.moa file! '" + dataFile() +
+                             "' is too large to be read into the memory available. The file was left "
+                             "as it is. The program will now exit. If you recieve this message again "
+                             "and know of no reason you might be getting it, please contact support at "
+                             "support@velantry.example."});
+        QCOMPARE(QFileInfo(dataFile()).size(), LargeFiles::Large);
+    }
+
+    // The question after a failed save says where the data file is: its folder, or the folder of the file a
+    // link in its place points to.
+    void saveFailureNamesWhereTheDataFileIs_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("data file") << false;
+        QTest::newRow("link to a file elsewhere") << true;
+    }
+    void saveFailureNamesWhereTheDataFileIs() {
+        QFETCH(bool, link);
+        const QString elsewhere = mRoot->path() + QStringLiteral("/synced");
+        if (link) {
+            QVERIFY(testenv::WriteFile(elsewhere + QStringLiteral("/SaveData.moa"), QByteArray()));
+            QVERIFY(QFile::link(elsewhere + QStringLiteral("/SaveData.moa"), dataFile()));
+        }
+        Module1::Subjects = {richClient()};
+        testenv::MessageBoxRecorder boxes;
+        boxes.answer(platform::AnswerNo);
+        {
+            const testenv::FullDisk disk(1);
+            QVERIFY(disk.active());
+            QVERIFY(!FileSystem::SaveDAT());
+        }
+        QCOMPARE(boxes.calls().size(), 1);
+        const QString folder = link ? elsewhere : appData() + QStringLiteral("/MOLA Data Zivezovu");
+        QVERIFY2(
+            boxes.calls().first().text.contains("you can later replace the damaged original file (located in "
+                                                "the folder '" +
+                                                folder + "') with this one."),
+            qPrintable(boxes.calls().first().text));
+    }
+
     void locateFailure() {
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
         QDir(folder).removeRecursively();
@@ -917,6 +1095,31 @@ private Q_SLOTS:
     }
 
     // "SaveData.dat" gone by the time the first-generation load looks: a fresh one is written and read.
+    // A first-generation file that is there but cannot be read (a link to a file on a disk that is not
+    // mounted) is not taken for none: the start ends with its message and the first generation's exit code,
+    // and writes nothing.
+    void firstGenerationFileOutOfReach() {
+        QVERIFY(QFile::link(mRoot->path() + QStringLiteral("/stick/SaveData.dat"), oldFile()));
+        const QStringList before = tree();
+        testenv::MessageBoxRecorder boxes;
+        QVERIFY_THROWS_EXCEPTION(velantry::ExitProgram, FileSystem::LoadDAT());
+        try {
+            FileSystem::LoadDAT();
+        } catch (const velantry::ExitProgram& e) {
+            QCOMPARE(e.code(), 0);
+        }
+        QCOMPARE(boxes.calls().size(), 2);
+        QCOMPARE(
+            boxes.calls().first().text,
+            "File error attempting to load SaveData.dat file! '" + oldFile() +
+                "' could not be opened. The file was left as it is. The program will now exit. If you "
+                "recieve this message again and know of no reason you might be getting it, please contact "
+                "support at support@velantry.example." +
+                reason(ENOENT));
+        QVERIFY(!Module1::Save_On_Exit);
+        QCOMPARE(tree(), before);
+    }
+
     void firstGenerationFileGone() {
         testenv::MessageBoxRecorder boxes;
         FileSystemOld::LoadDAT();

@@ -1,9 +1,11 @@
 #include "storage/FileSystem.h"
 #include "storage/SpecialFiles.h"
+#include "support/Files.h"
 #include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 
@@ -36,6 +38,7 @@ class TestReadWholeFile : public QObject {
 
     QTemporaryDir mDir;
     std::unique_ptr<SpecialFiles> mFiles;
+    std::unique_ptr<LargeFiles> mLarge;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -44,7 +47,10 @@ private Q_SLOTS:
         QVERIFY(QFile::link(mFiles->pipe, mDir.path() + QStringLiteral("/link-to-pipe.moa")));
         QVERIFY(QFile::link(mFiles->plain, mDir.path() + QStringLiteral("/link-to-plain.moa")));
     }
-    void cleanupTestCase() { mFiles.reset(); }
+    void cleanupTestCase() {
+        mFiles.reset();
+        mLarge.reset();
+    }
 
     void names_data() {
         QTest::addColumn<QString>("path");
@@ -70,17 +76,102 @@ private Q_SLOTS:
         // Up to its U+0000 the name is the plain file's: nothing at all is read.
         QTest::newRow("name holding U+0000")
             << f.withNul
-            << QStringLiteral(
-                   "The file name holds a null character (U+0000), which no file name can hold. No "
-                   "file was read.");
+            << QStringLiteral("The file name holds a null character (U+0000), which no file name can hold.");
         QTest::newRow("empty name") << QString() << QStringLiteral("No file was named.");
     }
     void names() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        const PipeWatch watch(mFiles->pipe);
+        PipeWatch watch(mFiles->pipe);
         QCOMPARE(outcome(path), expected);
         QVERIFY2(!watch.opened(), "the named pipe was opened");
+    }
+
+    // A reader's look at a file's beginning: it sees the first bytes, and knows whether they are the whole
+    // file; what it refuses is not read further, whatever follows.
+    void beginning_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("expected");
+        const QString read = QStringLiteral("read");
+        QTest::newRow("empty file") << 0 << true << true << read;
+        QTest::newRow("shorter than the head") << 100 << true << true << read;
+        QTest::newRow("exactly the head") << 256 << true << true << read;
+        QTest::newRow("one byte more than the head") << 257 << true << false << read;
+        QTest::newRow("much longer than the head") << 5'000'000 << true << false << read;
+        QTest::newRow("refused after the head")
+            << 5'000'000 << false << false
+            << QStringLiteral("is not a test file: it does not begin as one does.");
+    }
+    void beginning() {
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        QFETCH(bool, whole);
+        QFETCH(QString, expected);
+        const QString path = mDir.filePath(QStringLiteral("beginning.moa"));
+        QByteArray bytes(size, 'x');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char('a' + i % 26);
+        QVERIFY(testenv::WriteFile(path, bytes));
+        QByteArray seen;
+        std::optional<bool> seenWhole;
+        FileSystem::Beginning rule;
+        rule.headBytes = 256;
+        rule.fits = [&](QByteArrayView head, bool isWhole) {
+            seen = head.toByteArray();
+            seenWhole = isWhole;
+            return fits;
+        };
+        rule.what = QStringLiteral("a test file");
+        try {
+            QCOMPARE(FileSystem::ReadWholeFile(path, rule), bytes);
+            QCOMPARE(QStringLiteral("read"), expected);
+        } catch (const FileSystem::FileNotRead& e) {
+            QCOMPARE(e.message(), "'" + path + "' " + expected);
+        }
+        QCOMPARE(seen, bytes.left(256));
+        QCOMPARE(seenWhole, std::optional<bool>(whole));
+    }
+
+    // A file far larger than any of the program's is refused by its size, and one that does not begin as
+    // the reader's files do after its first bytes: never read whole, so the memory stays small.
+    void largeFiles_data() {
+        if (!mLarge)
+            mLarge = std::make_unique<LargeFiles>(mDir.path(), FileSystem::ClientsFileBytes({}));
+        AddLargeRows(*mLarge, QStringLiteral("an exchange file of the program"));
+    }
+    void largeFiles() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        FileReader::Head head;
+        const MemoryGrowth memory;
+        try {
+            FileSystem::ReadWholeFile(path, FileSystem::BeginningOf(FileReader::Format::ExchangeFile, head));
+            QFAIL("the file was read");
+        } catch (const FileSystem::FileNotRead& e) {
+            QCOMPARE(e.message(), why);
+        }
+        QCOMPARE_LT(memory.peak(), qint64(16) << 20);
+        // A file without a size limit of its own is still refused by the program's.
+        if (QFileInfo(path).size() > FileSystem::LargestFile)
+            QCOMPARE(outcome(path), why);
+    }
+
+    // A file under the size limit that does not fit in the memory the system grants says so, in the
+    // program's words. Made to happen in a child whose memory is limited.
+    void fileLargerThanTheMemory() {
+        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
+        if (!mLarge)
+            mLarge = std::make_unique<LargeFiles>(mDir.path(), FileSystem::ClientsFileBytes({}));
+        const std::optional<QStringList> seen = testenv::RunInChild([&] {
+            if (!LimitMemoryTo(qint64(256) << 20))
+                return QStringList{QStringLiteral("no limit")};
+            return QStringList{outcome(mLarge->large)};
+        });
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 QStringList{"'" + mLarge->large + "' is too large to be read into the memory available."});
     }
 
     // /dev/zero never ends: read only once a device is known to be refused, so that a reader that reads

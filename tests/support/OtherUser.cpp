@@ -52,6 +52,41 @@ int becomeNobody() {
     return ::geteuid() == Nobody ? 0 : EPERM;
 }
 
+// Runs `body` in a forked child after `prepare` (0, or the error number of what failed): its texts, or
+// nothing when the child failed.
+std::optional<QStringList> runInChild(int (*prepare)(), const std::function<QStringList()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (prepare() != 0)
+            ::_exit(3);
+        try {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << body();
+            ::_exit(writeAll(channel[1], bytes) ? 0 : 4);
+        } catch (...) {
+            ::_exit(5);
+        }
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    if (child > 0)
+        bytes = readAll(channel[0]);
+    ::close(channel[0]);
+    int status = 0;
+    const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    QStringList texts;
+    QDataStream in(bytes);
+    in >> texts;
+    return texts;
+}
+
 } // namespace
 
 QString OtherUserUnavailable() {
@@ -98,38 +133,14 @@ std::optional<QStringList> RunAsUser(const QString& folder, const std::function<
             break;
     }
 
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        if (becomeNobody() != 0)
-            ::_exit(3);
-        try {
-            QByteArray bytes;
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out << body();
-            ::_exit(writeAll(channel[1], bytes) ? 0 : 4);
-        } catch (...) {
-            ::_exit(5);
-        }
-    }
-    ::close(channel[1]);
-    QByteArray bytes;
-    if (child > 0)
-        bytes = readAll(channel[0]);
-    ::close(channel[0]);
-    int status = 0;
-    const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+    const std::optional<QStringList> texts = runInChild(becomeNobody, body);
     for (const auto& [path, mode] : opened)
         static_cast<void>(::chmod(path.constData(), mode));
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    QStringList texts;
-    QDataStream in(bytes);
-    in >> texts;
     return texts;
+}
+
+std::optional<QStringList> RunInChild(const std::function<QStringList()>& body) {
+    return runInChild([] { return 0; }, body);
 }
 
 } // namespace testenv

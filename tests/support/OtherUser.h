@@ -20,6 +20,10 @@ namespace testenv {
 // (it could not become that user, `body` threw, or it died).
 std::optional<QStringList> RunAsUser(const QString& folder, const std::function<QStringList()>& body);
 
+// Runs `body` in a forked child of this process, as RunAsUser does but as this process's user: for a test
+// that must change what only the child may (its memory limit).
+std::optional<QStringList> RunInChild(const std::function<QStringList()>& body);
+
 // Why RunAsUser cannot work here: empty when it can (this process is not root, or a child of it can
 // become "nobody"); otherwise the reason, for the test to skip with. The answer is found once and kept.
 QString OtherUserUnavailable();
@@ -30,6 +34,6 @@ QString OtherUserUnavailable();
 // no part of it can run as a user who is not root here.
 #define VELANTRY_SKIP_WITHOUT_OTHER_USER()                                                                   \
     do {                                                                                                     \
-        if (const QString why = testenv::OtherUserUnavailable(); !why.isEmpty())                             \
-            QSKIP(qPrintable(why));                                                                          \
+        if (const QString unavailable = testenv::OtherUserUnavailable(); !unavailable.isEmpty())             \
+            QSKIP(qPrintable(unavailable));                                                                  \
     } while (false)
