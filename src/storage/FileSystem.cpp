@@ -187,7 +187,8 @@ void GetAppDataItems() {
             entry = platform::PlainFile::Look(folder);
         }
         const QFileInfo info(folder);
-        // Not located: still missing, or a file in the way where the folder should be.
+        // Located: a folder, or a name that is there but cannot be reached (the load says why). Not
+        // located: still missing, or a file in the way where the folder should be.
         located = entry.presence == Presence::Present
                       ? info.isDir() || !info.exists()
                       : entry.presence == Presence::Unreachable && entry.error != ENOENT;
@@ -280,8 +281,14 @@ QByteArray ReadWholeFile(const QString& path, const Beginning& beginning) {
                                          : named + QStringLiteral(" is ") + what +
                                                QStringLiteral(", not a file that the program can read."));
     }
-    case Outcome::CannotOpen:
-        throw FileNotRead(named + QStringLiteral(" could not be opened."), read.reason, read.error);
+    case Outcome::CannotOpen: {
+        // A link whose target cannot be opened (a file on a disk that is not mounted) names that target.
+        const QFileInfo name(absolute);
+        const QString link = name.isSymLink() ? QStringLiteral(" (a link to ") +
+                                                    quoted(name.symLinkTarget()) + QStringLiteral(")")
+                                              : QString();
+        throw FileNotRead(named + link + QStringLiteral(" could not be opened."), read.reason, read.error);
+    }
     case Outcome::CannotRead:
         throw FileNotRead(named + QStringLiteral(" could not be read."), read.reason, read.error);
     case Outcome::KeptGrowing:

@@ -672,10 +672,12 @@ private Q_SLOTS:
     void dataFileOutOfReach_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("why");
-        // "%file" and "%folder" stand for the data file and its folder, which each test makes anew.
+        // "%file", "%folder" and "%stick" stand for the data file, its folder and the folder of a disk that
+        // is not mounted, which each test makes anew.
         const QString file = QStringLiteral("%file");
-        QTest::newRow("link to a missing file") << "link"
-                                                << "'" + file + "' could not be opened." + reason(ENOENT);
+        QTest::newRow("link to a missing file")
+            << "link"
+            << "'" + file + "' (a link to '%stick/SaveData.moa') could not be opened." + reason(ENOENT);
         QTest::newRow("data folder links to a missing folder")
             << "folder link"
             << "The folder '%folder' that holds '" + file + "' cannot be reached." + reason(ENOENT);
@@ -700,7 +702,9 @@ private Q_SLOTS:
         QFETCH(QString, setup);
         QFETCH(QString, why);
         const QString folder = appData() + QStringLiteral("/MOLA Data Zivezovu");
-        why.replace(QStringLiteral("%file"), dataFile()).replace(QStringLiteral("%folder"), folder);
+        why.replace(QStringLiteral("%file"), dataFile())
+            .replace(QStringLiteral("%folder"), folder)
+            .replace(QStringLiteral("%stick"), mRoot->path() + QStringLiteral("/stick"));
         const QByteArray name = QFile::encodeName(dataFile());
         const bool asUser = setup.startsWith(QStringLiteral("closed"));
         if (asUser)
@@ -1111,8 +1115,10 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls().size(), 2);
         QCOMPARE(
             boxes.calls().first().text,
-            "File error attempting to load SaveData.dat file! '" + oldFile() +
-                "' could not be opened. The file was left as it is. The program will now exit. If you "
+            "File error attempting to load SaveData.dat file! '" + oldFile() + "' (a link to '" +
+                mRoot->path() +
+                "/stick/SaveData.dat') could not be opened. The file was left as it is. The program will now "
+                "exit. If you "
                 "recieve this message again and know of no reason you might be getting it, please contact "
                 "support at support@velantry.example." +
                 reason(ENOENT));
