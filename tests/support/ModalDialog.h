@@ -2,9 +2,9 @@
 
 // For window tests only (needs Qt Widgets).
 
+#include "platform/FileDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/Paths.h"
-#include "platform/WidgetsBackend.h"
 
 #include <QAbstractButton>
 #include <QApplication>
