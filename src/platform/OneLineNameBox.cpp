@@ -36,17 +36,20 @@ namespace {
 // shows after the box has taken a key or the focus).
 class OneLineRules : public QObject {
 public:
-    explicit OneLineRules(QLineEdit* box) : QObject(box), mBox(box) {
+    explicit OneLineRules(QLineEdit* box) : QObject(box), mBox(box), mText(box->text()) {
         box->installEventFilter(this);
         // A paste while an input method composes text must leave the composition alone.
         WatchComposition(box);
         watchCompletionList();
-        // Any other way that brings a line break in (a program's insertion): the breaks are replaced in
+        // Any other edit that brings a line break in (a program's insertion): its breaks are replaced in
         // place through the box's own edits, a step of its history of their own.
         connect(box, &QLineEdit::textEdited, this, [this] {
             if (!mStepping)
-                makeOneLine();
+                makeEditOneLine();
         });
+        // The text before the next edit. (An edit's textEdited comes before its textChanged; the box is
+        // read here, as a replacement made inside textEdited has changed it since the signal was sent.)
+        connect(box, &QLineEdit::textChanged, this, [this] { mText = mBox->text(); });
     }
 
 protected:
@@ -103,24 +106,40 @@ protected:
     }
 
 private:
-    // Replaces the box's line breaks and control characters with spaces in place, through the box's own
-    // edits (its history keeps them), the caret where it was in the text.
-    void makeOneLine() {
-        if (mReplacing || !NeedsOneLine(mBox->text()))
+    // Replaces the line breaks and control characters that the last edit brought in with spaces, in place
+    // through the box's own edits (its history keeps them), the caret where it was in the text. The edit's
+    // text is what lies between the beginning and the end that the text shares with the text before it;
+    // the rest stays as it was, whatever it holds (a name that Qt put in, and the user edits).
+    void makeEditOneLine() {
+        if (mReplacing)
+            return;
+        const QString text = mBox->text();
+        const qsizetype shorter = std::min(text.size(), mText.size());
+        qsizetype start = 0;
+        while (start < shorter && text[start] == mText[start])
+            ++start;
+        qsizetype sharedEnd = 0;
+        while (sharedEnd < shorter - start &&
+               text[text.size() - 1 - sharedEnd] == mText[mText.size() - 1 - sharedEnd])
+            ++sharedEnd;
+        const qsizetype end = text.size() - sharedEnd;
+        if (!NeedsOneLine(text.mid(start, end - start)))
             return;
         mReplacing = true;
-        const QString text = mBox->text();
-        const int caret = static_cast<int>(OneLine(text.left(mBox->cursorPosition())).size());
+        // The caret moves back by what the edit's text before it loses (CR LF becomes one space).
+        const int cursor = mBox->cursorPosition();
+        const QString editBeforeCaret = text.mid(start, std::clamp<qsizetype>(cursor, start, end) - start);
+        const qsizetype caret = cursor - editBeforeCaret.size() + OneLine(editBeforeCaret).size();
         // From the end, so that the breaks still to be replaced keep their places.
-        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        for (qsizetype i = end - 1; i >= start; --i) {
             if (!IsBreakOrControl(text[i]))
                 continue;
-            const qsizetype from = i + 1 - BreakEndingAt(text, i); // CR LF is one break
+            const qsizetype from = std::max(start, i + 1 - BreakEndingAt(text, i)); // CR LF is one break
             mBox->setSelection(static_cast<int>(from), static_cast<int>(i - from + 1));
             mBox->insert(QStringLiteral(" "));
             i = from;
         }
-        mBox->setCursorPosition(caret);
+        mBox->setCursorPosition(static_cast<int>(caret));
         mReplacing = false;
     }
 
@@ -244,6 +263,8 @@ private:
     }
 
     QLineEdit* mBox;
+    // The box's text before its next edit.
+    QString mText;
     // The completion list watched. Known as a QObject only: a list being destroyed (one replaced, with its
     // completer) still sends events, and is no QAbstractItemView by then.
     QPointer<QObject> mList;

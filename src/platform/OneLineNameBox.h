@@ -13,7 +13,9 @@ class QLineEdit;
 // box's Undo history, and no step of it shows a break. Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo, also
 // while Qt's completion list shows under the box. An input method's unfinished text is left alone.
 //
-// A text set with setText is left as it is until the user's next edit, which makes the whole box one line.
+// A text set with setText is left as it is: Qt sets the name of an entry picked in the folder's list or in
+// its completion list that way, and a file's name may hold any character but "/" and U+0000. An edit of
+// such a name changes only what it brings in: the characters of the name the user did not touch stay.
 namespace platform {
 
 // Installs the rules on `box` for as long as it lives.

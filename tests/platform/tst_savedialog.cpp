@@ -6,6 +6,7 @@
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,14 +15,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
@@ -53,27 +51,6 @@ class TestSaveDialog : public QObject {
         return platform::GetSaveFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"), folder,
                                          QStringLiteral("suggested.moa"), QStringLiteral("moa"),
                                          {QStringLiteral(".moa")});
-    }
-    // Opens a page's save dialog on an empty folder and hands its name box to `steps`, with "abc" typed.
-    static void TypeIntoPageNameBox(const std::function<void(QLineEdit*)>& steps) {
-        QTemporaryDir folder;
-        testenv::DriveModal<QFileDialog>([&] { AskToSavePage(folder.path(), QString()); },
-                                         [&](QFileDialog* dialog) {
-                                             QLineEdit* box = NameBox(dialog);
-                                             QVERIFY(box);
-                                             QCOMPARE(box->text(), QString());
-                                             QTest::keyClicks(box, QStringLiteral("abc"));
-                                             steps(box);
-                                         });
-    }
-    // Ctrl+Z twice and Ctrl+Y twice in the box, with its text after each.
-    static QStringList UndoTwiceRedoTwice(QLineEdit* box) {
-        QStringList texts;
-        for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Y, Qt::Key_Y}) {
-            QTest::keyClick(box, key, Qt::ControlModifier);
-            texts << box->text();
-        }
-        return texts;
     }
     // Puts `text` in the name box and presses Return; a message box that opens then is handed to
     // `answer`, which closes it.
@@ -108,35 +85,6 @@ class TestSaveDialog : public QObject {
         return shown ? entry : QModelIndex();
     }
 
-    // A key as the window system hands it to the program: to Qt's completion list while it shows (a popup
-    // holds the keyboard), otherwise to the dialog's window, whose box with the focus takes it. It carries
-    // the text X11 gives it: a character, or a control character for Ctrl and a letter, Return, Tab,
-    // Backspace and Escape.
-    static void Press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
-                      QString text = QString()) {
-        if (text.isNull()) {
-            if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
-                text = QChar(key - Qt::Key_A + 1);
-            else if (key == Qt::Key_Return)
-                text = QStringLiteral("\r");
-            else if (key == Qt::Key_Tab)
-                text = QStringLiteral("\t");
-            else if (key == Qt::Key_Backspace)
-                text = QStringLiteral("\b");
-            else if (key == Qt::Key_Escape)
-                text = QStringLiteral("\x1b");
-        }
-        QWidget* popup = QApplication::activePopupWidget();
-        QWindow* window = (popup ? popup : dialog)->windowHandle();
-        qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
-        qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
-    }
-    static void Type(QWidget* dialog, const QString& text) {
-        for (const QChar c : text)
-            Press(dialog,
-                  c.isLetter() ? Qt::Key(Qt::Key_A + c.toUpper().unicode() - u'A') : Qt::Key(c.unicode()), {},
-                  c);
-    }
     // Opens a data file's save dialog on a folder that holds `file` (nothing when empty), empties its name
     // box (and its history) and types `typed` into it as a user does, its completion list kept: when `list`
     // is set, until the list shows under the box, and otherwise until it is clear that it does not.
@@ -164,7 +112,7 @@ class TestSaveDialog : public QObject {
                     box->completer()->setPopup(new QListView);
                 box->setFocus();
                 box->setText(QString());
-                Type(dialog, typed);
+                testenv::TypeKeys(dialog, typed);
                 QWidget* popup = box->completer()->popup();
                 if (list)
                     QTRY_VERIFY(popup->isVisible());
@@ -896,51 +844,6 @@ private Q_SLOTS:
         QCOMPARE(home.Changes(), QStringList());
     }
 
-    // A paste or a drop into the name box after typing is one step of Undo of its own, also when the rule
-    // of one line makes its line break a space: Ctrl+Z takes back exactly it, the next Ctrl+Z the typing,
-    // and Ctrl+Y brings them back in order. Before, the rule rewrote the box and Ctrl+Z undid nothing.
-    void pasteIsOneStepOfUndo_data() {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("entered");
-        QTest::addColumn<QString>("shown");
-        for (const char* way : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle button", "drop"}) {
-            QTest::addRow("%s, line break", way) << way << "x\ny"
-                                                 << "abcx y";
-            QTest::addRow("%s, one line", way) << way << "xy"
-                                               << "abcxy";
-        }
-    }
-    void pasteIsOneStepOfUndo() {
-        QFETCH(QString, way);
-        QFETCH(QString, entered);
-        QFETCH(QString, shown);
-        if (way == QLatin1String("middle button") && !QGuiApplication::clipboard()->supportsSelection())
-            QSKIP("the middle button's paste needs a mouse selection (X11): run with VELANTRY_TEST_XVFB=1, "
-                  "as CTest does");
-        QStringList steps;
-        TypeIntoPageNameBox([&](QLineEdit* box) {
-            const QPoint end(box->width() - 4, box->height() / 2);
-            QClipboard* clipboard = QGuiApplication::clipboard();
-            if (way == QLatin1String("Ctrl+V")) {
-                clipboard->setText(entered);
-                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            } else if (way == QLatin1String("Shift+Insert")) {
-                clipboard->setText(entered);
-                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-            } else if (way == QLatin1String("menu Paste")) {
-                clipboard->setText(entered);
-                QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
-            } else if (way == QLatin1String("middle button")) {
-                clipboard->setText(entered, QClipboard::Selection);
-                QTest::mouseClick(box, Qt::MiddleButton, {}, end);
-            } else {
-                QCOMPARE(testenv::DropText(box, entered, end), Qt::MoveAction);
-            }
-            steps << box->text() << UndoTwiceRedoTwice(box);
-        });
-        QCOMPARE(steps, (QStringList{shown, "abc", "", "abc", shown}));
-    }
-
     // Paste, Undo and Redo in the name box behave the same whether Qt's completion list shows under it or
     // not: a paste (or a key carrying text) is one line, a paste one step of Undo, Ctrl+Z never shows a line
     // break or a control character, Ctrl+Y and Ctrl+Shift+Z redo, and Return answers the one-line name.
@@ -996,23 +899,27 @@ private Q_SLOTS:
             [&](QFileDialog* dialog, QLineEdit* box) {
                 QGuiApplication::clipboard()->setText(entered);
                 if (way == QLatin1String("Ctrl+V"))
-                    Press(dialog, Qt::Key_V, Qt::ControlModifier);
+                    testenv::PressKey(dialog, Qt::Key_V, Qt::ControlModifier);
                 else if (way == QLatin1String("Shift+Insert"))
-                    Press(dialog, Qt::Key_Insert, Qt::ShiftModifier);
+                    testenv::PressKey(dialog, Qt::Key_Insert, Qt::ShiftModifier);
                 else
-                    Press(dialog, Qt::Key_unknown, {}, entered);
+                    testenv::PressKey(dialog, Qt::Key_unknown, {}, entered);
                 steps << box->text();
+                // Ctrl+Shift+Z brings back what was typed, which the list has completions for, and Ctrl+Y
+                // is pressed while the list shows them (a key's text joins the typing, and comes back whole).
                 const Qt::KeyboardModifiers control = Qt::ControlModifier;
                 const std::pair<Qt::Key, Qt::KeyboardModifiers> undoRedo[] = {
                     {Qt::Key_Z, control},
                     {Qt::Key_Z, control},
-                    {Qt::Key_Y, control},
-                    {Qt::Key_Z, control | Qt::ShiftModifier}};
+                    {Qt::Key_Z, control | Qt::ShiftModifier},
+                    {Qt::Key_Y, control}};
                 for (const auto& [key, modifiers] : undoRedo) {
-                    Press(dialog, key, modifiers);
+                    if (key == Qt::Key_Y)
+                        QCOMPARE(box->completer()->popup()->isVisible(), list && way != QLatin1String("key"));
+                    testenv::PressKey(dialog, key, modifiers);
                     steps << box->text();
                 }
-                Press(dialog, Qt::Key_Return);
+                testenv::PressKey(dialog, Qt::Key_Return);
             },
             replace);
         QCOMPARE(answer, shown + ".moa");
@@ -1030,33 +937,6 @@ private Q_SLOTS:
         QTest::newRow("without the list") << false;
     }
 
-    // A paste over a selection whose text does not begin with the selected text is one step of Undo:
-    // "Noabc" typed as "No" and "abc", "bc" selected, "xy" pasted: "Noaxy"; Ctrl+Z "Noabc", Ctrl+Z "No";
-    // with Qt's completion list under the box and without it.
-    void pasteOverASelection_data() { withAndWithoutTheList(); }
-    void pasteOverASelection() {
-        QFETCH(bool, list);
-        QStringList steps;
-        TypeBesideCompletionList(list ? QStringLiteral("No news.moa") : QString(), QStringLiteral("No"), list,
-                                 [&](QFileDialog* dialog, QLineEdit* box) {
-                                     // The caret moved: "abc" is a step of its own.
-                                     Press(dialog, Qt::Key_Left);
-                                     Press(dialog, Qt::Key_Right);
-                                     Type(dialog, QStringLiteral("abc"));
-                                     Press(dialog, Qt::Key_Left, Qt::ShiftModifier);
-                                     Press(dialog, Qt::Key_Left, Qt::ShiftModifier);
-                                     QCOMPARE(box->selectedText(), QStringLiteral("bc"));
-                                     QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
-                                     Press(dialog, Qt::Key_V, Qt::ControlModifier);
-                                     steps << box->text();
-                                     for (int i = 0; i < 2; ++i) {
-                                         Press(dialog, Qt::Key_Z, Qt::ControlModifier);
-                                         steps << box->text();
-                                     }
-                                 });
-        QCOMPARE(steps, (QStringList{"Noaxy", "Noabc", "No"}));
-    }
-
     // A key whose text is only a control character is no text for the box, with Qt's completion list under
     // it or without: Backspace deletes, Ctrl+A selects all, Tab moves the focus on, Escape closes the list
     // or the dialog.
@@ -1067,16 +947,16 @@ private Q_SLOTS:
         const QString answer =
             TypeBesideCompletionList(list ? QStringLiteral("abc.moa") : QString(), QStringLiteral("abc"),
                                      list, [&](QFileDialog* dialog, QLineEdit* box) {
-                                         Press(dialog, Qt::Key_Backspace);
+                                         testenv::PressKey(dialog, Qt::Key_Backspace);
                                          steps << box->text();
-                                         Press(dialog, Qt::Key_A, Qt::ControlModifier);
+                                         testenv::PressKey(dialog, Qt::Key_A, Qt::ControlModifier);
                                          steps << box->selectedText();
-                                         Press(dialog, Qt::Key_Tab);
+                                         testenv::PressKey(dialog, Qt::Key_Tab);
                                          steps << (box->hasFocus() ? "focus kept" : "focus moved");
                                          box->setFocus();
-                                         Press(dialog, Qt::Key_Escape);
+                                         testenv::PressKey(dialog, Qt::Key_Escape);
                                          if (QApplication::activePopupWidget())
-                                             Press(dialog, Qt::Key_Escape);
+                                             testenv::PressKey(dialog, Qt::Key_Escape);
                                          steps << (dialog->isVisible() ? "open" : "closed");
                                      });
         QCOMPARE(steps, (QStringList{"ab", "ab", "focus moved", "closed"}));
@@ -1161,51 +1041,6 @@ private Q_SLOTS:
         QCOMPARE(message, kind == QLatin1String("save") && !existing.isEmpty()
                               ? existing + QStringLiteral(" already exists.\nDo you want to replace it?")
                               : QString());
-    }
-
-    // Text with a line break that comes in as typing (a key carrying it, as a tool that types for the user
-    // may send it, or an input method's commit) is typed as one line: Ctrl+Z takes it back with the typing
-    // it joins, as Qt joins typing, and Ctrl+Y brings it back; no step shows the break. Text that a program
-    // inserts gets its breaks made spaces afterwards, and the box's history still goes back to the empty box
-    // and forth to the last state.
-    void lineBreakTypedIsASpace_data() {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("key carrying text") << "key";
-        QTest::newRow("input method") << "input method";
-        QTest::newRow("a program's insertion") << "insert";
-    }
-    void lineBreakTypedIsASpace() {
-        QFETCH(QString, way);
-        QStringList steps;
-        TypeIntoPageNameBox([&](QLineEdit* box) {
-            const QString entered = QStringLiteral("x\r\ny");
-            if (way == QLatin1String("key")) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
-                QApplication::sendEvent(box, &press);
-                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
-                QApplication::sendEvent(box, &release);
-            } else if (way == QLatin1String("input method")) {
-                QInputMethodEvent commit;
-                commit.setCommitString(entered);
-                QApplication::sendEvent(box, &commit);
-            } else {
-                box->insert(entered);
-                steps << box->text();
-                // Back to the empty box, and forth to the last state, in a few steps at most.
-                for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
-                    const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
-                    for (int i = 0; i < 4 && box->text() != end; ++i)
-                        QTest::keyClick(box, key, Qt::ControlModifier);
-                    steps << box->text();
-                }
-                return;
-            }
-            steps << box->text() << UndoTwiceRedoTwice(box);
-        });
-        if (way == QLatin1String("insert"))
-            QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
-        else
-            QCOMPARE(steps, (QStringList{"abcx y", "", "", "abcx y", "abcx y"}));
     }
 
     // The question about replacing a file keeps it unless Yes is chosen: Return (its default button is
