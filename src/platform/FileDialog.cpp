@@ -19,13 +19,32 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// The system's reason why no entry of the file system has the path `path` (an errno), or 0 when one has.
+// A symbolic link is that entry itself, whatever it points to.
+int entryError(const QString& path) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 ? 0 : errno;
+}
+
+// True unless the system says that no entry has the path `path`: an entry of that name exists, or a folder
+// on its way may not be searched and hides it. A path holding U+0000 names no entry: the system would
+// read it only up to that character.
+bool mayNameAnEntry(const QString& path) {
+    if (HoldsNul(path))
+        return false;
+    const int error = entryError(path);
+    return error != ENOENT && error != ENOTDIR;
+}
 
 // The file dialog. It reads the name box itself when it accepts, resolved against the folder it shows, and
 // takes what it holds for one name, quotes and all. Qt's widget dialog tests a typed relative name for being
@@ -39,7 +58,7 @@ namespace {
 // "/" (platform::PathIn) before Qt or the system sees it. A typed folder opens in the dialog, a name ending
 // in "/" is never a file name, a save dialog's name gets its ending and is accepted here, so that the
 // question about replacing an existing file is asked for the file that will be written, under the whole
-// name; an open dialog opens the file of that name or says that there is none.
+// name; an open dialog opens the file of that name or says why there is none.
 class FileDialog : public QFileDialog {
 public:
     // The widget dialog, the one that passes its acceptance through accept(), with the rules of its name
@@ -84,12 +103,14 @@ public:
     }
 
     void accept() override {
-        // No name with a line break or a control character is answered, however the box came to hold it
-        // (a file picked in the list, a completion: Qt sets those with setText, past every rule of the
-        // box): the box is made one line first, and the dialog goes on with the name it then shows. Its
-        // text is set anew, which clears its Undo history: no Ctrl+Z can bring the break back.
+        // The rules of the box let no line break or control character of the user's in: a name that holds
+        // one was set by Qt, from the folder's list or a completion, or by a program. A name that may be an
+        // existing entry's (an entry of that name exists, or a folder on its way hides it) is that entry's,
+        // and is answered as it is. Any other is made one line in the box first, and the dialog goes on with
+        // the name it then shows: no file is made under such a name. Its text is set anew, which clears its
+        // Undo history: no Ctrl+Z can bring the break back.
         QString name = mBox->text();
-        if (NeedsOneLine(name)) {
+        if (NeedsOneLine(name) && !mayNameAnEntry(resolved(name))) {
             mBox->setText(OneLine(name));
             name = mBox->text();
         }
@@ -113,7 +134,7 @@ public:
             return;
         }
         if (acceptMode() == AcceptOpen) {
-            acceptToOpen(path, name);
+            acceptToOpen(path);
             return;
         }
         // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
@@ -147,16 +168,12 @@ private:
     }
 
     // The end of Qt's own acceptance of a file to open, done for `path`, the file the box names: Qt's
-    // accept() would read the box again. No such file keeps the dialog open with Qt's words.
-    void acceptToOpen(const QString& path, const QString& name) {
-        const QFileInfo info(path);
-        if (name.endsWith(QLatin1Char('/')) || !info.exists()) {
-            QMessageBox missing(QMessageBox::Warning, windowTitle(),
-                                tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-                                    .arg(info.fileName()),
-                                QMessageBox::Ok, this);
-            missing.setTextFormat(Qt::PlainText); // a file's name is never markup
-            missing.exec();
+    // accept() would read the box again. A name of no entry keeps the dialog open and says why.
+    void acceptToOpen(const QString& path) {
+        if (const QString why = NoEntryMessage(path); !why.isEmpty()) {
+            QMessageBox warning(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
+            warning.setTextFormat(Qt::PlainText); // a file's name is never markup
+            warning.exec();
             return;
         }
         Q_EMIT filesSelected(QStringList{path});
@@ -252,6 +269,21 @@ private:
 };
 
 } // namespace
+
+QString NoEntryMessage(const QString& path) {
+    const int error = HoldsNul(path) ? ENOENT : entryError(path);
+    if (error == 0)
+        return QString();
+    // The file's name first, as Qt's own message has it; a name ending in "/" by its last part.
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (error == ENOENT)
+        return QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+            .arg(name);
+    return name + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+}
 
 QString ShowFileDialog(const FileDialogCall& call) {
     FileDialog dialog(DialogParent());

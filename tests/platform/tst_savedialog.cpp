@@ -1,9 +1,11 @@
+#include "platform/FileDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/WholeFile.h"
 #include "platform/WidgetsBackend.h"
 #include "support/EditActions.h"
 #include "support/Files.h"
 #include "support/ModalDialog.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
 #include "support/WindowKeys.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
@@ -63,28 +67,6 @@ class TestSaveDialog : public QObject {
     static QString In(const QTemporaryDir& folder, const QString& name) {
         return folder.path() + QLatin1Char('/') + name;
     }
-    // The view of the folder's entries that the dialog shows (the detailed one, or the list).
-    static QAbstractItemView* ListView(QFileDialog* dialog) {
-        for (const char* name : {"treeView", "listView"}) {
-            auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
-            if (view && view->isVisible())
-                return view;
-        }
-        return nullptr;
-    }
-    // The entry of the file at `path` in the dialog's view, once the view shows it; invalid when it does not.
-    static QModelIndex ShownEntry(QAbstractItemView* list, const QString& path) {
-        const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
-        if (!model)
-            return {};
-        QModelIndex entry;
-        const bool shown = QTest::qWaitFor([&] {
-            entry = model->index(path);
-            return entry.isValid() && list->visualRect(entry).isValid();
-        });
-        return shown ? entry : QModelIndex();
-    }
-
     // Opens a data file's save dialog on a folder that holds `file` (nothing when empty), empties its name
     // box (and its history) and types `typed` into it as a user does, its completion list kept: when `list`
     // is set, until the list shows under the box, and otherwise until it is clear that it does not.
@@ -105,7 +87,8 @@ class TestSaveDialog : public QObject {
                 QVERIFY(box && box->completer());
                 // Qt's list offers the folder's files once the dialog has read them.
                 if (!file.isEmpty())
-                    QVERIFY(ShownEntry(ListView(dialog), folder.filePath(file)).isValid());
+                    QVERIFY(
+                        testenv::ShownEntry(testenv::FolderView(dialog), folder.filePath(file)).isValid());
                 if (replace == QLatin1String("completer"))
                     box->setCompleter(new QCompleter(QStringList{QStringLiteral("report.moa")}, box));
                 else if (replace == QLatin1String("list"))
@@ -680,10 +663,10 @@ private Q_SLOTS:
         testenv::DriveModal<QFileDialog>(
             [&] { result = AskToSavePage(shown.path(), QStringLiteral("suggested.htm")); },
             [&](QFileDialog* dialog) {
-                QAbstractItemView* list = ListView(dialog);
+                QAbstractItemView* list = testenv::FolderView(dialog);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 QVERIFY(list && buttons);
-                const QModelIndex entry = ShownEntry(list, own);
+                const QModelIndex entry = testenv::ShownEntry(list, own);
                 QVERIFY(entry.isValid());
                 const QPoint at = list->visualRect(entry).center();
                 testenv::DriveModal<QMessageBox>(
@@ -795,7 +778,7 @@ private Q_SLOTS:
             },
             [&](QFileDialog* dialog) {
                 QLineEdit* box = NameBox(dialog);
-                QAbstractItemView* list = ListView(dialog);
+                QAbstractItemView* list = testenv::FolderView(dialog);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 QVERIFY(box && list && buttons);
                 const auto warned = [&](QMessageBox* warning) {
@@ -816,7 +799,7 @@ private Q_SLOTS:
                     QCOMPARE(box->text(), name);
                     testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); }, warned);
                 } else {
-                    const QModelIndex entry = ShownEntry(list, In(shown, name));
+                    const QModelIndex entry = testenv::ShownEntry(list, In(shown, name));
                     QVERIFY(entry.isValid());
                     const QPoint at = list->visualRect(entry).center();
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -842,6 +825,86 @@ private Q_SLOTS:
         QCOMPARE(result, In(shown, opened));
         QCOMPARE(testenv::ReadFile(result), "shown: " + opened.toUtf8());
         QCOMPARE(home.Changes(), QStringList());
+    }
+
+    // An open dialog that finds no entry of the name stays open and says why: Qt's "File not found" where
+    // there is none, and otherwise the file's name and the system's reason (a plain file taken for a
+    // folder, a link to itself on the way). A symbolic link is an entry of its own, whatever it points to
+    // (Qt's list does not show one whose target is missing or in a loop, but its name can be typed): the
+    // dialog answers it, and the reader says why it cannot read it. Before, each was "File not found".
+    void openDialogSaysWhyThereIsNoFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message"); // empty: the dialog answered the name
+        const auto reason = [](const char* name, int error) {
+            return QLatin1String(name) + "\n" + QString::fromLocal8Bit(std::strerror(error)) + ".";
+        };
+        QTest::newRow("name in a missing folder")
+            << "nosuch/x.moa"
+            << "x.moa\nFile not found.\nPlease verify the correct file name was given.";
+        QTest::newRow("name below a plain file") << "plain.moa/x.moa" << reason("x.moa", ENOTDIR);
+        QTest::newRow("name ending in / after a plain file") << "plain.moa/" << reason("plain.moa", ENOTDIR);
+        QTest::newRow("name below a link to itself") << "loop.moa/x.moa" << reason("x.moa", ELOOP);
+        QTest::newRow("link to a missing file") << "dangling.moa"
+                                                << "";
+        QTest::newRow("link to itself") << "loop.moa"
+                                        << "";
+    }
+    void openDialogSaysWhyThereIsNoFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(testenv::WriteFile(In(folder, QStringLiteral("plain.moa")), "a file"));
+        QVERIFY(QFile::link(In(folder, QStringLiteral("missing.moa")),
+                            In(folder, QStringLiteral("dangling.moa"))));
+        QVERIFY(QFile::link(In(folder, QStringLiteral("loop.moa")), In(folder, QStringLiteral("loop.moa"))));
+        QString result = QStringLiteral("(not answered)");
+        QStringList messages;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                   folder.path());
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                box->setText(name);
+                testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); },
+                                                 [&](QMessageBox* warning) {
+                                                     messages << warning->text();
+                                                     warning->button(QMessageBox::Ok)->click();
+                                                 });
+                messages << (dialog->isVisible() ? "open" : "closed");
+            });
+        if (message.isEmpty()) {
+            QCOMPARE(messages, QStringList{"closed"});
+            QCOMPARE(result, In(folder, name));
+        } else {
+            QCOMPARE(messages, (QStringList{message, "open"}));
+            QCOMPARE(result, QString());
+        }
+    }
+
+    // A name in a folder the user may not search (mode 000) is not "File not found": the open dialog gives
+    // the system's reason. The folder itself and a file beside it are entries. Permissions do not stop
+    // root, so as root the names are judged as another user.
+    void nameInAFolderTheUserMayNotSearch() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        QTemporaryDir folder;
+        const QString locked = In(folder, QStringLiteral("locked"));
+        QVERIFY(testenv::WriteFile(locked + QStringLiteral("/x.moa"), "a file"));
+        QVERIFY(testenv::WriteFile(In(folder, QStringLiteral("beside.moa")), "a file"));
+        QVERIFY(QFile::setPermissions(locked, {}));
+        const auto seen = testenv::RunAsUser(folder.path(), [&] {
+            QStringList messages;
+            for (const QString& path :
+                 {locked + QStringLiteral("/x.moa"), locked, In(folder, QStringLiteral("beside.moa"))})
+                messages << platform::NoEntryMessage(path);
+            return messages;
+        });
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 (QStringList{"x.moa\n" + QString::fromLocal8Bit(std::strerror(EACCES)) + ".", "", ""}));
     }
 
     // Paste, Undo and Redo in the name box behave the same whether Qt's completion list shows under it or
@@ -1041,6 +1104,46 @@ private Q_SLOTS:
         QCOMPARE(message, kind == QLatin1String("save") && !existing.isEmpty()
                               ? existing + QStringLiteral(" already exists.\nDo you want to replace it?")
                               : QString());
+    }
+
+    // A file picked in the folder's list, or chosen in Qt's completion list under the name box, is that
+    // file, whatever its name holds: "a<tab>b.moa", beside "a b.moa". Return asks about replacing it by its
+    // name; No keeps both files as they were and the dialog open with the name; Return and Yes answer it.
+    // Before, Return made the name one line: the dialog asked about "a b.moa", another file, and answered
+    // that.
+    void pickedNameIsThatFile_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("picked in the list") << "list";
+        QTest::newRow("chosen in the completion list") << "completion";
+    }
+    void pickedNameIsThatFile() {
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        const QString picked = QStringLiteral("a\tb.moa");
+        const QString other = QStringLiteral("a b.moa");
+        QVERIFY(testenv::WriteFile(In(folder, picked), "picked"));
+        QVERIFY(testenv::WriteFile(In(folder, other), "other"));
+        QString result = QStringLiteral("(not answered)");
+        QStringList seen;
+        testenv::DriveModal<QFileDialog>(
+            [&] { result = AskToSaveData(folder.path()); },
+            [&](QFileDialog* dialog) {
+                QVERIFY(testenv::PickFile(dialog, way, In(folder, picked)));
+                auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+                    testenv::DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
+                                                     [&](QMessageBox* asked) {
+                                                         seen << asked->text();
+                                                         asked->button(answer)->click();
+                                                     });
+                    if (answer == QMessageBox::No)
+                        seen << (dialog->isVisible() ? "open" : "closed") << box->text()
+                             << testenv::ReadFile(In(folder, picked)) << testenv::ReadFile(In(folder, other));
+                }
+            });
+        const QString question = picked + QStringLiteral(" already exists.\nDo you want to replace it?");
+        QCOMPARE(seen, (QStringList{question, "open", picked, "picked", "other", question}));
+        QCOMPARE(result, In(folder, picked));
     }
 
     // The question about replacing a file keeps it unless Yes is chosen: Return (its default button is
