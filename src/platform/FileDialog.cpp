@@ -191,7 +191,7 @@ private:
             setDirectory(info.absoluteFilePath());
             return;
         }
-        if (info.exists() && !testOption(DontConfirmOverwrite)) {
+        if (info.exists()) {
             QMessageBox question(QMessageBox::Warning, windowTitle(),
                                  tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
                                  QMessageBox::Yes | QMessageBox::No, this);
