@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
 
@@ -85,23 +84,11 @@ private Q_SLOTS:
         const auto name = BoxWithAbcTyped();
         QVERIFY(name);
         QLineEdit* box = name->box;
-        const QPoint end(box->width() - 4, box->height() / 2);
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (way == QLatin1String("Ctrl+V")) {
-            clipboard->setText(entered);
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        } else if (way == QLatin1String("Shift+Insert")) {
-            clipboard->setText(entered);
-            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        } else if (way == QLatin1String("menu Paste")) {
-            clipboard->setText(entered);
-            QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
-        } else if (way == QLatin1String("middle button")) {
-            clipboard->setText(entered, QClipboard::Selection);
-            QTest::mouseClick(box, Qt::MiddleButton, {}, end);
-        } else {
-            QCOMPARE(testenv::DropText(box, entered, end), Qt::MoveAction);
-        }
+        if (way == QLatin1String("drop"))
+            QCOMPARE(testenv::DropText(box, entered, QPoint(box->width() - 4, box->height() / 2)),
+                     Qt::MoveAction);
+        else
+            testenv::EnterText(box, way, entered);
         QCOMPARE(QStringList{box->text()} << UndoTwiceRedoTwice(box),
                  (QStringList{shown, "abc", "", "abc", shown}));
     }
@@ -113,7 +100,7 @@ private Q_SLOTS:
     // and forth to the last state.
     void lineBreakTypedIsASpace_data() {
         QTest::addColumn<QString>("way");
-        QTest::newRow("key carrying text") << "key";
+        QTest::newRow("key carrying text") << "typed";
         QTest::newRow("input method") << "input method";
         QTest::newRow("a program's insertion") << "insert";
     }
@@ -123,31 +110,22 @@ private Q_SLOTS:
         QVERIFY(name);
         QLineEdit* box = name->box;
         const QString entered = QStringLiteral("x\r\ny");
-        QStringList steps;
-        if (way == QLatin1String("key")) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
-            QApplication::sendEvent(box, &release);
-        } else if (way == QLatin1String("input method")) {
-            QInputMethodEvent commit;
-            commit.setCommitString(entered);
-            QApplication::sendEvent(box, &commit);
-        } else {
-            box->insert(entered);
-            steps << box->text();
-            // Back to the empty box, and forth to the last state, in a few steps at most.
-            for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
-                const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
-                for (int i = 0; i < 4 && box->text() != end; ++i)
-                    QTest::keyClick(box, key, Qt::ControlModifier);
-                steps << box->text();
-            }
-            QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
+        if (way != QLatin1String("insert")) {
+            testenv::EnterText(box, way, entered);
+            QCOMPARE(QStringList{box->text()} << UndoTwiceRedoTwice(box),
+                     (QStringList{"abcx y", "", "", "abcx y", "abcx y"}));
             return;
         }
-        steps << box->text() << UndoTwiceRedoTwice(box);
-        QCOMPARE(steps, (QStringList{"abcx y", "", "", "abcx y", "abcx y"}));
+        box->insert(entered);
+        QStringList steps{box->text()};
+        // Back to the empty box, and forth to the last state, in a few steps at most.
+        for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+            const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
+            for (int i = 0; i < 4 && box->text() != end; ++i)
+                QTest::keyClick(box, key, Qt::ControlModifier);
+            steps << box->text();
+        }
+        QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
     }
 
     // A paste over a selection whose text does not begin with the selected text is one step of Undo:
