@@ -24,9 +24,9 @@ namespace platform {
 
 namespace {
 
-// Qt's own paste would keep the breaks, and rewriting the box afterwards with setText would clear its
-// history: the rules take the paste keys, the context menu's entries, the middle button and the drop, and
-// insert the text as one line themselves.
+// The rules of one line (OneLineNameBox.h). Qt's own paste would keep the breaks, and rewriting the box
+// afterwards with setText would clear its history: the rules take the paste keys, the context menu's
+// entries, the middle button and the drop, and insert the text as one line themselves.
 //
 // While Qt's completion list shows under the box, the keys go to the list, and its QCompleter hands them to
 // the box by calling its event() directly, past the filter installed on the box: Qt would paste the breaks
