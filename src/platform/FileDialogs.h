@@ -20,11 +20,15 @@ struct FileDialogCall {
 
 // Both ask through the installed handler (SetFileDialogHandler) and answer an absolute path of the file
 // system (a relative answer lies in the working folder, where the system reads it; a name beginning with
-// ":" is a file's like any other). An answer that names a folder counts as a cancelled dialog.
+// ":" is a file's like any other). An answer that names a folder counts as a cancelled dialog. In both, a
+// name that Qt puts in the name box from the folder's list or a completion is that entry's, whatever it
+// holds; what the user types, pastes or drops there is one line.
 //
 // Asks for an existing file; the name box holds one name, double quotes and all, in the folder the dialog
-// shows, as in a save dialog. A typed name of a folder opens it in the dialog; a name of no file keeps the
-// dialog open with a message. An empty result means the user cancelled.
+// shows, as in a save dialog. A typed name of a folder opens it in the dialog; a name that no entry has
+// keeps the dialog open and says why ("File not found", or the system's reason, such as a folder the user
+// may not search); an entry is answered, a symbolic link whatever it points to. An empty result means the
+// user cancelled.
 QString GetOpenFileName(const QString& filter, const QString& startFolder = QString());
 // Asks for a file to write; the name box holds one name, double quotes and all (no save dialog takes
 // several files). The dialog appends defaultSuffix to a name without one (with keptEndings, to a name

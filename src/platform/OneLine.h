@@ -20,14 +20,14 @@ inline bool IsControl(QChar c) {
 }
 
 // True for a character that OneLine turns into a space.
-inline bool IsNotOfOneLine(QChar c) {
+inline bool IsBreakOrControl(QChar c) {
     return IsLineBreak(c) || IsControl(c);
 }
 
 // True when `text` holds a line break or a control character: OneLine would change it.
 inline bool NeedsOneLine(const QString& text) {
     for (const QChar c : text) {
-        if (IsNotOfOneLine(c))
+        if (IsBreakOrControl(c))
             return true;
     }
     return false;
@@ -45,7 +45,7 @@ inline QString OneLine(const QString& text) {
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsNotOfOneLine(text[i])) {
+        if (!IsBreakOrControl(text[i])) {
             line += text[i];
             continue;
         }

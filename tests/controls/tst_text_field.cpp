@@ -7,42 +7,9 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <tuple>
 
 namespace {
-// Puts `text` into the focused `box` at its caret (the end of its text) the way named `way`, as a user does.
-void Enter(QLineEdit* box, const QString& way, const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (way == QLatin1String("Ctrl+V")) {
-        clipboard->setText(text);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    } else if (way == QLatin1String("Shift+Insert")) {
-        clipboard->setText(text);
-        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-    } else if (way == QLatin1String("menu Paste")) {
-        clipboard->setText(text);
-        QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
-    } else if (way == QLatin1String("middle button")) {
-        clipboard->setText(text, QClipboard::Selection);
-        QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 4, box->height() / 2));
-    } else if (way == QLatin1String("drop")) {
-        testenv::DropText(box, text, QPoint(box->width() - 4, box->height() / 2));
-    } else if (way == QLatin1String("typed")) {
-        // One key event carrying the whole text, as a tool that types for the user may send it.
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(box, &release);
-    } else if (way == QLatin1String("input method")) {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(box, &commit);
-    } else {
-        QFAIL("unknown way");
-    }
-}
-
 // Shows the window on the window system and gives the control the focus.
 template <class Control> bool ShowFocused(keyscript::Window<Control>& w) {
     w.window.show();
@@ -120,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(number ? ShowFocused(numeric) : ShowFocused(text));
         box->setCursorPosition(static_cast<int>(before.size()));
 
-        Enter(box, number ? way.mid(7) : way, entered);
+        testenv::EnterText(box, number ? way.mid(7) : way, entered);
         QCOMPARE(box->text(), result);
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->text(), before);
@@ -143,7 +110,7 @@ private Q_SLOTS:
         keyscript::Window<TextField> w;
         w.control->setMaxLength(maximum);
         QVERIFY(ShowFocused(w));
-        Enter(w.control, way, QStringLiteral("Oregon\r\nin"));
+        testenv::EnterText(w.control, way, QStringLiteral("Oregon\r\nin"));
         QCOMPARE(w.control->text(), result);
     }
 
@@ -195,7 +162,7 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(box->selectedText(), selectBack);
 
-        Enter(box, way, entered);
+        testenv::EnterText(box, way, entered);
         QCOMPARE(box->text(), undone.first());
         for (qsizetype i = 1; i < undone.size(); ++i) {
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);

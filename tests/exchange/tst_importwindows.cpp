@@ -26,8 +26,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
 
 using testenv::DriveModal;
 using testenv::MakeClient;
@@ -134,6 +136,33 @@ class TestImportWindows : public QObject {
         FileSystem::ExportTestDAT(path);
         Module1::tmpTestList = keep;
         return path;
+    }
+
+    // File > Import... in the main window, over a data set that holds Ann Lee, through the real open
+    // dialog shown on `folder`, in which `steps` run. Returns the rows of the client import window that
+    // follows (which is then cancelled); none when it did not open.
+    QStringList importThroughTheRealDialog(const QString& folder,
+                                           const std::function<void(QFileDialog*)>& steps) {
+        FileSystem::GetAppDataItems();
+        Module1::Subjects = {MakeClient("Ann", "Lee")};
+        FileSystem::SaveDAT();
+        frmSubManager* main = frmSubManager::Instance();
+        main->show();
+        const testenv::RealFileDialogs realDialogs;
+        QStringList seen;
+        DriveModal<ImportSubjects>(
+            [&] {
+                DriveModal<QFileDialog>([main] { main->FileImport()->trigger(); },
+                                        [&](QFileDialog* dialog) {
+                                            dialog->setDirectory(folder);
+                                            steps(dialog);
+                                        });
+            },
+            [&](ImportSubjects* w) {
+                seen = rows(w);
+                w->Cancel()->click();
+            });
+        return seen;
     }
 
 private Q_SLOTS:
@@ -471,35 +500,53 @@ private Q_SLOTS:
         const QString shown = mDir.path() + QStringLiteral("/shown");
         QVERIFY(QDir().mkpath(shown));
         QVERIFY(QFile::rename(clientsFile({MakeClient("Cy", "Do")}), shown + QLatin1Char('/') + name));
-        FileSystem::GetAppDataItems();
-        Module1::Subjects = {MakeClient("Ann", "Lee")};
-        FileSystem::SaveDAT();
-        frmSubManager* main = frmSubManager::Instance();
-        main->show();
-        const testenv::RealFileDialogs realDialogs;
         testenv::MessageBoxRecorder boxes;
-        QStringList seen;
-        QVERIFY(DriveModal<ImportSubjects>(
-            [&] {
-                DriveModal<QFileDialog>([main] { main->FileImport()->trigger(); },
-                                        [&](QFileDialog* dialog) {
-                                            dialog->setDirectory(shown);
-                                            auto* box =
-                                                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                                            QVERIFY(box);
-                                            box->setCompleter(nullptr);
-                                            box->setFocus();
-                                            box->setText(name);
-                                            QTest::keyClick(box, Qt::Key_Return);
-                                        });
-            },
-            [&](ImportSubjects* w) {
-                seen = rows(w);
-                w->Cancel()->click();
-            }));
+        const QStringList seen = importThroughTheRealDialog(shown, [&](QFileDialog* dialog) {
+            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(box);
+            box->setCompleter(nullptr);
+            box->setFocus();
+            box->setText(name);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
         QCOMPARE(seen, QStringList{"[x] B Do, Cy"});
         QVERIFY(boxes.calls().isEmpty());
         QCOMPARE(home.Changes(), QStringList());
+    }
+
+    // File > Import... of a file picked in the real open dialog's list, or chosen in Qt's completion list
+    // under its name box, imports that file, whatever its name holds: "a<tab>b.moa" (Cy Do's), beside
+    // "a b.moa" (Ed Fox's) or alone. Before, Return made the name one line: the dialog opened "a b.moa",
+    // another file, without a word, or said "File not found" for the file its list showed.
+    void importPickedNameThroughTheRealDialog_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("picked in the list, beside a b.moa") << "list" << true;
+        QTest::newRow("chosen in the completion list, beside a b.moa") << "completion" << true;
+        QTest::newRow("picked in the list, alone") << "list" << false;
+    }
+    void importPickedNameThroughTheRealDialog() {
+        QFETCH(QString, way);
+        QFETCH(bool, beside);
+        QTemporaryDir shown;
+        const QString picked = shown.path() + QStringLiteral("/a\tb.moa");
+        QVERIFY(QFile::rename(clientsFile({MakeClient("Cy", "Do")}), picked));
+        if (beside)
+            QVERIFY(QFile::rename(clientsFile({MakeClient("Ed", "Fox")}),
+                                  shown.path() + QStringLiteral("/a b.moa")));
+        testenv::MessageBoxRecorder boxes;
+        QStringList warnings;
+        const QStringList seen = importThroughTheRealDialog(shown.path(), [&](QFileDialog* dialog) {
+            QVERIFY(testenv::PickFile(dialog, way, picked));
+            DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
+                                    [&](QMessageBox* warning) {
+                                        warnings << warning->text();
+                                        warning->button(QMessageBox::Ok)->click();
+                                    });
+        });
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(seen, QStringList{"[x] B Do, Cy"});
+        QVERIFY(boxes.calls().isEmpty());
     }
 
     // Zoë is stored in two copies of the program; in one of them her questionnaire was filled in and she

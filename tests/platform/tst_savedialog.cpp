@@ -1,11 +1,14 @@
+#include "platform/FileDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/WholeFile.h"
 #include "platform/WidgetsBackend.h"
 #include "support/EditActions.h"
 #include "support/Files.h"
 #include "support/ModalDialog.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,14 +17,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QWindow>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
@@ -54,27 +56,6 @@ class TestSaveDialog : public QObject {
                                          QStringLiteral("suggested.moa"), QStringLiteral("moa"),
                                          {QStringLiteral(".moa")});
     }
-    // Opens a page's save dialog on an empty folder and hands its name box to `steps`, with "abc" typed.
-    static void TypeIntoPageNameBox(const std::function<void(QLineEdit*)>& steps) {
-        QTemporaryDir folder;
-        testenv::DriveModal<QFileDialog>([&] { AskToSavePage(folder.path(), QString()); },
-                                         [&](QFileDialog* dialog) {
-                                             QLineEdit* box = NameBox(dialog);
-                                             QVERIFY(box);
-                                             QCOMPARE(box->text(), QString());
-                                             QTest::keyClicks(box, QStringLiteral("abc"));
-                                             steps(box);
-                                         });
-    }
-    // Ctrl+Z twice and Ctrl+Y twice in the box, with its text after each.
-    static QStringList UndoTwiceRedoTwice(QLineEdit* box) {
-        QStringList texts;
-        for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Y, Qt::Key_Y}) {
-            QTest::keyClick(box, key, Qt::ControlModifier);
-            texts << box->text();
-        }
-        return texts;
-    }
     // Puts `text` in the name box and presses Return; a message box that opens then is handed to
     // `answer`, which closes it.
     static void Enter(QLineEdit* name, const QString& text, const std::function<void(QMessageBox*)>& answer) {
@@ -85,57 +66,6 @@ class TestSaveDialog : public QObject {
     // `name` in the folder, joined by hand: Qt's file classes take a name beginning with ":" for a resource.
     static QString In(const QTemporaryDir& folder, const QString& name) {
         return folder.path() + QLatin1Char('/') + name;
-    }
-    // The view of the folder's entries that the dialog shows (the detailed one, or the list).
-    static QAbstractItemView* ListView(QFileDialog* dialog) {
-        for (const char* name : {"treeView", "listView"}) {
-            auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
-            if (view && view->isVisible())
-                return view;
-        }
-        return nullptr;
-    }
-    // The entry of the file at `path` in the dialog's view, once the view shows it; invalid when it does not.
-    static QModelIndex ShownEntry(QAbstractItemView* list, const QString& path) {
-        const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
-        if (!model)
-            return {};
-        QModelIndex entry;
-        const bool shown = QTest::qWaitFor([&] {
-            entry = model->index(path);
-            return entry.isValid() && list->visualRect(entry).isValid();
-        });
-        return shown ? entry : QModelIndex();
-    }
-
-    // A key as the window system hands it to the program: to Qt's completion list while it shows (a popup
-    // holds the keyboard), otherwise to the dialog's window, whose box with the focus takes it. It carries
-    // the text X11 gives it: a character, or a control character for Ctrl and a letter, Return, Tab,
-    // Backspace and Escape.
-    static void Press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
-                      QString text = QString()) {
-        if (text.isNull()) {
-            if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
-                text = QChar(key - Qt::Key_A + 1);
-            else if (key == Qt::Key_Return)
-                text = QStringLiteral("\r");
-            else if (key == Qt::Key_Tab)
-                text = QStringLiteral("\t");
-            else if (key == Qt::Key_Backspace)
-                text = QStringLiteral("\b");
-            else if (key == Qt::Key_Escape)
-                text = QStringLiteral("\x1b");
-        }
-        QWidget* popup = QApplication::activePopupWidget();
-        QWindow* window = (popup ? popup : dialog)->windowHandle();
-        qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
-        qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
-    }
-    static void Type(QWidget* dialog, const QString& text) {
-        for (const QChar c : text)
-            Press(dialog,
-                  c.isLetter() ? Qt::Key(Qt::Key_A + c.toUpper().unicode() - u'A') : Qt::Key(c.unicode()), {},
-                  c);
     }
     // Opens a data file's save dialog on a folder that holds `file` (nothing when empty), empties its name
     // box (and its history) and types `typed` into it as a user does, its completion list kept: when `list`
@@ -157,14 +87,15 @@ class TestSaveDialog : public QObject {
                 QVERIFY(box && box->completer());
                 // Qt's list offers the folder's files once the dialog has read them.
                 if (!file.isEmpty())
-                    QVERIFY(ShownEntry(ListView(dialog), folder.filePath(file)).isValid());
+                    QVERIFY(
+                        testenv::ShownEntry(testenv::FolderView(dialog), folder.filePath(file)).isValid());
                 if (replace == QLatin1String("completer"))
                     box->setCompleter(new QCompleter(QStringList{QStringLiteral("report.moa")}, box));
                 else if (replace == QLatin1String("list"))
                     box->completer()->setPopup(new QListView);
                 box->setFocus();
                 box->setText(QString());
-                Type(dialog, typed);
+                testenv::TypeKeys(dialog, typed);
                 QWidget* popup = box->completer()->popup();
                 if (list)
                     QTRY_VERIFY(popup->isVisible());
@@ -732,10 +663,10 @@ private Q_SLOTS:
         testenv::DriveModal<QFileDialog>(
             [&] { result = AskToSavePage(shown.path(), QStringLiteral("suggested.htm")); },
             [&](QFileDialog* dialog) {
-                QAbstractItemView* list = ListView(dialog);
+                QAbstractItemView* list = testenv::FolderView(dialog);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 QVERIFY(list && buttons);
-                const QModelIndex entry = ShownEntry(list, own);
+                const QModelIndex entry = testenv::ShownEntry(list, own);
                 QVERIFY(entry.isValid());
                 const QPoint at = list->visualRect(entry).center();
                 testenv::DriveModal<QMessageBox>(
@@ -847,7 +778,7 @@ private Q_SLOTS:
             },
             [&](QFileDialog* dialog) {
                 QLineEdit* box = NameBox(dialog);
-                QAbstractItemView* list = ListView(dialog);
+                QAbstractItemView* list = testenv::FolderView(dialog);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 QVERIFY(box && list && buttons);
                 const auto warned = [&](QMessageBox* warning) {
@@ -868,7 +799,7 @@ private Q_SLOTS:
                     QCOMPARE(box->text(), name);
                     testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); }, warned);
                 } else {
-                    const QModelIndex entry = ShownEntry(list, In(shown, name));
+                    const QModelIndex entry = testenv::ShownEntry(list, In(shown, name));
                     QVERIFY(entry.isValid());
                     const QPoint at = list->visualRect(entry).center();
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -896,49 +827,84 @@ private Q_SLOTS:
         QCOMPARE(home.Changes(), QStringList());
     }
 
-    // A paste or a drop into the name box after typing is one step of Undo of its own, also when the rule
-    // of one line makes its line break a space: Ctrl+Z takes back exactly it, the next Ctrl+Z the typing,
-    // and Ctrl+Y brings them back in order. Before, the rule rewrote the box and Ctrl+Z undid nothing.
-    void pasteIsOneStepOfUndo_data() {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("entered");
-        QTest::addColumn<QString>("shown");
-        for (const char* way : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle button", "drop"}) {
-            QTest::addRow("%s, line break", way) << way << "x\ny"
-                                                 << "abcx y";
-            QTest::addRow("%s, one line", way) << way << "xy"
-                                               << "abcxy";
+    // An open dialog that finds no entry of the name stays open and says why: Qt's "File not found" where
+    // there is none, and otherwise the file's name and the system's reason (a plain file taken for a
+    // folder, a link to itself on the way). A symbolic link is an entry of its own, whatever it points to
+    // (Qt's list does not show one whose target is missing or in a loop, but its name can be typed): the
+    // dialog answers it, and the reader says why it cannot read it. Before, each was "File not found".
+    void openDialogSaysWhyThereIsNoFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message"); // empty: the dialog answered the name
+        const auto reason = [](const char* name, int error) {
+            return QLatin1String(name) + "\n" + QString::fromLocal8Bit(std::strerror(error)) + ".";
+        };
+        QTest::newRow("name in a missing folder")
+            << "nosuch/x.moa"
+            << "x.moa\nFile not found.\nPlease verify the correct file name was given.";
+        QTest::newRow("name below a plain file") << "plain.moa/x.moa" << reason("x.moa", ENOTDIR);
+        QTest::newRow("name ending in / after a plain file") << "plain.moa/" << reason("plain.moa", ENOTDIR);
+        QTest::newRow("name below a link to itself") << "loop.moa/x.moa" << reason("x.moa", ELOOP);
+        QTest::newRow("link to a missing file") << "dangling.moa"
+                                                << "";
+        QTest::newRow("link to itself") << "loop.moa"
+                                        << "";
+    }
+    void openDialogSaysWhyThereIsNoFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(testenv::WriteFile(In(folder, QStringLiteral("plain.moa")), "a file"));
+        QVERIFY(QFile::link(In(folder, QStringLiteral("missing.moa")),
+                            In(folder, QStringLiteral("dangling.moa"))));
+        QVERIFY(QFile::link(In(folder, QStringLiteral("loop.moa")), In(folder, QStringLiteral("loop.moa"))));
+        QString result = QStringLiteral("(not answered)");
+        QStringList messages;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                   folder.path());
+            },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = NameBox(dialog);
+                QVERIFY(box);
+                box->setText(name);
+                testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); },
+                                                 [&](QMessageBox* warning) {
+                                                     messages << warning->text();
+                                                     warning->button(QMessageBox::Ok)->click();
+                                                 });
+                messages << (dialog->isVisible() ? "open" : "closed");
+            });
+        if (message.isEmpty()) {
+            QCOMPARE(messages, QStringList{"closed"});
+            QCOMPARE(result, In(folder, name));
+        } else {
+            QCOMPARE(messages, (QStringList{message, "open"}));
+            QCOMPARE(result, QString());
         }
     }
-    void pasteIsOneStepOfUndo() {
-        QFETCH(QString, way);
-        QFETCH(QString, entered);
-        QFETCH(QString, shown);
-        if (way == QLatin1String("middle button") && !QGuiApplication::clipboard()->supportsSelection())
-            QSKIP("the middle button's paste needs a mouse selection (X11): run with VELANTRY_TEST_XVFB=1, "
-                  "as CTest does");
-        QStringList steps;
-        TypeIntoPageNameBox([&](QLineEdit* box) {
-            const QPoint end(box->width() - 4, box->height() / 2);
-            QClipboard* clipboard = QGuiApplication::clipboard();
-            if (way == QLatin1String("Ctrl+V")) {
-                clipboard->setText(entered);
-                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            } else if (way == QLatin1String("Shift+Insert")) {
-                clipboard->setText(entered);
-                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-            } else if (way == QLatin1String("menu Paste")) {
-                clipboard->setText(entered);
-                QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
-            } else if (way == QLatin1String("middle button")) {
-                clipboard->setText(entered, QClipboard::Selection);
-                QTest::mouseClick(box, Qt::MiddleButton, {}, end);
-            } else {
-                QCOMPARE(testenv::DropText(box, entered, end), Qt::MoveAction);
-            }
-            steps << box->text() << UndoTwiceRedoTwice(box);
+
+    // A name in a folder the user may not search (mode 000) is not "File not found": the open dialog gives
+    // the system's reason. The folder itself and a file beside it are entries. Permissions do not stop
+    // root, so as root the names are judged as another user.
+    void nameInAFolderTheUserMayNotSearch() {
+        VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        QTemporaryDir folder;
+        const QString locked = In(folder, QStringLiteral("locked"));
+        QVERIFY(testenv::WriteFile(locked + QStringLiteral("/x.moa"), "a file"));
+        QVERIFY(testenv::WriteFile(In(folder, QStringLiteral("beside.moa")), "a file"));
+        QVERIFY(QFile::setPermissions(locked, {}));
+        const auto seen = testenv::RunAsUser(folder.path(), [&] {
+            QStringList messages;
+            for (const QString& path :
+                 {locked + QStringLiteral("/x.moa"), locked, In(folder, QStringLiteral("beside.moa"))})
+                messages << platform::NoEntryMessage(path);
+            return messages;
         });
-        QCOMPARE(steps, (QStringList{shown, "abc", "", "abc", shown}));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 (QStringList{"x.moa\n" + QString::fromLocal8Bit(std::strerror(EACCES)) + ".", "", ""}));
     }
 
     // Paste, Undo and Redo in the name box behave the same whether Qt's completion list shows under it or
@@ -996,23 +962,27 @@ private Q_SLOTS:
             [&](QFileDialog* dialog, QLineEdit* box) {
                 QGuiApplication::clipboard()->setText(entered);
                 if (way == QLatin1String("Ctrl+V"))
-                    Press(dialog, Qt::Key_V, Qt::ControlModifier);
+                    testenv::PressKey(dialog, Qt::Key_V, Qt::ControlModifier);
                 else if (way == QLatin1String("Shift+Insert"))
-                    Press(dialog, Qt::Key_Insert, Qt::ShiftModifier);
+                    testenv::PressKey(dialog, Qt::Key_Insert, Qt::ShiftModifier);
                 else
-                    Press(dialog, Qt::Key_unknown, {}, entered);
+                    testenv::PressKey(dialog, Qt::Key_unknown, {}, entered);
                 steps << box->text();
+                // Ctrl+Shift+Z brings back what was typed, which the list has completions for, and Ctrl+Y
+                // is pressed while the list shows them (a key's text joins the typing, and comes back whole).
                 const Qt::KeyboardModifiers control = Qt::ControlModifier;
                 const std::pair<Qt::Key, Qt::KeyboardModifiers> undoRedo[] = {
                     {Qt::Key_Z, control},
                     {Qt::Key_Z, control},
-                    {Qt::Key_Y, control},
-                    {Qt::Key_Z, control | Qt::ShiftModifier}};
+                    {Qt::Key_Z, control | Qt::ShiftModifier},
+                    {Qt::Key_Y, control}};
                 for (const auto& [key, modifiers] : undoRedo) {
-                    Press(dialog, key, modifiers);
+                    if (key == Qt::Key_Y)
+                        QCOMPARE(box->completer()->popup()->isVisible(), list && way != QLatin1String("key"));
+                    testenv::PressKey(dialog, key, modifiers);
                     steps << box->text();
                 }
-                Press(dialog, Qt::Key_Return);
+                testenv::PressKey(dialog, Qt::Key_Return);
             },
             replace);
         QCOMPARE(answer, shown + ".moa");
@@ -1030,33 +1000,6 @@ private Q_SLOTS:
         QTest::newRow("without the list") << false;
     }
 
-    // A paste over a selection whose text does not begin with the selected text is one step of Undo:
-    // "Noabc" typed as "No" and "abc", "bc" selected, "xy" pasted: "Noaxy"; Ctrl+Z "Noabc", Ctrl+Z "No";
-    // with Qt's completion list under the box and without it.
-    void pasteOverASelection_data() { withAndWithoutTheList(); }
-    void pasteOverASelection() {
-        QFETCH(bool, list);
-        QStringList steps;
-        TypeBesideCompletionList(list ? QStringLiteral("No news.moa") : QString(), QStringLiteral("No"), list,
-                                 [&](QFileDialog* dialog, QLineEdit* box) {
-                                     // The caret moved: "abc" is a step of its own.
-                                     Press(dialog, Qt::Key_Left);
-                                     Press(dialog, Qt::Key_Right);
-                                     Type(dialog, QStringLiteral("abc"));
-                                     Press(dialog, Qt::Key_Left, Qt::ShiftModifier);
-                                     Press(dialog, Qt::Key_Left, Qt::ShiftModifier);
-                                     QCOMPARE(box->selectedText(), QStringLiteral("bc"));
-                                     QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
-                                     Press(dialog, Qt::Key_V, Qt::ControlModifier);
-                                     steps << box->text();
-                                     for (int i = 0; i < 2; ++i) {
-                                         Press(dialog, Qt::Key_Z, Qt::ControlModifier);
-                                         steps << box->text();
-                                     }
-                                 });
-        QCOMPARE(steps, (QStringList{"Noaxy", "Noabc", "No"}));
-    }
-
     // A key whose text is only a control character is no text for the box, with Qt's completion list under
     // it or without: Backspace deletes, Ctrl+A selects all, Tab moves the focus on, Escape closes the list
     // or the dialog.
@@ -1067,16 +1010,16 @@ private Q_SLOTS:
         const QString answer =
             TypeBesideCompletionList(list ? QStringLiteral("abc.moa") : QString(), QStringLiteral("abc"),
                                      list, [&](QFileDialog* dialog, QLineEdit* box) {
-                                         Press(dialog, Qt::Key_Backspace);
+                                         testenv::PressKey(dialog, Qt::Key_Backspace);
                                          steps << box->text();
-                                         Press(dialog, Qt::Key_A, Qt::ControlModifier);
+                                         testenv::PressKey(dialog, Qt::Key_A, Qt::ControlModifier);
                                          steps << box->selectedText();
-                                         Press(dialog, Qt::Key_Tab);
+                                         testenv::PressKey(dialog, Qt::Key_Tab);
                                          steps << (box->hasFocus() ? "focus kept" : "focus moved");
                                          box->setFocus();
-                                         Press(dialog, Qt::Key_Escape);
+                                         testenv::PressKey(dialog, Qt::Key_Escape);
                                          if (QApplication::activePopupWidget())
-                                             Press(dialog, Qt::Key_Escape);
+                                             testenv::PressKey(dialog, Qt::Key_Escape);
                                          steps << (dialog->isVisible() ? "open" : "closed");
                                      });
         QCOMPARE(steps, (QStringList{"ab", "ab", "focus moved", "closed"}));
@@ -1163,49 +1106,44 @@ private Q_SLOTS:
                               : QString());
     }
 
-    // Text with a line break that comes in as typing (a key carrying it, as a tool that types for the user
-    // may send it, or an input method's commit) is typed as one line: Ctrl+Z takes it back with the typing
-    // it joins, as Qt joins typing, and Ctrl+Y brings it back; no step shows the break. Text that a program
-    // inserts gets its breaks made spaces afterwards, and the box's history still goes back to the empty box
-    // and forth to the last state.
-    void lineBreakTypedIsASpace_data() {
+    // A file picked in the folder's list, or chosen in Qt's completion list under the name box, is that
+    // file, whatever its name holds: "a<tab>b.moa", beside "a b.moa". Return asks about replacing it by its
+    // name; No keeps both files as they were and the dialog open with the name; Return and Yes answer it.
+    // Before, Return made the name one line: the dialog asked about "a b.moa", another file, and answered
+    // that.
+    void pickedNameIsThatFile_data() {
         QTest::addColumn<QString>("way");
-        QTest::newRow("key carrying text") << "key";
-        QTest::newRow("input method") << "input method";
-        QTest::newRow("a program's insertion") << "insert";
+        QTest::newRow("picked in the list") << "list";
+        QTest::newRow("chosen in the completion list") << "completion";
     }
-    void lineBreakTypedIsASpace() {
+    void pickedNameIsThatFile() {
         QFETCH(QString, way);
-        QStringList steps;
-        TypeIntoPageNameBox([&](QLineEdit* box) {
-            const QString entered = QStringLiteral("x\r\ny");
-            if (way == QLatin1String("key")) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entered);
-                QApplication::sendEvent(box, &press);
-                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, entered);
-                QApplication::sendEvent(box, &release);
-            } else if (way == QLatin1String("input method")) {
-                QInputMethodEvent commit;
-                commit.setCommitString(entered);
-                QApplication::sendEvent(box, &commit);
-            } else {
-                box->insert(entered);
-                steps << box->text();
-                // Back to the empty box, and forth to the last state, in a few steps at most.
-                for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
-                    const QString end = key == Qt::Key_Z ? QString() : QStringLiteral("abcx y");
-                    for (int i = 0; i < 4 && box->text() != end; ++i)
-                        QTest::keyClick(box, key, Qt::ControlModifier);
-                    steps << box->text();
+        QTemporaryDir folder;
+        const QString picked = QStringLiteral("a\tb.moa");
+        const QString other = QStringLiteral("a b.moa");
+        QVERIFY(testenv::WriteFile(In(folder, picked), "picked"));
+        QVERIFY(testenv::WriteFile(In(folder, other), "other"));
+        QString result = QStringLiteral("(not answered)");
+        QStringList seen;
+        testenv::DriveModal<QFileDialog>(
+            [&] { result = AskToSaveData(folder.path()); },
+            [&](QFileDialog* dialog) {
+                QVERIFY(testenv::PickFile(dialog, way, In(folder, picked)));
+                auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+                    testenv::DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
+                                                     [&](QMessageBox* asked) {
+                                                         seen << asked->text();
+                                                         asked->button(answer)->click();
+                                                     });
+                    if (answer == QMessageBox::No)
+                        seen << (dialog->isVisible() ? "open" : "closed") << box->text()
+                             << testenv::ReadFile(In(folder, picked)) << testenv::ReadFile(In(folder, other));
                 }
-                return;
-            }
-            steps << box->text() << UndoTwiceRedoTwice(box);
-        });
-        if (way == QLatin1String("insert"))
-            QCOMPARE(steps, (QStringList{"abcx y", "", "abcx y"}));
-        else
-            QCOMPARE(steps, (QStringList{"abcx y", "", "", "abcx y", "abcx y"}));
+            });
+        const QString question = picked + QStringLiteral(" already exists.\nDo you want to replace it?");
+        QCOMPARE(seen, (QStringList{question, "open", picked, "picked", "other", question}));
+        QCOMPARE(result, In(folder, picked));
     }
 
     // The question about replacing a file keeps it unless Yes is chosen: Return (its default button is

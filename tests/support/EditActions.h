@@ -1,11 +1,15 @@
 #pragma once
 
-// For window tests only (needs Qt Widgets): the ways people edit a box with the mouse.
+// For window tests only (needs Qt Widgets): the ways people edit a box, with the mouse and the keys.
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QWidget>
@@ -112,6 +116,41 @@ inline Qt::DropAction DropText(QWidget* box, const QString& text, QPoint at = {}
     drop.setDropAction(answer);
     QApplication::sendEvent(box, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Puts `text` into the focused `box` at its caret (the end of its text) the way named `way`, as a user does:
+// "Ctrl+V", "Shift+Insert", "menu Paste", "middle button" (the mouse selection's paste, X11 only), "drop",
+// "typed" (one key event carrying the whole text, as a tool that types for the user may send it) or
+// "input method" (its commit).
+inline void EnterText(QLineEdit* box, const QString& way, const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QPoint end(box->width() - 4, box->height() / 2);
+    if (way == QLatin1String("Ctrl+V")) {
+        clipboard->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+        clipboard->setText(text);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu Paste")) {
+        clipboard->setText(text);
+        QVERIFY(ChooseFromContextMenu(box, QStringLiteral("Paste")));
+    } else if (way == QLatin1String("middle button")) {
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, end);
+    } else if (way == QLatin1String("drop")) {
+        DropText(box, text, end);
+    } else if (way == QLatin1String("typed")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &release);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+    } else {
+        QFAIL("unknown way");
+    }
 }
 
 } // namespace testenv

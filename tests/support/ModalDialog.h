@@ -2,15 +2,19 @@
 
 // For window tests only (needs Qt Widgets).
 
+#include "platform/FileDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/Paths.h"
-#include "platform/WidgetsBackend.h"
+#include "support/WindowKeys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -128,6 +132,57 @@ inline QString TypeIntoFileDialog(const std::function<void()>& open, const QStri
         question = ReturnOnTheName(dialog, replace)[1];
     });
     return question;
+}
+
+// The view of the folder's entries that a file dialog shows (the detailed one, or the list).
+inline QAbstractItemView* FolderView(QFileDialog* dialog) {
+    for (const char* name : {"treeView", "listView"}) {
+        auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
+        if (view && view->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
+// The entry of the file at `path` in a file dialog's view of the folder, once the view shows it; invalid
+// when it does not.
+inline QModelIndex ShownEntry(QAbstractItemView* view, const QString& path) {
+    const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
+    if (!model)
+        return {};
+    QModelIndex entry;
+    const bool shown = QTest::qWaitFor([&] {
+        entry = model->index(path);
+        return entry.isValid() && view->visualRect(entry).isValid();
+    });
+    return shown ? entry : QModelIndex();
+}
+
+// In a file dialog that is open: picks the file at `path`, in the folder the dialog shows, as a user does.
+// "list": a click on it in the folder's view. "completion": the first letter of its name typed into the
+// emptied name box, then Down in Qt's completion list until the box holds its name, the keys handed over
+// as the window system does (PressKey); the list still shows, and Return there accepts the name. True when
+// the name box then holds the file's name.
+inline bool PickFile(QFileDialog* dialog, const QString& way, const QString& path) {
+    auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QAbstractItemView* view = FolderView(dialog);
+    const QModelIndex entry = view ? ShownEntry(view, path) : QModelIndex();
+    if (!box || !entry.isValid())
+        return false;
+    const QString name = entry.data().toString();
+    if (way == QLatin1String("list")) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    } else {
+        box->setFocus();
+        box->clear();
+        TypeKeys(dialog, name.left(1));
+        QWidget* list = box->completer()->popup();
+        if (!QTest::qWaitFor([list] { return list->isVisible(); }))
+            return false;
+        for (int i = 0; i < 10 && box->text() != name; ++i)
+            PressKey(dialog, Qt::Key_Down);
+    }
+    return box->text() == name;
 }
 
 } // namespace testenv

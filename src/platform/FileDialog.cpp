@@ -1,0 +1,316 @@
+#include "platform/FileDialog.h"
+
+#include "platform/DialogParent.h"
+#include "platform/FilePath.h"
+#include "platform/MessageBox.h"
+#include "platform/OneLine.h"
+#include "platform/OneLineNameBox.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The system's reason why no entry of the file system has the path `path` (an errno), or 0 when one has.
+// A symbolic link is that entry itself, whatever it points to.
+int entryError(const QString& path) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 ? 0 : errno;
+}
+
+// True unless the system says that no entry has the path `path`: an entry of that name exists, or a folder
+// on its way may not be searched and hides it. A path holding U+0000 names no entry: the system would
+// read it only up to that character.
+bool mayNameAnEntry(const QString& path) {
+    if (HoldsNul(path))
+        return false;
+    const int error = entryError(path);
+    return error != ENOENT && error != ENOTDIR;
+}
+
+// The file dialog. It reads the name box itself when it accepts, resolved against the folder it shows, and
+// takes what it holds for one name, quotes and all. Qt's widget dialog tests a typed relative name for being
+// a folder against the program's working folder instead, and adds the default suffix to whatever it takes
+// for no folder: "Letters" (a folder in the folder shown) became "Letters.moa" beside it, and "Letters/"
+// became the hidden "Letters/.moa". It also reads a box holding '"' as a list of quoted names and keeps only
+// the quoted parts: `Chart for Smith, John "J.R." (1998-07-28).html` became "J.R.", and `a"b"c` became
+// "b.htm". And it reads a name beginning with ":" as a path into the program's built-in resources, which
+// never exists: an open dialog found no such file, and a save dialog asked nothing and answered a name that
+// the writer then read relative to the working folder. Here every name is joined to the folder shown with
+// "/" (platform::PathIn) before Qt or the system sees it. A typed folder opens in the dialog, a name ending
+// in "/" is never a file name, a save dialog's name gets its ending and is accepted here, so that the
+// question about replacing an existing file is asked for the file that will be written, under the whole
+// name; an open dialog opens the file of that name or says why there is none.
+class FileDialog : public QFileDialog {
+public:
+    // The widget dialog, the one that passes its acceptance through accept(), with the rules of its name
+    // box: it holds one name (quotes and all), and what the user brings in is one line.
+    explicit FileDialog(QWidget* parent) : QFileDialog(parent) {
+        setOption(QFileDialog::DontUseNativeDialog); // makes the widgets, which live as long as the dialog
+        mBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        mList = findChild<QListView*>(QStringLiteral("listView"));
+        mButtons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        // Whenever the name box changes, Qt selects in the folder's list the files its reading of the box
+        // names; for a name with '"' those are the files of the quoted parts, which nobody chose (and a
+        // folder selected there would open in place of the name being saved). The list keeps no such
+        // selection: what is selected in it then is what the user picked.
+        connect(mBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text.contains(QLatin1Char('"')))
+                mList->selectionModel()->clearSelection();
+            // Qt greys Open for a name its own reading finds no file for (":x.moa", a name with '"');
+            // the name is judged here when it is accepted.
+            if (acceptMode() == AcceptOpen && !text.isEmpty())
+                mButtons->button(QDialogButtonBox::Open)->setEnabled(true);
+        });
+        InstallOneLineRules(mBox);
+    }
+
+    // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept
+    // endings, to a name that ends in none of them (ignoring case, e.g. ".moa").
+    void RequireEnding(const QString& suffix, const QStringList& keptEndings) {
+        setDefaultSuffix(suffix);
+        mKeptEndings = keptEndings;
+    }
+
+    // Shows `suggested` in the name box, as one line (platform::OneLine), in the folder shown (or, for a
+    // name holding "/", in its own folder), whole: Qt's selectFile would take a name beginning with ":" for
+    // a place in the program's resources and show "Computer" with the rest of the name.
+    void ShowName(const QString& suggested) {
+        const QString name = OneLine(suggested);
+        const QString path = PathIn(directory().absolutePath(), name);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (name.contains(QLatin1Char('/')))
+            setDirectory(path.left(std::max<qsizetype>(slash, 1)));
+        mBox->setText(path.mid(slash + 1));
+    }
+
+    void accept() override {
+        // The rules of the box let no line break or control character of the user's in: a name that holds
+        // one was set by Qt, from the folder's list or a completion, or by a program. A name that may be an
+        // existing entry's (an entry of that name exists, or a folder on its way hides it) is that entry's,
+        // and is answered as it is. Any other is made one line in the box first, and the dialog goes on with
+        // the name it then shows: no file is made under such a name. Its text is set anew, which clears its
+        // Undo history: no Ctrl+Z can bring the break back.
+        QString name = mBox->text();
+        if (NeedsOneLine(name) && !mayNameAnEntry(resolved(name))) {
+            mBox->setText(OneLine(name));
+            name = mBox->text();
+        }
+        // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
+        // and keeps ".." ready for the next Return) stay Qt's.
+        if (name.isEmpty() || name == QLatin1String("..")) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = resolved(name);
+        if (QFileInfo(path).isDir()) {
+            // The folder opens, and its name leaves the box: a second Return must not take it for a
+            // file's name inside it.
+            setDirectory(path);
+            mBox->clear();
+            return;
+        }
+        // A folder picked in the list while the box kept its name: Qt opens it.
+        if (pickedFolder()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (acceptMode() == AcceptOpen) {
+            acceptToOpen(path);
+            return;
+        }
+        // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
+        if (name.endsWith(QLatin1Char('/')))
+            return;
+        const QString file = withEnding(path);
+        // Qt refuses a name longer than its folder allows without a word, and counts its characters where
+        // the limit is in bytes ("é" takes two): here the bytes are counted, the user is told, and the box
+        // keeps the name as it was typed.
+        if (tooLong(file)) {
+            MsgBox(QStringLiteral("The name is too long for this folder. Choose a shorter name."),
+                   StyleOK | IconExclamation, windowTitle());
+            return;
+        }
+        // The dialog shows the file's folder and name, as Qt's own selection does; the file name box takes
+        // a new text only without the focus.
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+        selectFile(file);
+        acceptFile(file);
+    }
+
+private:
+    // True when the one entry selected in the folder's list is a folder.
+    bool pickedFolder() const {
+        const QModelIndexList rows = mList->selectionModel()->selectedRows();
+        if (rows.size() != 1)
+            return false;
+        const QString path = rows.first().data(QFileSystemModel::FilePathRole).toString();
+        return path.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir();
+    }
+
+    // The end of Qt's own acceptance of a file to open, done for `path`, the file the box names: Qt's
+    // accept() would read the box again. A name of no entry keeps the dialog open and says why.
+    void acceptToOpen(const QString& path) {
+        if (const QString why = NoEntryMessage(path); !why.isEmpty()) {
+            QMessageBox warning(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
+            warning.setTextFormat(Qt::PlainText); // a file's name is never markup
+            warning.exec();
+            return;
+        }
+        Q_EMIT filesSelected(QStringList{path});
+        Q_EMIT fileSelected(path);
+        QDialog::accept();
+    }
+
+    // The end of Qt's own acceptance of a file to save, done for `file` itself: Qt's accept() would read
+    // the name box again, as a list of names when it holds '"'. A folder of that name opens; an existing
+    // file is replaced only after Qt's question naming it is answered Yes (No, the default, keeps the
+    // dialog open); the file is then announced and the dialog accepted.
+    void acceptFile(const QString& file) {
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            setDirectory(info.absoluteFilePath());
+            return;
+        }
+        if (info.exists()) {
+            QMessageBox question(QMessageBox::Warning, windowTitle(),
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, this);
+            question.setTextFormat(Qt::PlainText); // a file's name is never markup
+            question.setDefaultButton(QMessageBox::No);
+            question.setEscapeButton(QMessageBox::No);
+            if (question.exec() != QMessageBox::Yes)
+                return;
+        }
+        Q_EMIT filesSelected(QStringList{file});
+        Q_EMIT fileSelected(file);
+        QDialog::accept();
+    }
+
+    // The name as a path of the file system, relative to the folder the dialog shows. A name beginning
+    // with "~" names an entry of the folder shown when there is one; otherwise "~" and "~/..." lie in the
+    // home folder and "~user" and "~user/..." in that user's home folder, and a "~name" of no user stays a
+    // name in the folder shown, as in Qt's own dialog.
+    QString resolved(const QString& name) const {
+        const QString inFolder = PathIn(directory().absolutePath(), name);
+        if (!name.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder))
+            return inFolder;
+        const qsizetype slash = name.indexOf(QLatin1Char('/'));
+        const QString user = name.mid(1, slash < 0 ? -1 : slash - 1);
+        const QString home = user.isEmpty() ? QDir::homePath() : homeOf(user);
+        if (home.isEmpty())
+            return inFolder;
+        return slash < 0 ? home : home + name.mid(slash);
+    }
+
+    // The home folder of the user of that name in the system's user list; empty for no such user.
+    static QString homeOf(const QString& user) {
+        const QByteArray name = QFile::encodeName(user);
+        const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        int error = 0;
+        while ((error = getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+            buffer.resize(buffer.size() * 2);
+        if (error != 0 || !found || !found->pw_dir)
+            return QString();
+        return QFile::decodeName(found->pw_dir);
+    }
+
+    // True when the file's name, in the bytes the system gets, is longer than its folder allows. A folder
+    // that does not exist or sets no limit refuses nothing here.
+    static bool tooLong(const QString& file) {
+        const QFileInfo info(file);
+        const long limit = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+        return limit >= 0 && QFile::encodeName(info.fileName()).size() > limit;
+    }
+
+    // The file that will be written: the default suffix is added to a name that ends in none of the kept
+    // endings (without kept endings, to a name without a dot), once: "x." becomes "x.htm".
+    QString withEnding(const QString& path) const {
+        const QString suffix = defaultSuffix();
+        if (suffix.isEmpty())
+            return path;
+        const QString name = QFileInfo(path).fileName();
+        if (name.endsWith(QLatin1Char('.')))
+            return path + suffix;
+        const bool kept =
+            mKeptEndings.isEmpty()
+                ? name.contains(QLatin1Char('.'))
+                : std::any_of(mKeptEndings.cbegin(), mKeptEndings.cend(),
+                              [&name](const QString& e) { return name.endsWith(e, Qt::CaseInsensitive); });
+        return kept ? path : path + QLatin1Char('.') + suffix;
+    }
+
+    QLineEdit* mBox;
+    QListView* mList; // the folder's list; the detailed view shares its selection
+    QDialogButtonBox* mButtons;
+    QStringList mKeptEndings;
+};
+
+} // namespace
+
+QString NoEntryMessage(const QString& path) {
+    const int error = HoldsNul(path) ? ENOENT : entryError(path);
+    if (error == 0)
+        return QString();
+    // The file's name first, as Qt's own message has it; a name ending in "/" by its last part.
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (error == ENOENT)
+        return QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+            .arg(name);
+    return name + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+}
+
+QString ShowFileDialog(const FileDialogCall& call) {
+    FileDialog dialog(DialogParent());
+    dialog.setNameFilter(call.filter);
+    if (!call.startFolder.isEmpty())
+        dialog.setDirectory(AbsolutePath(call.startFolder));
+    if (call.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The dialog appends the suffix itself, so that replacing an existing file is confirmed for
+        // the name that will really be written.
+        dialog.RequireEnding(call.defaultSuffix, call.keptEndings);
+        if (!call.suggestedName.isEmpty())
+            dialog.ShowName(call.suggestedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    // The answer is the file the dialog accepted, as it announced it after its question about replacing
+    // it; reading the dialog again after exec() would answer its current folder when its name box has
+    // been emptied in between.
+    QString accepted;
+    QObject::connect(&dialog, &QFileDialog::fileSelected, &dialog,
+                     [&accepted](const QString& file) { accepted = file; });
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return accepted;
+}
+
+} // namespace platform
