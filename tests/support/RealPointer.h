@@ -154,13 +154,17 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
     QElapsedTimer held;
     QElapsedTimer waited;
     waited.start();
-    // Whether the program has taken the last thing the pointer did.
+    // Whether the program has taken the last thing the pointer did. A drag that has begun has taken the
+    // move out: the box's auto-scroll timer can start it, with the pointer's place read from the window
+    // system before the program had the event of that move, which the drag's filter then keeps from the
+    // watch.
     const auto hasTaken = [&] {
         switch (phase) {
         case Phase::Press:
             return true;
         case Phase::Leave:
-            return taken.Presses() >= 1 && (steps == 0 || taken.Last() == at);
+            return taken.Presses() >= 1 &&
+                   (steps == 0 || taken.Last() == at || QThread::currentThread()->loopLevel() > base);
         case Phase::Carry:
         case Phase::Hold:
             return taken.Last() == at;
