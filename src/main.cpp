@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
     // Before anything reads the environment or starts a thread: a relative XDG folder variable is
-    // invalid and ignored by this program and by Qt (Environment.h).
+    // invalid and ignored by this program and by Qt (Environment.h), and the zone rules are read once
+    // through a TZ of this process's own (Clock.h). The programs it starts get the user's environment.
     platform::Environment::SetAsideRelativeXdgFolders();
     platform::Clock::ReadZoneRulesOnce();
     FileTypes::_Initialize();

@@ -4,6 +4,7 @@
 #include "pages/ReportFiles.h"
 #include "pages/ReportText.h"
 #include "platform/FilePath.h"
+#include "platform/FormatCharacters.h"
 #include "platform/OneLine.h"
 #include "platform/PlainFile.h"
 #include "platform/WholeFile.h"
@@ -20,8 +21,9 @@ QString SuggestedName(const QString& subjectName, const std::optional<QDateTime>
 
 QString PictureName(const QString& pageFileName) {
     using ChartPicture::CharacterCount;
-    // The name as a one-line box shows it: a line break in a picked file's name is one blank here too.
-    QString name = platform::OneLine(pageFileName);
+    // The name as a one-line box shows it: a line break in a picked file's name is one blank here too, and
+    // a format character (invisible, or turning the text around) is left out.
+    QString name = platform::OneLine(platform::WithoutFormatCharacters(pageFileName));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     // The character before the suffix (normally its point) goes too.
     if (name.endsWith(QStringLiteral("html"), Qt::CaseInsensitive))

@@ -24,11 +24,13 @@ inline const QString BodyTag = QStringLiteral(
 
 // "Chart for " + the name as the chart's header shows it + " (" + the foremost test's date as
 // year-month-day + ").html"; the date part is empty for a test without a date. The save dialog is offered
-// it through ReportFiles::SuggestedFileName, which turns a line break of the name into a blank.
+// it through ReportFiles::SuggestedFileName, which turns a line break of the name into a blank and leaves
+// out its format characters.
 QString SuggestedName(const QString& subjectName, const std::optional<QDateTime>& date);
 
-// The picture's file name for a page saved under `pageFileName` (a file name, no folder): each line break
-// becomes a blank (platform::OneLine), blanks become "_"; a name ending in "html" loses 5 characters, one
+// The picture's file name for a page saved under `pageFileName` (a file name, no folder): its format
+// characters are left out (platform::WithoutFormatCharacters), each line break becomes a blank
+// (platform::OneLine), blanks become "_"; a name ending in "html" loses 5 characters, one
 // ending in "htm" 4 (any letter case); a name of 28 characters or more is then shortened step by step until
 // it is shorter (lower case; then without ","; without "(" and ")"; without "-"; "Chart_for_" as "Chart_";
 // without "_"; finally its first 13 characters, "_" and its last 13). Lengths and cuts count characters,

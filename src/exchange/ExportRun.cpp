@@ -40,7 +40,8 @@ QString SuggestedClientsName(const QDateTime& now) {
 }
 
 QString SuggestedTestsName(const QString& fullName, const QDateTime& now) {
-    // A "/" in the client's name would name a folder in the save dialog.
+    // As the name box shows it: a "/" in the client's name would name a folder in the save dialog, and a
+    // direction override would show the name's end backwards.
     return ReportFiles::SuggestedFileName(fullName + QStringLiteral(" - Tests (") + sqlDate(now) +
                                           QStringLiteral(").moa"));
 }

@@ -16,7 +16,8 @@ namespace ExportRun {
 QString ExchangeFileName(const QString& chosen);
 
 // The names the save dialog suggests, dated with the day of `now`:
-// "Exported Clients (2024-03-05).moa" and "<full name> - Tests (2024-03-05).moa".
+// "Exported Clients (2024-03-05).moa" and "<full name> - Tests (2024-03-05).moa", the latter as the name
+// box shows it (ReportFiles::SuggestedFileName: one line, no format characters, no "/").
 QString SuggestedClientsName(const QDateTime& now);
 QString SuggestedTestsName(const QString& fullName, const QDateTime& now);
 

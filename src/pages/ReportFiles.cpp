@@ -1,6 +1,7 @@
 #include "pages/ReportFiles.h"
 
 #include "pages/ReportText.h"
+#include "platform/FormatCharacters.h"
 #include "platform/OneLine.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
@@ -92,7 +93,7 @@ QString SavedPage(QString page, QStringView bodyTag) {
 }
 
 QString SuggestedFileName(QString name) {
-    name = platform::OneLine(name);
+    name = platform::OneLine(platform::WithoutFormatCharacters(name));
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     return name;
 }

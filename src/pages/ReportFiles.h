@@ -57,10 +57,13 @@ void ArmPrint(QString& page);
 // page neither prints when it is opened nor blocks selecting and the context menu.
 QString SavedPage(QString page, QStringView bodyTag);
 
-// A suggested file name as the save dialog's one-line name box shows it: each line break (CR, LF, CR LF,
-// U+2028, U+2029, as a stored client's name may hold one) becomes one space, and "/" (which would name a
-// folder) becomes "-". Every suggestion built from a client's name goes through it once on its way to
-// the dialog, so the file written is the name the box showed.
+// A suggested file name as the save dialog's one-line name box shows it: the format characters are left
+// out (platform::WithoutFormatCharacters: invisible ones, and direction overrides that would show the
+// name's end backwards), each line break (CR, LF, CR LF, U+2028, U+2029, as a stored client's name may
+// hold one) and each other control character becomes one space, and "/" (which would name a folder)
+// becomes "-". Every suggestion built from a client's name goes through it once on its way to the dialog,
+// so the file written is the name the box showed; the client's record keeps its name as it was. The
+// callers put the name into a text of their own, so a name of format characters only still suggests one.
 QString SuggestedFileName(QString name);
 // True when the name ends in ".htm" or ".html", in any letter case.
 bool HasPageSuffix(const QString& path);

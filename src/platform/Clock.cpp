@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/Environment.h"
+
 #include <QtGlobal>
 #include <ctime>
 
@@ -22,10 +24,9 @@ void SetFixedNow(std::optional<QDateTime> fixed) {
 
 void ReadZoneRulesOnce() {
 #if defined(__GLIBC__)
-    if (qEnvironmentVariableIsSet("TZ"))
-        return;
-    qputenv("TZ", ":/etc/localtime");
-    tzset();
+    // Set for this process only: the programs it starts get the user's environment, without it.
+    if (Environment::SetWhereUnset("TZ", ":/etc/localtime"))
+        tzset();
 #endif
 }
 

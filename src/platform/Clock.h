@@ -14,7 +14,8 @@ void SetFixedNow(std::optional<QDateTime> fixed);
 // read once, instead of the zone file being checked again on every conversion (what the C library does
 // while TZ is unset: a file-system call for every date a load builds). When TZ is unset it becomes
 // ":/etc/localtime", the system's own zone, so the zone and its daylight-saving rules stay the same; a
-// TZ the user set is left alone. A change of the system's zone is seen at the next start.
+// TZ the user set is left alone. A change of the system's zone is seen at the next start. The TZ set here is
+// this process's own (Environment::SetWhereUnset): the programs it starts do not get it.
 void ReadZoneRulesOnce();
 
 } // namespace platform::Clock

@@ -13,8 +13,10 @@ namespace platform {
 
 namespace {
 // Qt's launcher on Linux runs `xdg-open URL` with this process's environment, which lacks what the
-// start-up set aside; the user's programs get it back here. Without xdg-open, Qt's launcher looks for
-// another program.
+// start-up set aside and holds what it set; the user's programs get the user's environment here. Without
+// xdg-open, Qt's launcher looks for another program (the desktop's own launcher, a browser named by
+// DEFAULT_BROWSER or BROWSER, or one it knows) and starts it with this process's environment, TZ
+// included: Qt offers no way to hand it another one.
 bool openWithUsersEnvironment(const QUrl& url) {
     if (!url.isValid())
         return false;
@@ -31,7 +33,7 @@ bool openWithUsersEnvironment(const QUrl& url) {
 } // namespace
 
 bool OpenUrl(const QUrl& url) {
-    if (Environment::AnySetAside())
+    if (Environment::DiffersFromUsers())
         return openWithUsersEnvironment(url);
     return QDesktopServices::openUrl(url);
 }

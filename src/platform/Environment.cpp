@@ -1,16 +1,17 @@
 #include "platform/Environment.h"
 
-#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace platform::Environment {
 
 namespace {
+// The user's value of each variable that the start-up changed; none where the user had not set it.
 // Written once at start, before any other thread exists; only read afterwards.
-std::vector<std::pair<QByteArray, QByteArray>>& setAside() {
-    static std::vector<std::pair<QByteArray, QByteArray>> variables;
+std::vector<std::pair<QByteArray, std::optional<QByteArray>>>& usersValues() {
+    static std::vector<std::pair<QByteArray, std::optional<QByteArray>>> variables;
     return variables;
 }
 } // namespace
@@ -21,18 +22,30 @@ void SetAsideRelativeXdgFolders() {
         if (value.isEmpty() || value.startsWith('/'))
             continue;
         qunsetenv(name);
-        setAside().emplace_back(name, value);
+        usersValues().emplace_back(name, value);
     }
 }
 
-bool AnySetAside() {
-    return !setAside().empty();
+bool SetWhereUnset(const char* name, const QByteArray& value) {
+    if (qEnvironmentVariableIsSet(name))
+        return false;
+    qputenv(name, value);
+    usersValues().emplace_back(name, std::nullopt);
+    return true;
+}
+
+bool DiffersFromUsers() {
+    return !usersValues().empty();
 }
 
 QProcessEnvironment UsersEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : setAside())
-        environment.insert(QString::fromLatin1(name), QString::fromLocal8Bit(value));
+    for (const auto& [name, value] : usersValues()) {
+        if (value)
+            environment.insert(QString::fromLatin1(name), QString::fromLocal8Bit(*value));
+        else
+            environment.remove(QString::fromLatin1(name));
+    }
     return environment;
 }
 

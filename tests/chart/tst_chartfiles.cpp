@@ -76,6 +76,13 @@ private Q_SLOTS:
         QTest::newRow("U+0000") << QString("Chart for Ann") + QChar(u'\0') + "x Lee (2024-03-02).html"
                                 << "Chart_ann_x_lee_20240302.png";
         QTest::newRow("tab, U+0085, DEL") << QString("A\tB\u0085C\u007FD.htm") << "A_B_C_D.png";
+        // Format characters are left out, the suffix after them still found; a name of nothing else is
+        // "chart".
+        QTest::newRow("override, zero-width space, soft hyphen")
+            << QString("Ann\u202E\u200BMa\u00ADrie.htm\uFEFF") << "AnnMarie.png";
+        QTest::newRow("tag outside the basic plane") << QString("Ann\U000E0041 Lee.html") << "Ann_Lee.png";
+        QTest::newRow("nothing but format characters")
+            << QString("\u2066\U000E0041\u2069.htm") << "chart.png";
     }
     void pictureName() {
         QFETCH(QString, page);

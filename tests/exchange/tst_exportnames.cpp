@@ -28,10 +28,11 @@ private Q_SLOTS:
     }
     void cleanup() { platform::Clock::SetFixedNow(std::nullopt); }
 
-    // A stored client whose name holds a line break or a control character (an older file or an import
-    // can hold one): the tests export offers the name with each as one blank, as the name box shows it,
-    // and Return writes the file of that name and no other. The stored name keeps its text.
-    void testsExportOffersTheNameOnOneLine_data() {
+    // A stored client whose name holds a line break, a control character or a format character (an older
+    // file, an import or a paste can hold one): the tests export offers the name with each break and
+    // control character as one blank and without the format characters, as the name box shows it, and
+    // Return writes the file of that name and no other. The stored name keeps its text.
+    void testsExportOffersTheNameAsShown_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("suggested");
         QTest::newRow("LF") << "Ann\nMarie"
@@ -45,8 +46,14 @@ private Q_SLOTS:
                                 << "Ann x Lee - Tests (2024-03-05).moa";
         QTest::newRow("tab and U+0085")
             << QString("Ann\tMarie\u0085") << "Ann Marie  Lee - Tests (2024-03-05).moa";
+        // Shown as "Ann Lee - Tests (2024-03-05).moa" with its end backwards.
+        QTest::newRow("right-to-left override") << QString("Ann\u202E") << "Ann Lee - Tests (2024-03-05).moa";
+        // Looks like the name without it.
+        QTest::newRow("zero-width space") << QString("An\u200Bn") << "Ann Lee - Tests (2024-03-05).moa";
+        QTest::newRow("tag outside the basic plane")
+            << QString("Ann\U000E0041") << "Ann Lee - Tests (2024-03-05).moa";
     }
-    void testsExportOffersTheNameOnOneLine() {
+    void testsExportOffersTheNameAsShown() {
         QFETCH(QString, first);
         QFETCH(QString, suggested);
         const auto client = testenv::MakeClient(

@@ -160,8 +160,22 @@ private Q_SLOTS:
                                 << "Client Data for Ann x Lee.html";
         QTest::newRow("C0, DEL and C1 controls")
             << QString("a\u0001b\tc\u001Fd\u007Fe\u0085f\u009Fg") << "a b c d e f g";
-        QTest::newRow("no-break space and soft hyphen stay")
-            << QString("a\u00A0b\u00ADc") << QString("a\u00A0b\u00ADc");
+        // Format characters (category Cf) are left out: they show as nothing, or turn the end of the name
+        // around ("X<U+202E>y.html" shows as "Xlmth.y"), so that two names that look the same would differ.
+        QTest::newRow("right-to-left override") << QString("Client Data for X\u202Ey (2024-03-05).html")
+                                                << "Client Data for Xy (2024-03-05).html";
+        QTest::newRow("zero-width space, byte order mark") << QString("X\u200By\uFEFFz.html") << "Xyz.html";
+        QTest::newRow("isolates, direction marks, word joiner")
+            << QString("\u2066Ann\u2069 \u200ELee\u200F\u2060.html") << "Ann Lee.html";
+        // U+00AD shows only where a line wraps, never in a file name; the no-break space is a space.
+        QTest::newRow("no-break space stays, soft hyphen goes")
+            << QString("a\u00A0b\u00ADc") << QString("a\u00A0bc");
+        // Each whole, never half of its surrogate pair.
+        QTest::newRow("outside the basic plane: tag, musical beam, Kaithi number sign")
+            << QString("Ann\U000E0041\U0001D173\U000110BDLee.html") << "AnnLee.html";
+        QTest::newRow("between CR and LF, still one break")
+            << QString("Ann\r\u200B\nMarie.html") << "Ann Marie.html";
+        QTest::newRow("nothing but format characters") << QString("\u202E\U000E0041\uFEFF") << QString();
         QTest::newRow("emoji") << QString::fromUtf8("Chart for Smith, Annabelle😀xy (2024-03-02).html")
                                << QString::fromUtf8("Chart for Smith, Annabelle😀xy (2024-03-02).html");
     }
@@ -171,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(ReportFiles::SuggestedFileName(name), suggested);
     }
 
-    // The tests export's suggestion holds the client's name as the box shows it.
+    // The tests export's suggestion holds the client's name as the box shows it: the override would have
+    // shown " - Tests (...).moa" backwards.
     void suggestedExportName() {
         const QDateTime day(QDate(2024, 3, 5), QTime(23, 59));
         QCOMPARE(ExportRun::SuggestedTestsName("Ann\r\nMarie Lee", day),
@@ -180,6 +195,8 @@ private Q_SLOTS:
                  QString("Lee, Ann Marie-Bo - Tests (2024-03-05).moa"));
         QCOMPARE(ExportRun::SuggestedTestsName(QString("Ann") + QChar(u'\0') + "x\tLee", day),
                  QString("Ann x Lee - Tests (2024-03-05).moa"));
+        QCOMPARE(ExportRun::SuggestedTestsName(QString("Ann\u200B Lee\u202E"), day),
+                 QString("Ann Lee - Tests (2024-03-05).moa"));
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QStyleHints>
 #include <QThread>
@@ -70,28 +71,78 @@ private:
     bool pressed = false;
 };
 
-// A double click with the window system's pointer at `global` (a word is selected), then a pause longer
-// than a double click's, so that the next press is a press of its own.
+// What the program has taken of the window system's mouse events: the screen position of the last one
+// it handled, and how many presses and releases. Each event is counted once, as its window gets it, before
+// any other filter of the application sees it: a drag's own filter, installed on the application while the
+// drag runs, keeps the moves to itself, so the watch puts itself back in front once a drag has begun.
+class TakenMouse : public QObject {
+public:
+    TakenMouse() { qApp->installEventFilter(this); }
+    ~TakenMouse() override { qApp->removeEventFilter(this); }
+    TakenMouse(const TakenMouse&) = delete;
+    TakenMouse& operator=(const TakenMouse&) = delete;
+
+    // In front of every filter installed since.
+    void ToFront() {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    QPoint Last() const { return mLast; }
+    int Presses() const { return mPresses; }
+    int Releases() const { return mReleases; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!event->spontaneous() || !watched->isWindowType() ||
+            (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+             type != QEvent::MouseButtonRelease))
+            return false;
+        mLast = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        mPresses += type == QEvent::MouseButtonPress;
+        mReleases += type == QEvent::MouseButtonRelease;
+        return false;
+    }
+
+private:
+    QPoint mLast;
+    int mPresses = 0;
+    int mReleases = 0;
+};
+
+// How long a step waits for the program to take what the pointer did: long enough for a machine many times
+// busier than it has cores.
+inline constexpr int TakenWithinMs = 60000;
+
+// A double click with the window system's pointer at `global` (a word is selected): the two clicks are
+// sent back to back, so that the window system's times of the presses lie within a double click's
+// interval however busy the machine is, and it returns once the program has taken both. Then a double
+// click's interval passes, counted from the moment the program had taken it, so that the next press is a
+// press of its own and not a third click (the text box counts that on a timer of its own).
 inline void DoubleClickWithRealPointer(QPoint global) {
     RealPointer pointer;
+    TakenMouse taken;
     pointer.MoveTo(global);
     for (int i = 0; i < 2; ++i) {
         pointer.Press();
-        QTest::qWait(20);
         pointer.Release();
-        QTest::qWait(20);
     }
+    if (!QTest::qWaitFor([&taken] { return taken.Releases() >= 2; }, TakenWithinMs))
+        qWarning("the program did not take the double click");
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
 }
 
 // One drag with the window system's pointer, in screen coordinates: pressed at `press`, moved in steps of
 // `step` until the drag starts, then over to `drop` as `path` says (its modifiers aside), and released
-// there. One step every 20 ms, so that the program has taken each before the next. Returns the point of
-// the move that started the drag; a null point when none started.
+// there. Each step is sent once the program has taken the one before, so that the program has seen every
+// step at its place however busy the machine is, and the move that started the drag is known. Held at
+// the drop for `path.holdMs` from the moment the program has taken the last move. Returns once the program
+// has taken the release: the point of the move that started the drag, or a null point when none started.
 inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPath path = {}) {
     RealPointer pointer;
     if (!pointer.Valid())
         return {};
+    TakenMouse taken;
     enum class Phase { Press, Leave, Carry, Hold, Done };
     Phase phase = Phase::Press;
     const int base = QThread::currentThread()->loopLevel();
@@ -99,11 +150,61 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
     QPoint started;
     QPoint from;
     int steps = 0;
+    bool watchInFront = false;
     QElapsedTimer held;
+    QElapsedTimer waited;
+    waited.start();
+    // Whether the program has taken the last thing the pointer did. A drag that has begun has taken the
+    // move out: the box's auto-scroll timer can start it, with the pointer's place read from the window
+    // system before the program had the event of that move, which the drag's filter then keeps from the
+    // watch.
+    const auto hasTaken = [&] {
+        switch (phase) {
+        case Phase::Press:
+            return true;
+        case Phase::Leave:
+            return taken.Presses() >= 1 &&
+                   (steps == 0 || taken.Last() == at || QThread::currentThread()->loopLevel() > base);
+        case Phase::Carry:
+        case Phase::Hold:
+            return taken.Last() == at;
+        case Phase::Done:
+            return taken.Releases() >= 1;
+        }
+        return false;
+    };
+    const auto release = [&] {
+        pointer.Release();
+        phase = Phase::Done;
+    };
+    // Moves to `to`, unless the pointer is there already (which the window system does not report).
+    const auto moveTo = [&](QPoint to) {
+        if (to == at)
+            return;
+        at = to;
+        pointer.MoveTo(at);
+    };
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         // A drag runs an event loop of its own.
         const bool dragging = QThread::currentThread()->loopLevel() > base;
+        if (dragging && !watchInFront) {
+            taken.ToFront();
+            watchInFront = true;
+        }
+        if (phase == Phase::Done)
+            return;
+        if (!hasTaken()) {
+            if (waited.elapsed() > TakenWithinMs) {
+                qWarning("the program did not take the pointer's step %d of phase %d to (%d, %d): it took %d "
+                         "presses, %d releases, the last at (%d, %d)",
+                         steps, static_cast<int>(phase), at.x(), at.y(), taken.Presses(), taken.Releases(),
+                         taken.Last().x(), taken.Last().y());
+                release();
+            }
+            return;
+        }
+        waited.restart();
         switch (phase) {
         case Phase::Press:
             pointer.MoveTo(at);
@@ -116,40 +217,32 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
                 steps = 0;
                 phase = Phase::Carry;
             } else if (++steps > 40) {
-                pointer.Release();
-                phase = Phase::Done;
+                release();
             } else {
-                at += step;
-                pointer.MoveTo(at);
+                moveTo(at + step);
             }
             break;
         case Phase::Carry:
             if (steps < path.moves) {
                 ++steps;
-                pointer.MoveTo(from + (drop - from) * steps / path.moves);
+                moveTo(from + (drop - from) * steps / path.moves);
                 break;
             }
             held.start();
             phase = Phase::Hold;
             break;
         case Phase::Hold:
-            if (held.elapsed() >= path.holdMs) {
-                pointer.Release();
-                phase = Phase::Done;
-            }
+            if (held.elapsed() >= path.holdMs)
+                release();
             break;
         case Phase::Done:
             break;
         }
     });
     tick.start(20);
-    QElapsedTimer waited;
-    waited.start();
-    while (phase != Phase::Done && waited.elapsed() < 30000)
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&] { return phase == Phase::Done && hasTaken(); }, 4 * TakenWithinMs + path.holdMs))
+        qWarning("the program did not take the release");
     tick.stop();
-    // The release reaches the program.
-    QTest::qWait(50);
     return started;
 }
 
