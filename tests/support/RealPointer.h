@@ -56,10 +56,20 @@ public:
         pressed = false;
         Button(XCB_BUTTON_RELEASE);
     }
+    // Two clicks in one batch of requests, which the server takes in one go: the times it gives the two
+    // presses lie within a double click's interval, however busy the machine (and the server) is.
+    void DoubleClick() {
+        for (int i = 0; i < 2; ++i) {
+            Send(XCB_BUTTON_PRESS);
+            Send(XCB_BUTTON_RELEASE);
+        }
+        Sync();
+    }
 
 private:
+    void Send(uint8_t type) { xcb_test_fake_input(connection, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0); }
     void Button(uint8_t type) {
-        xcb_test_fake_input(connection, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        Send(type);
         Sync();
     }
     // The server has acted on every request sent.
@@ -114,19 +124,15 @@ private:
 // busier than it has cores.
 inline constexpr int TakenWithinMs = 60000;
 
-// A double click with the window system's pointer at `global` (a word is selected): the two clicks are
-// sent back to back, so that the window system's times of the presses lie within a double click's
-// interval however busy the machine is, and it returns once the program has taken both. Then a double
-// click's interval passes, counted from the moment the program had taken it, so that the next press is a
-// press of its own and not a third click (the text box counts that on a timer of its own).
+// A double click with the window system's pointer at `global` (a word is selected), in one batch
+// (RealPointer::DoubleClick); it returns once the program has taken both clicks. Then a double click's
+// interval passes, counted from the moment the program had taken it, so that the next press is a press of
+// its own and not a third click (the text box counts that on a timer of its own).
 inline void DoubleClickWithRealPointer(QPoint global) {
     RealPointer pointer;
     TakenMouse taken;
     pointer.MoveTo(global);
-    for (int i = 0; i < 2; ++i) {
-        pointer.Press();
-        pointer.Release();
-    }
+    pointer.DoubleClick();
     if (!QTest::qWaitFor([&taken] { return taken.Releases() >= 2; }, TakenWithinMs))
         qWarning("the program did not take the double click");
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
