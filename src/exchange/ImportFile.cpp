@@ -70,9 +70,7 @@ Result Read(const QString& path, bool haveClients) {
     } catch (const FileSystem::FileNotRead& e) {
         // A version the import does not take is answered as a read of the whole file would answer it.
         if (head.verdict == FileReader::Head::Verdict::UnknownVersion) {
-            FileReader::Content content;
-            content.failure = FileReader::Failure::UnknownVersion;
-            content.version = head.version;
+            FileReader::Content content = head.Refused();
             return stepFor(content, haveClients);
         }
         return notRead(e.message(), e.FurtherInfo());

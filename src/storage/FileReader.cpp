@@ -139,6 +139,13 @@ Head ReadHead(QByteArrayView head, bool whole, Format format) {
     return seen;
 }
 
+Content Head::Refused() const {
+    Content content;
+    content.failure = Failure::UnknownVersion;
+    content.version = version;
+    return content;
+}
+
 Content Read(const QByteArray& bytes, Format format) {
     Content content;
     auto fail = [&](Failure failure, const QString& detail) {

@@ -124,6 +124,9 @@ struct Head {
     };
     Verdict verdict = Verdict::Fits;
     double version = 0;
+
+    // For UnknownVersion: the failure that a read of the whole file would give.
+    Content Refused() const;
 };
 
 // Looks at `head`, the first bytes of a file (the whole file when `whole`), as a file of `format`.

@@ -340,12 +340,8 @@ QByteArray ReadAtStart(const QString& path, FileReader::Format format, const QSt
         return ReadWholeFile(path, BeginningOf(format, head));
     } catch (const FileNotRead& e) {
         // A version the load does not take ends it as a read of the whole file would have.
-        if (head.verdict == FileReader::Head::Verdict::UnknownVersion) {
-            FileReader::Content content;
-            content.failure = FileReader::Failure::UnknownVersion;
-            content.version = head.version;
-            TakeDataFile(std::move(content), fileName, exitCode);
-        }
+        if (head.verdict == FileReader::Head::Verdict::UnknownVersion)
+            TakeDataFile(head.Refused(), fileName, exitCode);
         EndNotRead(fileName, e, exitCode);
     }
 }
