@@ -6,17 +6,21 @@
 #include "platform/OneLine.h"
 #include "platform/OneLineNameBox.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -45,6 +49,72 @@ bool mayNameAnEntry(const QString& path) {
     const int error = entryError(path);
     return error != ENOENT && error != ENOTDIR;
 }
+
+// The icon and the type that the dialog's list shows for each entry, told from the entry's name and from
+// what the system says of it (a folder, a link), never from its contents. Qt's own provider asks
+// QMimeDatabase, which reads the beginning of any file whose name does not tell its type: a listed file that
+// blocks when read (/proc/kmsg for root, a file on a hung network disk) froze the program, and every file
+// without an ending was opened just to be listed. It is the dialog's child, made after the dialog's model:
+// children go in the order they came, so it outlives the model, whose thread uses it until the model ends.
+class IconsByName : public QObject, public QFileIconProvider {
+public:
+    explicit IconsByName(QObject* dialog) : QObject(dialog) {}
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QFileIconProvider::icon(Folder);
+        const QMimeType type = typeByName(info);
+        for (const QString& name : {type.iconName(), type.genericIconName()}) {
+            if (!type.isDefault() && QIcon::hasThemeIcon(name))
+                return QIcon::fromTheme(name);
+        }
+        return QFileIconProvider::icon(File);
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+        if (info.isFile()) {
+            const QMimeType type = typeByName(info);
+            return type.comment().isEmpty() ? type.name() : type.comment();
+        }
+        if (info.isSymLink()) // a link whose target is missing
+            return QCoreApplication::translate("QAbstractFileIconProvider", "Shortcut",
+                                               "All other platforms");
+        return QCoreApplication::translate("QAbstractFileIconProvider", "Unknown");
+    }
+
+private:
+    static QMimeType typeByName(const QFileInfo& info) {
+        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+};
+
+// The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
+// one line of the name box (platform::InstallOneLineRules), and a new name that still holds a line break or
+// a control character (a step of Undo brought one back, a program set it) is made one line when it is
+// taken. The name an entry already has is kept as it is.
+class OneLineEditors : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* box = qobject_cast<QLineEdit*>(editor))
+            InstallOneLineRules(box);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box || box->text() == index.data(Qt::EditRole).toString() || !NeedsOneLine(box->text())) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        model->setData(index, OneLine(box->text()), Qt::EditRole);
+    }
+};
 
 // The file dialog. It reads the name box itself when it accepts, resolved against the folder it shows, and
 // takes what it holds for one name, quotes and all. Qt's widget dialog tests a typed relative name for being
@@ -81,6 +151,8 @@ public:
                 mButtons->button(QDialogButtonBox::Open)->setEnabled(true);
         });
         InstallOneLineRules(mBox);
+        setIconProvider(new IconsByName(this));
+        setItemDelegate(new OneLineEditors(this));
     }
 
     // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept

@@ -24,8 +24,10 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 // The real save dialog, typed into as a user would: a name that must end in one of the kept endings gets
@@ -34,6 +36,40 @@
 // X11 (the middle button's paste needs its mouse selection).
 class TestSaveDialog : public QObject {
     Q_OBJECT
+
+    // While it lives, notes each entry of the watched folders that anything opens: the system reports every
+    // open of an entry of a folder to an inotify watch on the folder (IN_OPEN), with the entry's name.
+    class OpenWatch {
+    public:
+        explicit OpenWatch(const QStringList& folders) : mInotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+            for (const QString& folder : folders) {
+                if (::inotify_add_watch(mInotify, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
+                    qFatal("cannot watch %s", qPrintable(folder));
+            }
+        }
+        ~OpenWatch() { ::close(mInotify); }
+        OpenWatch(const OpenWatch&) = delete;
+        OpenWatch& operator=(const OpenWatch&) = delete;
+
+        // The files opened so far, by name (a listing of a folder opens the folder, not its files).
+        QStringList OpenedFiles() {
+            alignas(inotify_event) char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::read(mInotify, buffer, sizeof buffer)) > 0) {
+                for (ssize_t at = 0; at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (event->len > 0 && !(event->mask & IN_ISDIR))
+                        mOpened << QFile::decodeName(event->name);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+            }
+            return mOpened;
+        }
+
+    private:
+        int mInotify;
+        QStringList mOpened;
+    };
 
     // The dialog's name box, ready to be typed into: no completer's popup in the way, the focus in it.
     static QLineEdit* NameBox(QFileDialog* dialog) {
@@ -1217,6 +1253,49 @@ private Q_SLOTS:
             });
         QCOMPARE(box, QStringLiteral("my \"Letters\" copy.moa"));
         QCOMPARE(result, file);
+    }
+
+    // The dialog lists a folder, in both views and in the completion list under its name box, without opening
+    // any file it lists, nor any in the working folder, where it begins before it moves to the folder
+    // shown: each entry's icon and type are told from its name. Qt's own dialog read the beginning of every
+    // file whose name does not tell its type ("notes", "clients.moa") to name its type, on the window
+    // thread too, so a listed file that blocks when read (/proc/kmsg for root) froze the program.
+    void listedFilesAreNotOpened_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << "open";
+        QTest::newRow("save") << "save";
+    }
+    void listedFilesAreNotOpened() {
+        QFETCH(QString, kind);
+        const QStringList names{"notes", "clients.moa", "README", "x"};
+        const testenv::UsersWorkingFolder home({"work", "working.moa"});
+        QTemporaryDir folder;
+        for (const QString& name : names)
+            QVERIFY(testenv::WriteFile(In(folder, name), "#!/bin/sh\nplain text\n"));
+        OpenWatch watch({folder.path(), home.Path()});
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                if (kind == QLatin1String("open"))
+                    platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path());
+                else
+                    platform::GetSaveFileName(QStringLiteral("All files (*)"), folder.path(), QString(),
+                                              QStringLiteral("moa"));
+            },
+            [&](QFileDialog* dialog) {
+                for (const QFileDialog::ViewMode mode : {QFileDialog::List, QFileDialog::Detail}) {
+                    dialog->setViewMode(mode);
+                    for (const QString& name : names)
+                        QVERIFY(testenv::ShownEntry(testenv::FolderView(dialog), In(folder, name)).isValid());
+                    QTest::qWait(100); // painted, the type column too
+                }
+                auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                box->setFocus();
+                box->clear();
+                testenv::TypeKeys(dialog, QStringLiteral("n"));
+                QTRY_VERIFY(box->completer()->popup()->isVisible());
+                dialog->reject();
+            });
+        QCOMPARE(watch.OpenedFiles(), QStringList());
     }
 
     // Whatever a dialog answers, the caller gets an absolute path of the file system: a relative answer lies
