@@ -6,6 +6,7 @@
 #include "platform/OneLine.h"
 #include "platform/OneLineNameBox.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -152,7 +153,12 @@ public:
         });
         InstallOneLineRules(mBox);
         setIconProvider(new IconsByName(this));
-        setItemDelegate(new OneLineEditors(this));
+        // One for each view: a delegate tells every view it serves of each edit's end, and a view warns
+        // of an edit that is not its own.
+        for (const char* name : {"listView", "treeView"}) {
+            auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name));
+            view->setItemDelegate(new OneLineEditors(view));
+        }
     }
 
     // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept

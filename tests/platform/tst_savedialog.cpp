@@ -10,6 +10,7 @@
 #include "support/UsersWorkingFolder.h"
 #include "support/WindowKeys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -1296,6 +1298,73 @@ private Q_SLOTS:
                 dialog->reject();
             });
         QCOMPARE(watch.OpenedFiles(), QStringList());
+    }
+
+    // The editors of the dialog's list, New Folder's and Rename's, hold one line as the name box does: a line
+    // break or a tab pasted (Ctrl+V, the context menu), or set by a program, is a space in the name given.
+    // Before, Qt's editors took them into the name: a folder "f1<LF>f2<TAB>f3" was made.
+    void listEditorsGiveOneLineNames_data() {
+        QTest::addColumn<QString>("editor"); // "new folder", "rename"
+        QTest::addColumn<QString>("way");    // "Ctrl+V", "menu", "set"
+        for (const char* editor : {"new folder", "rename"}) {
+            for (const char* way : {"Ctrl+V", "menu", "set"})
+                QTest::addRow("%s, %s", editor, way) << editor << way;
+        }
+    }
+    void listEditorsGiveOneLineNames() {
+        QFETCH(QString, editor);
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        const QString old = In(folder, QStringLiteral("old.moa"));
+        QVERIFY(testenv::WriteFile(old, "the user's file"));
+        const QString given = QStringLiteral("f1\nf2\tf3");
+        testenv::DriveModal<QFileDialog>(
+            [&] { platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path()); },
+            [&](QFileDialog* dialog) {
+                QAbstractItemView* view = testenv::FolderView(dialog);
+                const QModelIndex entry = testenv::ShownEntry(view, old);
+                QVERIFY(entry.isValid());
+                if (editor == QLatin1String("rename")) {
+                    // Its entry in the list's context menu, as a user renames a file. The dialog runs the
+                    // menu in a loop of its own: the entry is chosen from inside it.
+                    const QPoint at = view->visualRect(entry).center();
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                    bool chosen = false;
+                    QTimer::singleShot(0, dialog, [&chosen] {
+                        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                        QAction* rename = menu ? testenv::MenuEntry(menu, QStringLiteral("Rename")) : nullptr;
+                        chosen = rename && rename->isEnabled();
+                        if (chosen)
+                            rename->trigger();
+                        if (menu)
+                            menu->close();
+                    });
+                    QContextMenuEvent request(QContextMenuEvent::Mouse, at,
+                                              view->viewport()->mapToGlobal(at));
+                    QApplication::sendEvent(view->viewport(), &request);
+                    QVERIFY(chosen);
+                } else {
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"))->click();
+                }
+                QLineEdit* box = nullptr;
+                QTRY_VERIFY((box = qobject_cast<QLineEdit*>(QApplication::focusWidget())) &&
+                            box->parentWidget() == view->viewport());
+                box->selectAll();
+                QGuiApplication::clipboard()->setText(given);
+                if (way == QLatin1String("Ctrl+V"))
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                else if (way == QLatin1String("menu"))
+                    QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
+                else
+                    box->setText(given);
+                QTest::keyClick(box, Qt::Key_Return);
+                dialog->reject();
+            });
+        QStringList expected{QStringLiteral("f1 f2 f3")};
+        if (editor == QLatin1String("new folder"))
+            expected << QStringLiteral("old.moa");
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 expected);
     }
 
     // Whatever a dialog answers, the caller gets an absolute path of the file system: a relative answer lies
