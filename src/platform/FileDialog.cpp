@@ -181,15 +181,18 @@ public:
     }
 
     void accept() override {
-        // The rules of the box let no line break or control character of the user's in: a name that holds
-        // one was set by Qt, from the folder's list or a completion, or by a program. A name that may be an
-        // existing entry's (an entry of that name exists, or a folder on its way hides it) is that entry's,
-        // and is answered as it is. Any other is made one line in the box first, and the dialog goes on with
-        // the name it then shows: no file is made under such a name. Its text is set anew, which clears its
-        // Undo history: no Ctrl+Z can bring the break back.
+        // The rules of the box let no line break or control character that the user brings in stay: one that
+        // the box holds was set by Qt, from the folder's list or a completion, by a program or an assistive
+        // tool, or shown again by a step of Undo. The name is judged as the dialog will take it, part by part
+        // of its path: a part that names an existing entry (or may: a folder on its way hides it) is that
+        // entry's and keeps its characters; the first part that names none, and every part after it, is made
+        // one line. The last part is judged as it will be answered: for a save, with the ending it gets. So
+        // no file or folder is ever made under a name with such a character. A name that changes is set anew
+        // in the box, which clears its Undo history: no Ctrl+Z can bring the break back. The dialog goes on
+        // with the name the box then shows.
         QString name = mBox->text();
-        if (NeedsOneLine(name) && !mayNameAnEntry(resolved(name))) {
-            mBox->setText(OneLine(name));
+        if (const QString judged = oneLineWhereNew(name); judged != name) {
+            mBox->setText(judged);
             name = mBox->text();
         }
         // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
@@ -236,6 +239,35 @@ public:
     }
 
 private:
+    // `name`, the box's text, with each part of its path that names no existing entry made one line (see
+    // accept()).
+    QString oneLineWhereNew(const QString& name) const {
+        if (!NeedsOneLine(name))
+            return name;
+        const QStringList parts = name.split(QLatin1Char('/'));
+        QString judged;
+        bool existing = true;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                judged += QLatin1Char('/');
+            const QString& part = parts[i];
+            if (existing && NeedsOneLine(part))
+                existing = i + 1 < parts.size() ? mayNameAnEntry(resolved(judged + part))
+                                                : mayBeAnsweredEntry(judged + part);
+            judged += existing ? part : OneLine(part);
+        }
+        return judged;
+    }
+
+    // True when `name`, the box's whole text, may name an existing entry as the dialog takes it: a folder,
+    // which it opens, or the file it answers (for a save, with the ending it gets).
+    bool mayBeAnsweredEntry(const QString& name) const {
+        const QString path = resolved(name);
+        if (acceptMode() == AcceptOpen)
+            return mayNameAnEntry(path);
+        return QFileInfo(path).isDir() || mayNameAnEntry(withEnding(path));
+    }
+
     // True when the one entry selected in the folder's list is a folder.
     bool pickedFolder() const {
         const QModelIndexList rows = mList->selectionModel()->selectedRows();

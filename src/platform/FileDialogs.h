@@ -22,7 +22,10 @@ struct FileDialogCall {
 // system (a relative answer lies in the working folder, where the system reads it; a name beginning with
 // ":" is a file's like any other). An answer that names a folder counts as a cancelled dialog. In both, a
 // name that Qt puts in the name box from the folder's list or a completion is that entry's, whatever it
-// holds; what the user types, pastes or drops there is one line.
+// holds; what the user types, pastes or drops there is one line, and so is, when the name is accepted,
+// every part of its path that names no existing entry (for a save, the file with its ending): no file or
+// folder is made under a name holding a line break or a control character. The list's New Folder and
+// Rename editors hold one line too. Listing a folder opens none of its files.
 //
 // Asks for an existing file; the name box holds one name, double quotes and all, in the folder the dialog
 // shows, as in a save dialog. A typed name of a folder opens it in the dialog; a name that no entry has

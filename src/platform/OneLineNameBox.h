@@ -15,7 +15,10 @@ class QLineEdit;
 //
 // A text set with setText is left as it is: Qt sets the name of an entry picked in the folder's list or in
 // its completion list that way, and a file's name may hold any character but "/" and U+0000. An edit of
-// such a name changes only what it brings in: the characters of the name the user did not touch stay.
+// such a name changes only what it brings in: the characters of the name the user did not touch stay. Text
+// that an assistive tool inserts through the accessibility interface comes in the same way (Qt's line edit
+// sets its whole text for it), so it keeps its line breaks in the box; the file dialog makes each part of
+// the name that names no existing entry one line when it is accepted (FileDialog.cpp, accept()).
 namespace platform {
 
 // Installs the rules on `box` for as long as it lives.

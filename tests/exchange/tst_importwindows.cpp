@@ -516,36 +516,62 @@ private Q_SLOTS:
 
     // File > Import... of a file picked in the real open dialog's list, or chosen in Qt's completion list
     // under its name box, imports that file, whatever its name holds: "a<tab>b.moa" (Cy Do's), beside
-    // "a b.moa" (Ed Fox's) or alone. Before, Return made the name one line: the dialog opened "a b.moa",
-    // another file, without a word, or said "File not found" for the file its list showed.
+    // "a b.moa" (Ed Fox's) or alone. A folder "a<tab>b" chosen in the completion list, beside a folder "a b",
+    // is that folder when a file's name is typed after it: "a<tab>b/mine.moa" (Cy Do's) is imported, and
+    // "a<tab>b/other.moa" is not found, although "a b/other.moa" (Ed Fox's) exists. Before, Return made the
+    // name one line: the dialog opened "a b.moa" or "a b/other.moa", another file, without a word, or said
+    // "File not found" for the file its list showed.
     void importPickedNameThroughTheRealDialog_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("beside");
-        QTest::newRow("picked in the list, beside a b.moa") << "list" << true;
-        QTest::newRow("chosen in the completion list, beside a b.moa") << "completion" << true;
-        QTest::newRow("picked in the list, alone") << "list" << false;
+        QTest::addColumn<QString>("typed"); // after a folder chosen; empty: a file is picked
+        QTest::newRow("picked in the list, beside a b.moa") << "list" << true << "";
+        QTest::newRow("chosen in the completion list, beside a b.moa") << "completion" << true << "";
+        QTest::newRow("picked in the list, alone") << "list" << false << "";
+        QTest::newRow("folder chosen in the completion list, its file typed")
+            << "completion" << true << "/mine.moa";
+        QTest::newRow("folder chosen in the completion list, the other folder's file typed")
+            << "completion" << true << "/other.moa";
     }
     void importPickedNameThroughTheRealDialog() {
         QFETCH(QString, way);
         QFETCH(bool, beside);
+        QFETCH(QString, typed);
         QTemporaryDir shown;
-        const QString picked = shown.path() + QStringLiteral("/a\tb.moa");
-        QVERIFY(QFile::rename(clientsFile({MakeClient("Cy", "Do")}), picked));
-        if (beside)
-            QVERIFY(QFile::rename(clientsFile({MakeClient("Ed", "Fox")}),
-                                  shown.path() + QStringLiteral("/a b.moa")));
+        const bool folder = !typed.isEmpty();
+        const QString picked =
+            shown.path() + (folder ? QStringLiteral("/a\tb") : QStringLiteral("/a\tb.moa"));
+        const QString other = shown.path() + (folder ? QStringLiteral("/a b") : QStringLiteral("/a b.moa"));
+        if (folder) {
+            QVERIFY(QDir().mkdir(picked) && QDir().mkdir(other));
+            QVERIFY(
+                QFile::rename(clientsFile({MakeClient("Cy", "Do")}), picked + QStringLiteral("/mine.moa")));
+            QVERIFY(
+                QFile::rename(clientsFile({MakeClient("Ed", "Fox")}), other + QStringLiteral("/other.moa")));
+        } else {
+            QVERIFY(QFile::rename(clientsFile({MakeClient("Cy", "Do")}), picked));
+            if (beside)
+                QVERIFY(QFile::rename(clientsFile({MakeClient("Ed", "Fox")}), other));
+        }
         testenv::MessageBoxRecorder boxes;
         QStringList warnings;
         const QStringList seen = importThroughTheRealDialog(shown.path(), [&](QFileDialog* dialog) {
             QVERIFY(testenv::PickFile(dialog, way, picked));
+            if (folder)
+                testenv::TypeKeys(dialog, typed);
             DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
                                     [&](QMessageBox* warning) {
                                         warnings << warning->text();
                                         warning->button(QMessageBox::Ok)->click();
                                     });
         });
-        QCOMPARE(warnings, QStringList());
-        QCOMPARE(seen, QStringList{"[x] B Do, Cy"});
+        if (typed == QLatin1String("/other.moa")) {
+            QCOMPARE(warnings, QStringList{platform::NoEntryMessage(picked + typed)});
+            QCOMPARE(seen, QStringList());
+        } else {
+            QCOMPARE(warnings, QStringList());
+            QCOMPARE(seen, QStringList{"[x] B Do, Cy"});
+        }
         QVERIFY(boxes.calls().isEmpty());
     }
 

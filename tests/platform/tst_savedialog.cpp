@@ -1065,9 +1065,11 @@ private Q_SLOTS:
     }
 
     // However the name box came to hold a line break or a control character (a program set it; a name
-    // suggested), no dialog answers such a name: at Return the box is made one line and shows it, and the
-    // dialog goes on with that name: the question about replacing a file names it, an open dialog opens it.
-    // Before, the dialogs answered the name with the break.
+    // suggested), no dialog answers such a name for a file that does not exist as it will be answered: at
+    // Return the box is made one line and shows it, and the dialog goes on with that name: the question
+    // about replacing a file names it, an open dialog opens it or says it finds none. A file "a<tab>b" is no
+    // "a<tab>b.moa": a save writes "a b.moa". The box's Undo history goes with the name it held: Ctrl+Z
+    // cannot bring the break back. Before, the dialogs answered the name with the break.
     void nameIsOneLineWhenAccepted_data() {
         QTest::addColumn<QString>("kind");      // "save", "open"
         QTest::addColumn<QString>("suggested"); // for a save dialog
@@ -1097,10 +1099,24 @@ private Q_SLOTS:
                                                      << "Smith John .moa"
                                                      << "Smith John .moa"
                                                      << "Smith John .moa";
+        QTest::newRow("save, tab set, a file of that name without the ending") << "save"
+                                                                               << "suggested.moa"
+                                                                               << "a\tb"
+                                                                               << "a\tb"
+                                                                               << "a\tb"
+                                                                               << "a b.moa"
+                                                                               << "a b.moa";
         QTest::newRow("open, U+0000 set") << "open"
                                           << "" << QStringLiteral("x%1y.moa").arg(QChar(0)) << "x y.moa"
                                           << QStringLiteral("x%1y.moa").arg(QChar(0)) << "x y.moa"
                                           << "x y.moa";
+        QTest::newRow("open, tab set, no such file") << "open"
+                                                     << ""
+                                                     << "a\tb.moa"
+                                                     << ""
+                                                     << "a\tb.moa"
+                                                     << "a b.moa"
+                                                     << "";
     }
     void nameIsOneLineWhenAccepted() {
         QFETCH(QString, kind);
@@ -1129,6 +1145,11 @@ private Q_SLOTS:
                 QVERIFY(box);
                 if (!set.isEmpty())
                     box->setText(set);
+                // A step of Undo to take back (an "x" typed and deleted): the name set is one step behind.
+                QTest::keyClick(box, Qt::Key_End);
+                QTest::keyClick(box, Qt::Key_X);
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QVERIFY(box->isUndoAvailable());
                 seen << box->text();
                 testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); },
                                                  [&](QMessageBox* shown) {
@@ -1136,31 +1157,55 @@ private Q_SLOTS:
                                                      QTest::keyClick(shown, Qt::Key_Escape); // No, or OK
                                                  });
                 seen << box->text();
+                if (after != before)
+                    QVERIFY(!box->isUndoAvailable());
             });
         QCOMPARE(seen, (QStringList{before, after}));
         QCOMPARE(result, answer.isEmpty() ? QString() : In(folder, answer));
-        QCOMPARE(message, kind == QLatin1String("save") && !existing.isEmpty()
-                              ? existing + QStringLiteral(" already exists.\nDo you want to replace it?")
-                              : QString());
+        if (kind == QLatin1String("save"))
+            QCOMPARE(message, existing == after
+                                  ? existing + QStringLiteral(" already exists.\nDo you want to replace it?")
+                                  : QString());
+        else
+            QCOMPARE(message, answer.isEmpty() ? platform::NoEntryMessage(In(folder, after)) : QString());
     }
 
     // A file picked in the folder's list, or chosen in Qt's completion list under the name box, is that
     // file, whatever its name holds: "a<tab>b.moa", beside "a b.moa". Return asks about replacing it by its
     // name; No keeps both files as they were and the dialog open with the name; Return and Yes answer it.
-    // Before, Return made the name one line: the dialog asked about "a b.moa", another file, and answered
-    // that.
+    // So it is with its ending deleted ("a<tab>b"): Return judges the name the dialog will write, with the
+    // ending it adds. And a folder "a<tab>b" chosen in the completion list, beside a folder "a b", keeps its
+    // characters when a file's name is typed after it: "a<tab>b/other.moa" is a new file in the folder
+    // chosen, and nothing is asked about "a b/other.moa". Before, Return made the whole name one line: the
+    // dialog asked about "a b.moa" or "a b/other.moa", other files, and answered those.
     void pickedNameIsThatFile_data() {
         QTest::addColumn<QString>("way");
-        QTest::newRow("picked in the list") << "list";
-        QTest::newRow("chosen in the completion list") << "completion";
+        QTest::addColumn<QString>("then"); // typed after the pick; "-4" deletes the last 4 characters
+        QTest::newRow("picked in the list") << "list"
+                                            << "";
+        QTest::newRow("chosen in the completion list") << "completion"
+                                                       << "";
+        QTest::newRow("picked in the list, ending deleted") << "list"
+                                                            << "-4";
+        QTest::newRow("chosen in the completion list, ending deleted") << "completion"
+                                                                       << "-4";
+        QTest::newRow("folder chosen in the completion list, a new file in it") << "completion"
+                                                                                << "/other.moa";
     }
     void pickedNameIsThatFile() {
         QFETCH(QString, way);
+        QFETCH(QString, then);
         QTemporaryDir folder;
-        const QString picked = QStringLiteral("a\tb.moa");
-        const QString other = QStringLiteral("a b.moa");
-        QVERIFY(testenv::WriteFile(In(folder, picked), "picked"));
-        QVERIFY(testenv::WriteFile(In(folder, other), "other"));
+        const bool inFolder = then.startsWith(QLatin1Char('/'));
+        const QString picked = inFolder ? QStringLiteral("a\tb") : QStringLiteral("a\tb.moa");
+        const QString other = inFolder ? QStringLiteral("a b") : QStringLiteral("a b.moa");
+        if (inFolder) {
+            QVERIFY(QDir(folder.path()).mkdir(picked) && QDir(folder.path()).mkdir(other));
+            QVERIFY(testenv::WriteFile(In(folder, other + then), "other"));
+        } else {
+            QVERIFY(testenv::WriteFile(In(folder, picked), "picked"));
+            QVERIFY(testenv::WriteFile(In(folder, other), "other"));
+        }
         QString result = QStringLiteral("(not answered)");
         QStringList seen;
         testenv::DriveModal<QFileDialog>(
@@ -1168,17 +1213,35 @@ private Q_SLOTS:
             [&](QFileDialog* dialog) {
                 QVERIFY(testenv::PickFile(dialog, way, In(folder, picked)));
                 auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (then.startsWith(QLatin1Char('-'))) {
+                    // A click in the list leaves the focus there: the user clicks into the box first.
+                    box->setFocus();
+                    testenv::PressKey(dialog, Qt::Key_End);
+                    for (int i = 0; i < then.mid(1).toInt(); ++i)
+                        testenv::PressKey(dialog, Qt::Key_Backspace);
+                    QCOMPARE(box->text(), picked.chopped(4));
+                } else if (!then.isEmpty()) {
+                    testenv::TypeKeys(dialog, then);
+                    QCOMPARE(box->text(), picked + then);
+                }
                 for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
                     testenv::DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
                                                      [&](QMessageBox* asked) {
                                                          seen << asked->text();
                                                          asked->button(answer)->click();
                                                      });
+                    if (!dialog->isVisible())
+                        break;
                     if (answer == QMessageBox::No)
-                        seen << (dialog->isVisible() ? "open" : "closed") << box->text()
-                             << testenv::ReadFile(In(folder, picked)) << testenv::ReadFile(In(folder, other));
+                        seen << "open" << box->text() << testenv::ReadFile(In(folder, picked))
+                             << testenv::ReadFile(In(folder, other));
                 }
             });
+        if (inFolder) {
+            QCOMPARE(seen, QStringList());
+            QCOMPARE(result, In(folder, picked + then));
+            return;
+        }
         const QString question = picked + QStringLiteral(" already exists.\nDo you want to replace it?");
         QCOMPARE(seen, (QStringList{question, "open", picked, "picked", "other", question}));
         QCOMPARE(result, In(folder, picked));
