@@ -1,6 +1,7 @@
 #include "app/Velantry.h"
 
 #include "app/frmSubManager.h"
+#include "platform/LineEditSelections.h"
 #include "platform/MessageBox.h"
 #include "records/Errors.h"
 #include "records/Module1.h"
@@ -13,6 +14,9 @@ Velantry::Velantry(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(ProductInfo::CompanyName);
     setApplicationName(QStringLiteral("Velantry"));
     setApplicationVersion(Session.Version().LongVersion);
+    // Every line edit of every window, before the first is made: Qt 6.4's Redo can leave a selection that
+    // is not there, which the next key acts on.
+    platform::MendLineEditSelections();
 }
 
 Velantry::~Velantry() = default;

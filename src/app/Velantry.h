@@ -7,7 +7,8 @@
 #include <functional>
 
 // The application object: one per run, created by main(). It carries the version data, owns the
-// single-instance guard (through Session) and keeps any exception of an event handler from crossing Qt.
+// single-instance guard (through Session), keeps any exception of an event handler from crossing Qt and
+// mends every line edit's selection after a Redo (platform::MendLineEditSelections).
 class Velantry : public QApplication {
     Q_OBJECT
 public:

@@ -694,7 +694,7 @@ void PrepareEnvironment(int functionSeconds) {
     QDir().mkpath(root + QStringLiteral("/home/Documents"));
 }
 
-void AfterApplication() {
+void AfterGuiApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Harrowkin"));
     QCoreApplication::setApplicationName(QStringLiteral("Velantry"));
     const QString contents = ContentsFolder();

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #ifdef QT_WIDGETS_LIB
+#include "platform/LineEditSelections.h"
 #include <QApplication>
 #define VELANTRY_TEST_APPLICATION QApplication
 #else
@@ -29,7 +30,16 @@ inline constexpr std::chrono::milliseconds WatcherPatience{10000};
 void PrepareEnvironment(int functionSeconds);
 // After the application object exists: organisation and application names, the contents folder of the
 // build, and default hooks so that no test ever blocks on a message box, a file dialog or a browser.
-void AfterApplication();
+void AfterGuiApplication();
+// AfterGuiApplication, and in a test of widgets what the program's application object sets up for them:
+// every line edit's selection mended after a Redo (platform::MendLineEditSelections). Each test's own file
+// has its own copy (static), made as that file is built: with widgets or without.
+static inline void AfterApplication() {
+    AfterGuiApplication();
+#ifdef QT_WIDGETS_LIB
+    platform::MendLineEditSelections();
+#endif
+}
 // The temporary home folder of this test run.
 QString HomeFolder();
 // After the tests have run: ends the programs the tests started and left running (those below the test
