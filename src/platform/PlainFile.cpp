@@ -115,6 +115,13 @@ int fill(int fd, QByteArray& bytes, qint64& used) {
     return 0;
 }
 
+// Makes `bytes` hold `size` bytes in a buffer of that size. QByteArray::resize alone would take room for
+// growth as well, up to the next power of two: twice a large file's size in the worst case.
+void setSize(QByteArray& bytes, qint64 size) {
+    bytes.reserve(static_cast<qsizetype>(size));
+    bytes.resize(static_cast<qsizetype>(size));
+}
+
 } // namespace
 
 Result Read(const QString& absolutePath, const Rules& rules) {
@@ -143,15 +150,14 @@ Result Read(const QString& absolutePath, const Rules& rules) {
     // One byte more than the size reported, so that the read that finds the end needs no new buffer.
     const qint64 room = std::max<qint64>(std::min<qint64>(size, limit) + 1, used);
     if (bytes.size() < room)
-        bytes.resize(static_cast<qsizetype>(room));
+        setSize(bytes, room);
     for (;;) {
         if (const int error = fill(file.get(), bytes, used))
             return failed(Outcome::CannotRead, error);
         if (used < bytes.size() || used > limit)
             break;
         // Full: the file holds more than it reported (or reports no size at all).
-        bytes.resize(
-            static_cast<qsizetype>(std::min<qint64>(limit + 1, std::max<qint64>(used * 2, 64 * 1024))));
+        setSize(bytes, std::min<qint64>(limit + 1, std::max<qint64>(used * 2, 64 * 1024)));
     }
     if (used > limit)
         return outcomeOnly(rules.largest > 0 && used > rules.largest ? Outcome::TooLarge

@@ -15,10 +15,13 @@ namespace {
 
 const QByteArray Plain("the bytes of a plain file");
 
-// What reading the path gives: the bytes read, or why nothing was, as the user is told.
+// What reading the path as an exchange file gives: the bytes read, or why nothing was, as the user is told.
 QString outcome(const QString& path) {
     try {
-        return QStringLiteral("read: ") + QString::fromUtf8(FileSystem::ReadWholeFile(path));
+        FileReader::Head head;
+        return QStringLiteral("read: ") +
+               QString::fromUtf8(FileSystem::ReadWholeFile(
+                   path, FileSystem::BeginningOf(FileReader::Format::ExchangeFile, head)));
     } catch (const FileSystem::FileNotRead& e) {
         return e.message() + e.FurtherInfo();
     }
@@ -158,20 +161,40 @@ private Q_SLOTS:
             QCOMPARE(outcome(path), why);
     }
 
-    // A file under the size limit that does not fit in the memory the system grants says so, in the
-    // program's words. Made to happen in a child whose memory is limited.
-    void fileLargerThanTheMemory() {
-        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
+    // A file under the size limit is read into a buffer of its size, and one that does not fit in the
+    // memory the system grants says so, in the program's words. Made to happen in a child whose memory is
+    // limited.
+    void fileLargerThanTheMemory_data() {
         if (!mLarge)
             mLarge = std::make_unique<LargeFiles>(mDir.path(), FileSystem::ClientsFileBytes({}));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        const QString fits = mDir.filePath(QStringLiteral("160-MiB.moa"));
+        LargeFiles::make(fits, FileSystem::ClientsFileBytes({}), qint64(160) << 20);
+        QTest::newRow("160 MiB, beginning as the reader's files do")
+            << fits << QStringLiteral("read 160 MiB");
+        QTest::newRow("900 MiB, beginning as the reader's files do")
+            << mLarge->large << "'" + mLarge->large + "' is too large to be read into the memory available.";
+    }
+    void fileLargerThanTheMemory() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
         const std::optional<QStringList> seen = testenv::RunInChild([&] {
-            if (!LimitMemoryTo(qint64(256) << 20))
+            // Room for 160 MiB, not for the 256 MiB that a buffer growing by powers of two would take.
+            if (!LimitMemoryTo(qint64(200) << 20))
                 return QStringList{QStringLiteral("no limit")};
-            return QStringList{outcome(mLarge->large)};
+            try {
+                FileReader::Head head;
+                const QByteArray bytes = FileSystem::ReadWholeFile(
+                    path, FileSystem::BeginningOf(FileReader::Format::ExchangeFile, head));
+                return QStringList{QStringLiteral("read %1 MiB").arg(bytes.size() >> 20)};
+            } catch (const FileSystem::FileNotRead& e) {
+                return QStringList{e.message()};
+            }
         });
         QVERIFY(seen);
-        QCOMPARE(*seen,
-                 QStringList{"'" + mLarge->large + "' is too large to be read into the memory available."});
+        QCOMPARE(*seen, QStringList{why});
     }
 
     // /dev/zero never ends: read only once a device is known to be refused, so that a reader that reads
