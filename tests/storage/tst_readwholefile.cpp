@@ -162,8 +162,9 @@ private Q_SLOTS:
     }
 
     // A file under the size limit is read into a buffer of its size, and one that does not fit in the
-    // memory the system grants says so, in the program's words. Made to happen in a child whose memory is
-    // limited.
+    // memory the system grants says so, in the program's words. One that does not begin as the reader's
+    // files do is refused after its first bytes: nothing is set aside for the whole file before that look.
+    // Made to happen in a child whose memory is limited.
     void fileLargerThanTheMemory_data() {
         if (!mLarge)
             mLarge = std::make_unique<LargeFiles>(mDir.path(), FileSystem::ClientsFileBytes({}));
@@ -175,6 +176,10 @@ private Q_SLOTS:
             << fits << QStringLiteral("read 160 MiB");
         QTest::newRow("900 MiB, beginning as the reader's files do")
             << mLarge->large << "'" + mLarge->large + "' is too large to be read into the memory available.";
+        QTest::newRow("900 MiB of something else")
+            << mLarge->largeForeign
+            << "'" + mLarge->largeForeign +
+                   "' is not an exchange file of the program: it does not begin as one does.";
     }
     void fileLargerThanTheMemory() {
         QFETCH(QString, path);
