@@ -135,18 +135,16 @@ Result Read(const QString& absolutePath, const Rules& rules) {
     const qint64 limit =
         rules.largest > 0 ? std::min<qint64>(size + ReadSlack, rules.largest) : size + ReadSlack;
 
+    // The beginning first, whatever the file's size: nothing is set aside for the rest before the reader
+    // has seen it. One byte more than the head, so that a file that ends with it counts as whole.
+    const qsizetype headBytes = std::max<qsizetype>(rules.headBytes, 0);
     qint64 used = 0;
-    QByteArray bytes;
-    if (rules.headBytes > 0 && rules.beginsRight) {
-        // One byte more than the head, so that a file that ends with it counts as whole.
-        bytes = QByteArray(rules.headBytes + 1, Qt::Uninitialized);
-        if (const int error = fill(file.get(), bytes, used))
-            return failed(Outcome::CannotRead, error);
-        const bool whole = used <= rules.headBytes;
-        if (!rules.beginsRight(QByteArrayView(bytes.constData(), std::min<qint64>(used, rules.headBytes)),
-                               whole))
-            return outcomeOnly(Outcome::NotOfItsKind);
-    }
+    QByteArray bytes(headBytes + 1, Qt::Uninitialized);
+    if (const int error = fill(file.get(), bytes, used))
+        return failed(Outcome::CannotRead, error);
+    if (!rules.beginsRight(QByteArrayView(bytes.constData(), std::min<qint64>(used, headBytes)),
+                           used <= headBytes))
+        return outcomeOnly(Outcome::NotOfItsKind);
     // One byte more than the size reported, so that the read that finds the end needs no new buffer.
     const qint64 room = std::max<qint64>(std::min<qint64>(size, limit) + 1, used);
     if (bytes.size() < room)
