@@ -216,4 +216,11 @@ Entry Look(const QString& absolutePath) {
     return entry;
 }
 
+std::optional<Kind> KindOf(const QString& absolutePath) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(absolutePath).constData(), &info) != 0)
+        return std::nullopt;
+    return kindOf(info.st_mode);
+}
+
 } // namespace platform::PlainFile

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Reading a file the user named without ever waiting, reading without end or filling the memory.
 //
@@ -94,5 +95,9 @@ struct Entry {
 // "No entry of that name" only when the system says so for the name and its folder is a folder it
 // reaches; a folder whose link points nowhere, or that may not be searched, leaves the name unreachable.
 Entry Look(const QString& absolutePath);
+// What the name leads to, as the system answers for it with a symbolic link followed (stat): its kind, or
+// nothing when the system cannot tell (a link whose target is missing or cannot be reached, a folder on
+// the way that may not be searched).
+std::optional<Kind> KindOf(const QString& absolutePath);
 
 } // namespace platform::PlainFile

@@ -173,6 +173,28 @@ QString DataFolderPath() {
     return base.isEmpty() ? QString() : platform::PathIn(base, DataFolderName);
 }
 
+namespace {
+// Whether the data folder counts as located, as the system answers for the name (PlainFile::Look) and for
+// what it leads to (PlainFile::KindOf): a folder or a link to one, or a name that is there but cannot be
+// reached (a link to a disk that is not mounted, a folder that may not be searched), of which the load
+// then says why the data file cannot be read. Not located: no entry of that name, or anything but a folder
+// in its place (a file in the way).
+bool dataFolderLocated(const QString& folder) {
+    using platform::PlainFile::Presence;
+    const platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
+    switch (entry.presence) {
+    case Presence::Absent:
+        return false;
+    case Presence::Unreachable:
+        return entry.error != ENOENT;
+    case Presence::Present:
+        break;
+    }
+    const std::optional<platform::PlainFile::Kind> kind = platform::PlainFile::KindOf(folder);
+    return !kind || *kind == platform::PlainFile::Kind::Folder;
+}
+} // namespace
+
 void GetAppDataItems() {
     using platform::PlainFile::Presence;
     const QString folder = DataFolderPath();
@@ -182,18 +204,11 @@ void GetAppDataItems() {
         // Only a folder that is not there is made (the first run). One that is there but cannot be reached
         // (a link to a disk that is not mounted, a folder that may not be searched) is left as it is: the
         // load then says why the data file cannot be read.
-        platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
+        const platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
         if (entry.presence == Presence::Absent ||
-            (entry.presence == Presence::Unreachable && entry.error == ENOENT)) {
+            (entry.presence == Presence::Unreachable && entry.error == ENOENT))
             platform::Paths::MakePrivateFolder(folder);
-            entry = platform::PlainFile::Look(folder);
-        }
-        const QFileInfo info(folder);
-        // Located: a folder, or a name that is there but cannot be reached (the load says why). Not
-        // located: still missing, or a file in the way where the folder should be.
-        located = entry.presence == Presence::Present
-                      ? info.isDir() || !info.exists()
-                      : entry.presence == Presence::Unreachable && entry.error != ENOENT;
+        located = dataFolderLocated(folder);
     }
     if (!located) {
         endProgram(QStringLiteral("File error attempting to locate your system's Application Data folder. "
