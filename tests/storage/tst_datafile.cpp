@@ -689,7 +689,7 @@ private Q_SLOTS:
                                 << "'" + file + "' is a folder, not a file that the program can read.";
         QTest::newRow("socket") << "socket"
                                 << "'" + file + "' is a socket, not a file that the program can read.";
-        // A read of /dev/zero would never end.
+        // The data file's name leads to /dev/zero, whose read would never end.
         QTest::newRow("device") << "device"
                                 << "'" + file + "' is a device, not a file that the program can read.";
         QTest::newRow("2 GiB file") << "huge"
