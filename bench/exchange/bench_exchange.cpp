@@ -123,14 +123,14 @@ Stages run(int count, const QString& folder) {
     for (int turn = 0; turn < 5; ++turn) {
         s.parse = std::min(
             s.parse, best([&] { parsed = {}; }, [&] { parsed = ImportFile::Read(importPath, true); }, 1));
-        s.load = std::min(s.load, best([] { Module1::Subjects.clear(); },
-                                       [&] {
-                                           FileSystem::TakeDataFile(
-                                               FileReader::Read(FileSystem::ReadWholeFile(dataPath),
-                                                                FileReader::Format::DataFile),
-                                               QStringLiteral("SaveData.moa"), 1);
-                                       },
-                                       1));
+        s.load =
+            std::min(s.load, best([] { Module1::Subjects.clear(); },
+                                  [&] {
+                                      FileSystem::TakeDataFile(
+                                          FileSystem::ReadContent(dataPath, FileReader::Format::DataFile),
+                                          QStringLiteral("SaveData.moa"), 1);
+                                  },
+                                  1));
         s.baseline = std::min(s.baseline, best([&] { values = {}; },
                                                [&] {
                                                    QFile file(dataPath);

@@ -62,22 +62,12 @@ Result stepFor(FileReader::Content& content, bool haveClients) {
 } // namespace
 
 Result Read(const QString& path, bool haveClients) {
-    const FileReader::Format format = FileReader::ImportFormat(path);
-    QByteArray bytes;
-    FileReader::Head head;
+    FileReader::Content content;
     try {
-        bytes = FileSystem::ReadWholeFile(path, FileSystem::BeginningOf(format, head));
+        content = FileSystem::ReadContent(path, FileReader::ImportFormat(path));
     } catch (const FileSystem::FileNotRead& e) {
-        // A version the import does not take is answered as a read of the whole file would answer it.
-        if (head.verdict == FileReader::Head::Verdict::UnknownVersion) {
-            FileReader::Content content = head.Refused();
-            return stepFor(content, haveClients);
-        }
         return notRead(e.message(), e.FurtherInfo());
     }
-
-    FileReader::Content content = FileReader::Read(bytes, format);
-    bytes = QByteArray();
     Result r = stepFor(content, haveClients);
     r.dateNotice = content.dateNotice;
     return r;

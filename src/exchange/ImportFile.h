@@ -36,7 +36,7 @@ struct Result {
 // is refused when `haveClients` is false, since there is no client to add the tests to. A damaged file
 // gives the failure message and no records at all; the preferences of an all-data file are never taken.
 // A file that is not read at all (no plain file, one that cannot be opened, a name holding U+0000) gives a
-// message saying why, with the system's reason where there is one (FileSystem::ReadWholeFile).
+// message saying why, with the system's reason where there is one (FileSystem::ReadFile).
 Result Read(const QString& path, bool haveClients);
 
 } // namespace ImportFile

@@ -115,6 +115,13 @@ int fill(int fd, QByteArray& bytes, qint64& used) {
     return 0;
 }
 
+// Makes `bytes` hold `size` bytes in a buffer of that size. QByteArray::resize alone would take room for
+// growth as well, up to the next power of two: twice a large file's size in the worst case.
+void setSize(QByteArray& bytes, qint64 size) {
+    bytes.reserve(static_cast<qsizetype>(size));
+    bytes.resize(static_cast<qsizetype>(size));
+}
+
 } // namespace
 
 Result Read(const QString& absolutePath, const Rules& rules) {
@@ -128,30 +135,27 @@ Result Read(const QString& absolutePath, const Rules& rules) {
     const qint64 limit =
         rules.largest > 0 ? std::min<qint64>(size + ReadSlack, rules.largest) : size + ReadSlack;
 
+    // The beginning first, whatever the file's size: nothing is set aside for the rest before the reader
+    // has seen it. One byte more than the head, so that a file that ends with it counts as whole.
+    const qsizetype headBytes = std::max<qsizetype>(rules.headBytes, 0);
     qint64 used = 0;
-    QByteArray bytes;
-    if (rules.headBytes > 0 && rules.beginsRight) {
-        // One byte more than the head, so that a file that ends with it counts as whole.
-        bytes = QByteArray(rules.headBytes + 1, Qt::Uninitialized);
-        if (const int error = fill(file.get(), bytes, used))
-            return failed(Outcome::CannotRead, error);
-        const bool whole = used <= rules.headBytes;
-        if (!rules.beginsRight(QByteArrayView(bytes.constData(), std::min<qint64>(used, rules.headBytes)),
-                               whole))
-            return outcomeOnly(Outcome::NotOfItsKind);
-    }
+    QByteArray bytes(headBytes + 1, Qt::Uninitialized);
+    if (const int error = fill(file.get(), bytes, used))
+        return failed(Outcome::CannotRead, error);
+    if (!rules.beginsRight(QByteArrayView(bytes.constData(), std::min<qint64>(used, headBytes)),
+                           used <= headBytes))
+        return outcomeOnly(Outcome::NotOfItsKind);
     // One byte more than the size reported, so that the read that finds the end needs no new buffer.
     const qint64 room = std::max<qint64>(std::min<qint64>(size, limit) + 1, used);
     if (bytes.size() < room)
-        bytes.resize(static_cast<qsizetype>(room));
+        setSize(bytes, room);
     for (;;) {
         if (const int error = fill(file.get(), bytes, used))
             return failed(Outcome::CannotRead, error);
         if (used < bytes.size() || used > limit)
             break;
         // Full: the file holds more than it reported (or reports no size at all).
-        bytes.resize(
-            static_cast<qsizetype>(std::min<qint64>(limit + 1, std::max<qint64>(used * 2, 64 * 1024))));
+        setSize(bytes, std::min<qint64>(limit + 1, std::max<qint64>(used * 2, 64 * 1024)));
     }
     if (used > limit)
         return outcomeOnly(rules.largest > 0 && used > rules.largest ? Outcome::TooLarge
@@ -210,6 +214,13 @@ Entry Look(const QString& absolutePath) {
     entry.error = error;
     entry.reason = systemReason(error);
     return entry;
+}
+
+std::optional<Kind> KindOf(const QString& absolutePath) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(absolutePath).constData(), &info) != 0)
+        return std::nullopt;
+    return kindOf(info.st_mode);
 }
 
 } // namespace platform::PlainFile

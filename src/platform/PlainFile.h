@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Reading a file the user named without ever waiting, reading without end or filling the memory.
 //
@@ -14,9 +15,10 @@
 // a file swapped for a pipe between the check and the open is refused too.
 //
 // A reader states how large its files can be and how they begin: a larger file is refused before anything
-// is read or allocated, and a file whose first bytes are not what the reader's files begin with is refused
-// after those bytes, whatever its size. At most the size the opened file had, plus ReadSlack, is read: a
-// file that keeps growing is refused once it has grown past that.
+// is read or allocated, and every file's first bytes are shown to the reader before room is made for the
+// rest: one whose beginning is not what the reader's files begin with is refused after those bytes,
+// whatever its size. At most the size the opened file had, plus ReadSlack, is read: a file that keeps
+// growing is refused once it has grown past that.
 //
 //     const PlainFile::Result read = PlainFile::Read(path, {.largest = 1 << 30, .headBytes = 256,
 //         .beginsRight = [](QByteArrayView head, bool whole) { return whole || head.startsWith("7"); }});
@@ -61,11 +63,11 @@ struct Rules {
     // The largest file it reads, in bytes: a file reported larger is refused before anything is read, and
     // one that grows past it while it is read is refused too.
     qint64 largest = 0;
-    // How many bytes of the file's beginning `beginsRight` is shown before the rest is read (none: the
-    // file is read without a look at its beginning).
+    // How many bytes of the file's beginning `beginsRight` is shown before the rest is read.
     qsizetype headBytes = 0;
     // Whether `head`, the file's first `headBytes` bytes, begins as the reader's files do. `whole` is true
-    // when the file held no more than that: `head` is then the whole file.
+    // when the file held no more than that: `head` is then the whole file. Every read asks it: it must be
+    // set.
     std::function<bool(QByteArrayView head, bool whole)> beginsRight;
 };
 
@@ -93,5 +95,9 @@ struct Entry {
 // "No entry of that name" only when the system says so for the name and its folder is a folder it
 // reaches; a folder whose link points nowhere, or that may not be searched, leaves the name unreachable.
 Entry Look(const QString& absolutePath);
+// What the name leads to, as the system answers for it with a symbolic link followed (stat): its kind, or
+// nothing when the system cannot tell (a link whose target is missing or cannot be reached, a folder on
+// the way that may not be searched).
+std::optional<Kind> KindOf(const QString& absolutePath);
 
 } // namespace platform::PlainFile

@@ -5,7 +5,6 @@
 #include "records/Errors.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"
-#include "storage/FileReader.h"
 #include "storage/FileSystem.h"
 #include "storage/ValueFile.h"
 
@@ -26,13 +25,18 @@ qint64 fewestValuesPerBlock(const SubjectData& subject) {
     return 1 + std::max<qint64>(fewest, 0);
 }
 
+// The version of the questionnaire files of a generation: 1 for first-generation files, 2 for current ones.
+double versionOf(bool firstGeneration) {
+    return firstGeneration ? 1.0 : 2.0;
+}
+
 // The version, then the blocks into `content.answers`. A later block for the same slot replaces an
 // earlier one, as storing them one after the other would. Nothing here is sized by a number from the
 // file: a slot's answers grow value by value as they are read.
 template <typename R>
-void readBlocks(R& reader, double acceptedVersion, const SubjectData& subject, Content& content) {
+void readBlocks(R& reader, bool firstGeneration, const SubjectData& subject, Content& content) {
     content.version = ValueFile::ToDouble(reader.Next());
-    if (content.version != acceptedVersion) {
+    if (content.version != versionOf(firstGeneration)) {
         content.failure = Failure::UnknownVersion;
         return;
     }
@@ -73,33 +77,17 @@ Content notRead(const QString& why, const QString& furtherInfo) {
     return content;
 }
 
-// The file at the path read whole, then read as a questionnaire file. The file must begin with the
-// version of its generation: anything else is refused after its first bytes, whatever its size.
+// The file at the path read as a questionnaire file. The file must begin with the version of its
+// generation: anything else is refused after its first bytes, whatever its size (FileSystem::ReadFile).
 Content readFile(const QString& path, bool firstGeneration, const SubjectData& subject) {
-    const double acceptedVersion = firstGeneration ? 1.0 : 2.0;
-    std::optional<double> unknownVersion;
     FileSystem::Beginning beginning;
-    beginning.headBytes = FileReader::HeadBytes;
-    beginning.fits = [&](QByteArrayView head, bool whole) {
-        if (whole)
-            return true; // a small file: its read tells what is wrong with it
-        const std::optional<double> version = ValueFile::HeadVersion(head, firstGeneration);
-        if (version && *version != acceptedVersion)
-            unknownVersion = version;
-        return version == acceptedVersion;
-    };
+    beginning.firstGeneration = firstGeneration;
+    beginning.takes = [firstGeneration](double version) { return version == versionOf(firstGeneration); };
     beginning.what = QStringLiteral("a questionnaire file");
     QByteArray bytes;
     try {
-        bytes = FileSystem::ReadWholeFile(path, beginning);
+        bytes = FileSystem::ReadFile(path, beginning);
     } catch (const FileSystem::FileNotRead& e) {
-        // A version of no questionnaire file is answered as a read of the whole file would answer it.
-        if (unknownVersion) {
-            Content content;
-            content.failure = Failure::UnknownVersion;
-            content.version = *unknownVersion;
-            return content;
-        }
         return notRead(e.message(), e.FurtherInfo());
     }
     return Read(bytes, firstGeneration, subject);
@@ -112,10 +100,10 @@ Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& s
     try {
         if (firstGeneration) {
             ValueFile::OldReader reader(bytes);
-            readBlocks(reader, 1.0, subject, content);
+            readBlocks(reader, true, subject, content);
         } else {
             ValueFile::Reader reader = ValueFile::Reader::FromUtf8(bytes);
-            readBlocks(reader, 2.0, subject, content);
+            readBlocks(reader, false, subject, content);
         }
     } catch (const velantry::RuntimeError&) {
         return damaged();

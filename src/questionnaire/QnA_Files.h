@@ -60,7 +60,7 @@ Content Read(const QByteArray& bytes, bool firstGeneration, const SubjectData& s
 
 // Asks for a questionnaire file, sets QnAFile to its name and reads it for `subject`: a ".moq" file as a
 // first-generation file, any other as a current one. A cancelled dialog reads nothing (no failure, no
-// answers) and leaves QnAFile as it was. Only a plain file is read (FileSystem::ReadWholeFile); any
+// answers) and leaves QnAFile as it was. Only a plain file is read (FileSystem::ReadFile); any
 // other name, and a file that cannot be opened or read, is a failure of its own (NotRead).
 Content QA_OpenDAT(const SubjectData& subject);
 // Reads the file at the path as a first-generation file.

@@ -11,25 +11,8 @@ namespace FileReader {
 
 namespace {
 
-bool isFirstGeneration(Format format) {
-    return format == Format::OldDataFile || format == Format::OldExchangeFile ||
-           format == Format::OldDataFileImport;
-}
-
 bool hasKindMarker(Format format) {
     return format == Format::ExchangeFile || format == Format::OldExchangeFile;
-}
-
-// Versions by exact equality: this program writes 2.0 (current files only); first-generation files
-// carry 1.4 down to 1.1; data files of both generations may also be of version 1.0.
-bool accepted(double version, Format format) {
-    if (version == 2.0)
-        return !isFirstGeneration(format);
-    if (version == 1.4 || version == 1.31 || version == 1.3 || version == 1.2 || version == 1.1)
-        return true;
-    if (version == 1.0)
-        return format == Format::DataFile || format == Format::OldDataFile;
-    return false;
 }
 
 // The preferences of kind AllData by version: six values above 1.3, the first five at 1.3, only the
@@ -79,7 +62,7 @@ std::vector<std::shared_ptr<TestData>> readTests(R& reader, double version,
 
 template <typename R> void readBody(R& reader, Format format, Content& content) {
     content.version = ValueFile::ToDouble(reader.Next());
-    if (!accepted(content.version, format)) {
+    if (!Takes(format, content.version)) {
         content.failure = Failure::UnknownVersion;
         content.detail = QStringLiteral("Unknown file version ") + content.VersionText();
         return;
@@ -102,6 +85,23 @@ template <typename R> void readBody(R& reader, Format format, Content& content) 
 }
 
 } // namespace
+
+bool IsFirstGeneration(Format format) {
+    return format == Format::OldDataFile || format == Format::OldExchangeFile ||
+           format == Format::OldDataFileImport;
+}
+
+// Versions by exact equality: this program writes 2.0 (current files only); first-generation files
+// carry 1.4 down to 1.1; data files of both generations may also be of version 1.0.
+bool Takes(Format format, double version) {
+    if (version == 2.0)
+        return !IsFirstGeneration(format);
+    if (version == 1.4 || version == 1.31 || version == 1.3 || version == 1.2 || version == 1.1)
+        return true;
+    if (version == 1.0)
+        return format == Format::DataFile || format == Format::OldDataFile;
+    return false;
+}
 
 Format ImportFormat(const QString& fileName) {
     const QString ending = fileName.right(3);
@@ -126,26 +126,6 @@ QString Content::VersionText() const {
     return ValueFile::TextOf(version);
 }
 
-Head ReadHead(QByteArrayView head, bool whole, Format format) {
-    Head seen;
-    if (whole)
-        return seen;
-    const std::optional<double> version = ValueFile::HeadVersion(head, isFirstGeneration(format));
-    if (!version)
-        seen.verdict = Head::Verdict::NotOfItsKind;
-    else if (!accepted(*version, format))
-        seen.verdict = Head::Verdict::UnknownVersion;
-    seen.version = version.value_or(0);
-    return seen;
-}
-
-Content Head::Refused() const {
-    Content content;
-    content.failure = Failure::UnknownVersion;
-    content.version = version;
-    return content;
-}
-
 Content Read(const QByteArray& bytes, Format format) {
     Content content;
     auto fail = [&](Failure failure, const QString& detail) {
@@ -156,7 +136,7 @@ Content Read(const QByteArray& bytes, Format format) {
         content.tests.clear();
     };
     try {
-        if (isFirstGeneration(format)) {
+        if (IsFirstGeneration(format)) {
             ValueFile::OldReader reader(bytes);
             readBody(reader, format, content);
         } else {

@@ -41,6 +41,11 @@ enum class Format {
     OldDataFileImport,
 };
 
+// Whether files of `format` are first-generation files (Windows-1252 bytes, terminator byte 0x96).
+bool IsFirstGeneration(Format format);
+// Whether `format` takes files of that version (as the list of each format above says).
+bool Takes(Format format, double version);
+
 // The format the import reads a chosen file in, by the last three characters of its name in any case:
 // "mol" is OldExchangeFile, "dat" OldDataFileImport, anything else ExchangeFile.
 Format ImportFormat(const QString& fileName);
@@ -104,33 +109,6 @@ struct Content {
     // The version as the messages show it ("1.5", "3", "0").
     QString VersionText() const;
 };
-
-// How many of a file's first bytes are looked at before the rest is read: far more than the version value
-// that every file of these formats begins with takes ("7" and its terminator for version 2.0).
-inline constexpr qsizetype HeadBytes = 256;
-
-// What the first bytes of a file say of it, before the rest is read.
-struct Head {
-    enum class Verdict {
-        // Its first value is a version that the format takes, or the bytes are the whole file (whose read
-        // then tells what is wrong with it, as for any small file).
-        Fits,
-        // Its first value is a version that the format does not take, `version` set to it: a read of the
-        // whole file would fail the same way.
-        UnknownVersion,
-        // No value ends within the bytes: the file does not begin with a version as the files of the format
-        // do (a picture, a video, an archive chosen by mistake).
-        NotOfItsKind,
-    };
-    Verdict verdict = Verdict::Fits;
-    double version = 0;
-
-    // For UnknownVersion: the failure that a read of the whole file would give.
-    Content Refused() const;
-};
-
-// Looks at `head`, the first bytes of a file (the whole file when `whole`), as a file of `format`.
-Head ReadHead(QByteArrayView head, bool whole, Format format);
 
 // Reads `bytes` as a file of `format`. On a failure the records are empty and the preferences are those
 // of a new data set; `version`, `kind` and `dateNotice` hold what had been read.

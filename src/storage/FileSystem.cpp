@@ -9,12 +9,14 @@
 #include "records/vbSupportLib.h"
 #include "storage/FileSystemOld.h"
 #include "storage/RecordLayouts.h"
+#include "storage/ValueFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <new>
+#include <optional>
 
 namespace FileSystem {
 
@@ -171,6 +173,28 @@ QString DataFolderPath() {
     return base.isEmpty() ? QString() : platform::PathIn(base, DataFolderName);
 }
 
+namespace {
+// Whether the data folder counts as located, as the system answers for the name (PlainFile::Look) and for
+// what it leads to (PlainFile::KindOf): a folder or a link to one, or a name that is there but cannot be
+// reached (a link to a disk that is not mounted, a folder that may not be searched), of which the load
+// then says why the data file cannot be read. Not located: no entry of that name, or anything but a folder
+// in its place (a file in the way).
+bool dataFolderLocated(const QString& folder) {
+    using platform::PlainFile::Presence;
+    const platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
+    switch (entry.presence) {
+    case Presence::Absent:
+        return false;
+    case Presence::Unreachable:
+        return entry.error != ENOENT;
+    case Presence::Present:
+        break;
+    }
+    const std::optional<platform::PlainFile::Kind> kind = platform::PlainFile::KindOf(folder);
+    return !kind || *kind == platform::PlainFile::Kind::Folder;
+}
+} // namespace
+
 void GetAppDataItems() {
     using platform::PlainFile::Presence;
     const QString folder = DataFolderPath();
@@ -180,18 +204,11 @@ void GetAppDataItems() {
         // Only a folder that is not there is made (the first run). One that is there but cannot be reached
         // (a link to a disk that is not mounted, a folder that may not be searched) is left as it is: the
         // load then says why the data file cannot be read.
-        platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
+        const platform::PlainFile::Entry entry = platform::PlainFile::Look(folder);
         if (entry.presence == Presence::Absent ||
-            (entry.presence == Presence::Unreachable && entry.error == ENOENT)) {
+            (entry.presence == Presence::Unreachable && entry.error == ENOENT))
             platform::Paths::MakePrivateFolder(folder);
-            entry = platform::PlainFile::Look(folder);
-        }
-        const QFileInfo info(folder);
-        // Located: a folder, or a name that is there but cannot be reached (the load says why). Not
-        // located: still missing, or a file in the way where the folder should be.
-        located = entry.presence == Presence::Present
-                      ? info.isDir() || !info.exists()
-                      : entry.presence == Presence::Unreachable && entry.error != ENOENT;
+        located = dataFolderLocated(folder);
     }
     if (!located) {
         endProgram(QStringLiteral("File error attempting to locate your system's Application Data folder. "
@@ -257,7 +274,18 @@ QString FileNotRead::FurtherInfo() const {
     return furtherInfo(mReason);
 }
 
-QByteArray ReadWholeFile(const QString& path, const Beginning& beginning) {
+Beginning BeginningOf(FileReader::Format format) {
+    Beginning beginning;
+    beginning.firstGeneration = FileReader::IsFirstGeneration(format);
+    beginning.takes = [format](double version) { return FileReader::Takes(format, version); };
+    beginning.what =
+        format == FileReader::Format::ExchangeFile || format == FileReader::Format::OldExchangeFile
+            ? QStringLiteral("an exchange file of the program")
+            : QStringLiteral("a data file of the program");
+    return beginning;
+}
+
+QByteArray ReadFile(const QString& path, const Beginning& beginning) {
     using platform::PlainFile::Outcome;
     if (path.isEmpty())
         throw FileNotRead(QStringLiteral("No file was named."));
@@ -266,9 +294,23 @@ QByteArray ReadWholeFile(const QString& path, const Beginning& beginning) {
         throw FileNotRead(platform::HoldsNulMessage());
     const QString absolute = platform::AbsolutePath(path);
     const QString named = quoted(absolute);
+    // The first bytes of a file whose version the reader does not take: all that its read needs.
+    std::optional<QByteArray> versionNotTaken;
+    platform::PlainFile::Rules rules;
+    rules.largest = LargestFile;
+    rules.headBytes = HeadBytes;
+    rules.beginsRight = [&](QByteArrayView head, bool whole) {
+        if (whole)
+            return true; // a small file: its read tells what is wrong with it
+        const std::optional<double> version = ValueFile::HeadVersion(head, beginning.firstGeneration);
+        const bool taken = version && beginning.takes(*version);
+        if (version && !taken)
+            versionNotTaken = head.toByteArray();
+        return taken;
+    };
     platform::PlainFile::Result read;
     try {
-        read = platform::PlainFile::Read(absolute, {LargestFile, beginning.headBytes, beginning.fits});
+        read = platform::PlainFile::Read(absolute, rules);
     } catch (const std::bad_alloc&) {
         throw FileNotRead(named + QStringLiteral(" is too large to be read into the memory available."));
     }
@@ -296,28 +338,16 @@ QByteArray ReadWholeFile(const QString& path, const Beginning& beginning) {
     case Outcome::TooLarge:
         throw FileNotRead(named + QStringLiteral(" is too large to be a file of this program."));
     case Outcome::NotOfItsKind:
+        if (versionNotTaken)
+            return std::move(*versionNotTaken);
         throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what +
                           QStringLiteral(": it does not begin as one does."));
     }
     return std::move(read.bytes);
 }
 
-QByteArray ReadWholeFile(const QString& path) {
-    return ReadWholeFile(path, Beginning());
-}
-
-Beginning BeginningOf(FileReader::Format format, FileReader::Head& seen) {
-    Beginning beginning;
-    beginning.headBytes = FileReader::HeadBytes;
-    beginning.fits = [format, &seen](QByteArrayView head, bool whole) {
-        seen = FileReader::ReadHead(head, whole, format);
-        return seen.verdict == FileReader::Head::Verdict::Fits;
-    };
-    beginning.what =
-        format == FileReader::Format::ExchangeFile || format == FileReader::Format::OldExchangeFile
-            ? QStringLiteral("an exchange file of the program")
-            : QStringLiteral("a data file of the program");
-    return beginning;
+FileReader::Content ReadContent(const QString& path, FileReader::Format format) {
+    return FileReader::Read(ReadFile(path, BeginningOf(format)), format);
 }
 
 FileNotRead NotReached(const QString& path, const platform::PlainFile::Entry& entry) {
@@ -333,15 +363,11 @@ void EndNotRead(const QString& fileName, const FileNotRead& why, int exitCode) {
     endProgram(notReadMessage(fileName, why), exitCode);
 }
 
-QByteArray ReadAtStart(const QString& path, FileReader::Format format, const QString& fileName,
-                       int exitCode) {
-    FileReader::Head head;
+FileReader::Content ReadAtStart(const QString& path, FileReader::Format format, const QString& fileName,
+                                int exitCode) {
     try {
-        return ReadWholeFile(path, BeginningOf(format, head));
+        return ReadContent(path, format);
     } catch (const FileNotRead& e) {
-        // A version the load does not take ends it as a read of the whole file would have.
-        if (head.verdict == FileReader::Head::Verdict::UnknownVersion)
-            TakeDataFile(head.Refused(), fileName, exitCode);
         EndNotRead(fileName, e, exitCode);
     }
 }
@@ -364,10 +390,7 @@ void LoadDAT() {
         }
         MakeNewDAT();
     }
-    QByteArray bytes = ReadAtStart(AppDataFile, FileReader::Format::DataFile, DataFileName, 1);
-    FileReader::Content content = FileReader::Read(bytes, FileReader::Format::DataFile);
-    bytes = QByteArray();
-    TakeDataFile(std::move(content), DataFileName, 1);
+    TakeDataFile(ReadAtStart(AppDataFile, FileReader::Format::DataFile, DataFileName, 1), DataFileName, 1);
 }
 
 bool SaveDAT(const QString& path) {

@@ -8,7 +8,6 @@
 #include "storage/ValueFile.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -98,34 +97,45 @@ private:
 // smaller: a data set of 50,000 clients with 20 tests each takes about 130 MB.
 inline constexpr qint64 LargestFile = qint64(1) << 30;
 
-// How the files a reader takes begin: `fits` is shown the first `headBytes` bytes of a file (the whole
-// file when `whole`) and says whether the rest is read. `what` names those files for the user, with its
-// article ("an exchange file").
+// How the files a reader takes begin: they are value files (ValueFile) of one generation (first-generation
+// files: Windows-1252 bytes) whose first value is their version, and `takes` says which versions the
+// reader reads (it must be set). `what` names those files for the user, with its article ("an exchange
+// file of the program").
 struct Beginning {
-    qsizetype headBytes = 0;
-    std::function<bool(QByteArrayView head, bool whole)> fits;
+    bool firstGeneration = false;
+    std::function<bool(double version)> takes;
     QString what;
 };
+// The beginning of the files of `format` (FileReader::Takes).
+Beginning BeginningOf(FileReader::Format format);
 
-// The whole content of the file at the path, made absolute (platform::AbsolutePath: a name beginning with
-// ":" is a file in the working folder). Only a plain file is read, a symbolic link followed: a folder, a
-// named pipe, a device or a socket is refused at once, never opened to wait on or read without end
-// (platform::PlainFile). A file larger than LargestFile is refused before anything of it is read, and one
-// whose beginning does not fit `beginning` after its first bytes. Throws FileNotRead when the path is
-// empty or holds U+0000 (the system would read another file), names no plain file, cannot be opened or
-// read (with the system's reason), is too large, does not begin as `beginning` asks, kept growing while it
-// was read, or does not fit in memory.
-QByteArray ReadWholeFile(const QString& path, const Beginning& beginning);
-// The same for a file whose beginning is not looked at.
-QByteArray ReadWholeFile(const QString& path);
-// How the files of `format` begin (FileReader::ReadHead), for ReadWholeFile; what the look at a file's
-// beginning found goes to `seen`, which must outlive the read.
-Beginning BeginningOf(FileReader::Format format, FileReader::Head& seen);
-// The start-up's read of a data file (the data file with exit code 1, "SaveData.dat" with 0): its bytes,
-// checked as ReadWholeFile does with the beginning of `format`. On failure the program ends with
-// `fileName`'s message: the version message for a version the load does not take, otherwise why the
-// file was not read.
-QByteArray ReadAtStart(const QString& path, FileReader::Format format, const QString& fileName, int exitCode);
+// How many of a file's first bytes are looked at before the rest is read: far more than the version value
+// that every file of the program begins with takes ("7" and its terminator for version 2.0).
+inline constexpr qsizetype HeadBytes = 256;
+
+// The file at the path, made absolute (platform::AbsolutePath: a name beginning with ":" is a file in the
+// working folder), read for a reader whose files begin as `beginning` says. Only a plain file is read, a
+// symbolic link followed: a folder, a named pipe, a device or a socket is refused at once, never opened to
+// wait on or read without end (platform::PlainFile). A file larger than LargestFile is refused before
+// anything of it is read. Every other file is looked at by its first HeadBytes bytes before room is made
+// for the rest:
+// - a file that holds no more is read whole: the reader's read of it tells what is wrong with it;
+// - one whose first value is a version the reader takes is read whole;
+// - one whose first value is a version the reader does not take is not read further: its first bytes are
+//   returned, and the reader's read of them fails with that version as a read of the whole file would;
+// - anything else is refused: it does not begin as the reader's files do.
+// Throws FileNotRead when the path is empty or holds U+0000 (the system would read another file), names no
+// plain file, cannot be opened or read (with the system's reason), is too large, does not begin as the
+// reader's files do, kept growing while it was read, or does not fit in memory.
+QByteArray ReadFile(const QString& path, const Beginning& beginning);
+// The content of the file at the path as a file of `format`: ReadFile with the format's beginning, then
+// FileReader::Read. Throws FileNotRead as ReadFile does.
+FileReader::Content ReadContent(const QString& path, FileReader::Format format);
+// The start-up's read of a data file (the data file with exit code 1, "SaveData.dat" with 0): its content,
+// as ReadContent reads it. A file that was not read ends the program with `fileName`'s message saying
+// why; what is wrong with a content that was read is the caller's (TakeDataFile).
+FileReader::Content ReadAtStart(const QString& path, FileReader::Format format, const QString& fileName,
+                                int exitCode);
 // Why the name `path`, of which platform::PlainFile::Look said that it cannot be reached, was not read.
 FileNotRead NotReached(const QString& path, const platform::PlainFile::Entry& entry);
 // Ends the program at start with the message for a data file named `fileName` that was not read.

@@ -51,10 +51,8 @@ void LoadDAT() {
     if (entry.presence == Presence::Absent)
         MakeNewDAT();
     // The first-generation load ends the program with exit code 0 after its message.
-    QByteArray bytes = FileSystem::ReadAtStart(path, FileReader::Format::OldDataFile, DataFileName, 0);
-    FileReader::Content content = FileReader::Read(bytes, FileReader::Format::OldDataFile);
-    bytes = QByteArray();
-    FileSystem::TakeDataFile(std::move(content), DataFileName, 0);
+    FileSystem::TakeDataFile(FileSystem::ReadAtStart(path, FileReader::Format::OldDataFile, DataFileName, 0),
+                             DataFileName, 0);
 }
 
 bool SaveDATOld(const QString& path) {

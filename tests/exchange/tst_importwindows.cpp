@@ -87,8 +87,7 @@ QStringList comboRows(const QComboBox* box) {
 
 // Every client of a data file, each as the data file writes it (fields, answers, tests), in file order.
 QStringList clientsOf(const QString& dataFile) {
-    const FileReader::Content content =
-        FileReader::Read(FileSystem::ReadWholeFile(dataFile), FileReader::Format::DataFile);
+    const FileReader::Content content = FileSystem::ReadContent(dataFile, FileReader::Format::DataFile);
     QStringList out;
     for (const auto& c : content.clients) {
         ValueFile::Writer writer;
@@ -355,7 +354,8 @@ private Q_SLOTS:
             dialogs.calls()[0].filter,
             FileTypes::DialogFilter("MOLA Data;MOLA Data (UTF8);MOLA Data (v1);MOLA Data (v1 internal)"));
 
-        const QByteArray whole = FileSystem::ReadWholeFile(clientsFile({MakeClient("Cy", "Do")}));
+        const QByteArray whole = FileSystem::ReadFile(
+            clientsFile({MakeClient("Cy", "Do")}), FileSystem::BeginningOf(FileReader::Format::ExchangeFile));
         const QString cut = mDir.path() + QStringLiteral("/cut.MOA");
         QVERIFY(testenv::WriteFile(cut, whole.left(whole.size() / 2)));
         dialogs.answer(cut);
@@ -439,8 +439,8 @@ private Q_SLOTS:
         dialogs.answer(clientsFile({MakeClient("New", "One")}));
         QVERIFY(DriveModal<ImportSubjects>([main] { main->FileImport()->trigger(); },
                                            [](ImportSubjects* w) { w->Cancel()->click(); }));
-        const FileReader::Content saved = FileReader::Read(FileSystem::ReadWholeFile(FileSystem::AppDataFile),
-                                                           FileReader::Format::DataFile);
+        const FileReader::Content saved =
+            FileSystem::ReadContent(FileSystem::AppDataFile, FileReader::Format::DataFile);
         QVERIFY(saved.ok());
         QCOMPARE(saved.clients.size(), std::size_t(3));
         QCOMPARE(saved.clients[1]->NumTests(), 2);
@@ -588,8 +588,8 @@ private Q_SLOTS:
         testenv::FileDialogScript dialogs;
         testenv::MessageBoxRecorder boxes;
         const auto storedAnswer = [] {
-            const FileReader::Content saved = FileReader::Read(
-                FileSystem::ReadWholeFile(FileSystem::AppDataFile), FileReader::Format::DataFile);
+            const FileReader::Content saved =
+                FileSystem::ReadContent(FileSystem::AppDataFile, FileReader::Format::DataFile);
             const auto& answers = saved.clients.at(0)->QnA_List[0];
             return answers->IsSet ? answers->Value[3].value_or(QStringLiteral("<null>"))
                                   : QStringLiteral("<none>");

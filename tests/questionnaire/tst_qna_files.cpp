@@ -283,21 +283,37 @@ private Q_SLOTS:
         QCOMPARE(answersOf(*mAnswers), kept());
     }
 
-    // A whole questionnaire file that does not fit in the memory the system grants says so. Made to
-    // happen in a child whose memory is limited.
+    // A whole questionnaire file that does not fit in the memory the system grants, or whose answers do not,
+    // says so, and every stored answer stays. Made to happen in a child whose memory is limited.
+    void fileLargerThanTheMemory_data() {
+        QTest::addColumn<QByteArray>("beginning");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("900 MiB file") << currentFile() << fixtures::LargeFiles::Large << QByteArray()
+                                      << "'%file' is too large to be read into the memory available.";
+        // Version 2, one block for slot 0, whose first answer takes 160 MiB of the file: the file fits, the
+        // answer's text (twice that) does not.
+        QTest::newRow("answers larger than the memory")
+            << QByteArray("7" + T + "6" + T + "5" + T) << (qint64(160) << 20) << T
+            << QStringLiteral("There is not enough memory to read it.");
+    }
     void fileLargerThanTheMemory() {
+        QFETCH(QByteArray, beginning);
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, ending);
+        QFETCH(QString, why);
         VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
         const QString path = testenv::HomeFolder() + QStringLiteral("/large/whole.mqa");
-        fixtures::LargeFiles::make(path, currentFile(), fixtures::LargeFiles::Large);
+        QVERIFY(QDir().mkpath(testenv::HomeFolder() + QStringLiteral("/large")));
+        fixtures::LargeFiles::make(path, beginning, size, ending);
         const std::optional<QStringList> seen = testenv::RunInChild([&] {
             if (!fixtures::LimitMemoryTo(qint64(256) << 20))
                 return QStringList{QStringLiteral("no limit")};
             return load(path) << answersOf(*mAnswers);
         });
         QVERIFY(seen);
-        QCOMPARE(*seen,
-                 QStringList{notRead("'" + path + "' is too large to be read into the memory available.")} +
-                     kept());
+        QCOMPARE(*seen, QStringList{notRead(why.replace(QStringLiteral("%file"), path))} + kept());
     }
 
     // A file its user may not read: the system's reason, not damage. Root reads it all the same, so as

@@ -27,6 +27,35 @@
 
 namespace fixtures {
 
+// Makes the socket `name` in `folder`, bound through the folder's descriptor ("/proc/self/fd/N/name"), so
+// that a long temporary folder never makes its name too long for a socket's address. Returns the socket's
+// descriptor, or -1; the name stays a socket after the descriptor is closed.
+inline int BindSocket(const QString& folder, const QString& name) {
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return -1;
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(dir) + "/" + QFile::encodeName(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path)) {
+        ::close(dir);
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound =
+        socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(dir);
+    struct stat info {};
+    if (!bound || ::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &info) != 0 ||
+        !S_ISSOCK(info.st_mode)) {
+        if (socket >= 0)
+            ::close(socket);
+        socket = -1;
+    }
+    return socket;
+}
+
 class SpecialFiles {
 public:
     // Makes them in `folder`, which exists; `plainBytes` is the content of the plain file "plain.moa".
@@ -46,7 +75,9 @@ public:
         if (!QDir().mkdir(subfolder))
             qFatal("cannot make the folder");
 
-        bindSocket(folder);
+        mSocket = BindSocket(folder, QStringLiteral("socket.moa"));
+        if (mSocket < 0)
+            qFatal("cannot make the socket %s", qPrintable(socket));
     }
     ~SpecialFiles() {
         if (mSocket >= 0)
@@ -58,25 +89,6 @@ public:
     QString plain, pipe, subfolder, socket, belowAFile, missing, withNul;
 
 private:
-    // The socket "socket.moa" in `folder`, bound through the folder's descriptor ("/proc/self/fd/N/..."), so
-    // that a long temporary folder never makes its name too long for a socket's address.
-    void bindSocket(const QString& folder) {
-        const int dir = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0)
-            qFatal("cannot open the folder for the socket");
-        const QByteArray name = "/proc/self/fd/" + QByteArray::number(dir) + "/socket.moa";
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-        mSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool bound =
-            mSocket >= 0 && ::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        ::close(dir);
-        struct stat info {};
-        if (!bound || ::lstat(QFile::encodeName(socket).constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
-            qFatal("cannot make the socket %s", qPrintable(socket));
-    }
-
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -173,11 +185,12 @@ public:
 
     QString huge, hugeForeign, large, largeForeign;
 
-    // Makes a sparse file of `size` bytes at `path` that begins with `beginning`.
-    static void make(const QString& path, const QByteArray& beginning, qint64 size) {
+    // Makes a sparse file of `size` bytes at `path` that begins with `beginning` and ends with `ending`.
+    static void make(const QString& path, const QByteArray& beginning, qint64 size,
+                     const QByteArray& ending = QByteArray()) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(beginning) != beginning.size() ||
-            !file.resize(size))
+            !file.resize(size) || !file.seek(size - ending.size()) || file.write(ending) != ending.size())
             qFatal("cannot make the sparse file %s", qPrintable(path));
     }
 };

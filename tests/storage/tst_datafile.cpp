@@ -145,8 +145,9 @@ private Q_SLOTS:
         FileSystem::GetAppDataItems();
     }
     void cleanup() {
-        QFile::setPermissions(appData() + QStringLiteral("/MOLA Data Zivezovu"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& folder : {appData() + QStringLiteral("/MOLA Data Zivezovu"), appDir()})
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         mRoot.reset();
     }
 
@@ -686,6 +687,11 @@ private Q_SLOTS:
                                            "' is a named pipe, not a file that the program can read.";
         QTest::newRow("folder") << "folder"
                                 << "'" + file + "' is a folder, not a file that the program can read.";
+        QTest::newRow("socket") << "socket"
+                                << "'" + file + "' is a socket, not a file that the program can read.";
+        // The data file's name leads to /dev/zero, whose read would never end.
+        QTest::newRow("device") << "device"
+                                << "'" + file + "' is a device, not a file that the program can read.";
         QTest::newRow("2 GiB file") << "huge"
                                     << "'" + file + "' is too large to be a file of this program.";
         QTest::newRow("something else")
@@ -718,6 +724,12 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         } else if (setup == "folder") {
             QVERIFY(QDir().mkdir(dataFile()));
+        } else if (setup == "socket") {
+            const int socket = BindSocket(folder, QStringLiteral("SaveData.moa"));
+            QVERIFY(socket >= 0);
+            ::close(socket);
+        } else if (setup == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dataFile()));
         } else if (setup == "huge") {
             LargeFiles::make(dataFile(), FileSystem::DataSetBytes(false), LargeFiles::Huge);
         } else if (setup == "foreign") {
@@ -754,11 +766,29 @@ private Q_SLOTS:
                                   furtherOf(why)}));
     }
 
-    // A data file that does not fit in the memory the system grants ends the start with that reason, not as
-    // a damaged file; it is left as it is. Made to happen in a child whose memory is limited.
+    // A data file that does not fit in the memory the system grants, or whose records do not, ends the
+    // start with that reason, not as a damaged file; it is left as it is. Made to happen in a child whose
+    // memory is limited.
+    void dataFileLargerThanTheMemory_data() {
+        QTest::addColumn<QByteArray>("beginning");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("900 MiB file") << FileSystem::DataSetBytes(false) << LargeFiles::Large << QByteArray()
+                                      << "'%file' is too large to be read into the memory available.";
+        // One client, whose first value takes 160 MiB of the file: the file fits, its text (twice that)
+        // does not.
+        QTest::newRow("records larger than the memory")
+            << valuesFile(QStringList{"2"} + QStringList(6, "True") + QStringList{"1"}) << (qint64(160) << 20)
+            << QByteArray("\xC2\x96") << "There is not enough memory to load SaveData.moa.";
+    }
     void dataFileLargerThanTheMemory() {
+        QFETCH(QByteArray, beginning);
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, ending);
+        QFETCH(QString, why);
         VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
-        LargeFiles::make(dataFile(), FileSystem::DataSetBytes(false), LargeFiles::Large);
+        LargeFiles::make(dataFile(), beginning, size, ending);
         const std::optional<QStringList> seen = testenv::RunInChild([&] {
             if (!LimitMemoryTo(qint64(256) << 20))
                 return QStringList{QStringLiteral("no limit")};
@@ -767,12 +797,12 @@ private Q_SLOTS:
         });
         QVERIFY(seen);
         QCOMPARE(*seen,
-                 QStringList{"File error attempting to load SaveData.moa file! '" + dataFile() +
-                             "' is too large to be read into the memory available. The file was left "
-                             "as it is. The program will now exit. If you recieve this message again "
-                             "and know of no reason you might be getting it, please contact support at "
-                             "support@velantry.example."});
-        QCOMPARE(QFileInfo(dataFile()).size(), LargeFiles::Large);
+                 QStringList{"File error attempting to load SaveData.moa file! " +
+                             why.replace(QStringLiteral("%file"), dataFile()) +
+                             " The file was left as it is. The program will now exit. If you recieve "
+                             "this message again and know of no reason you might be getting it, please "
+                             "contact support at support@velantry.example."});
+        QCOMPARE(QFileInfo(dataFile()).size(), size);
     }
 
     // The question after a failed save says where the data file is: its folder, or the folder of the file a
@@ -1099,33 +1129,6 @@ private Q_SLOTS:
     }
 
     // "SaveData.dat" gone by the time the first-generation load looks: a fresh one is written and read.
-    // A first-generation file that is there but cannot be read (a link to a file on a disk that is not
-    // mounted) is not taken for none: the start ends with its message and the first generation's exit code,
-    // and writes nothing.
-    void firstGenerationFileOutOfReach() {
-        QVERIFY(QFile::link(mRoot->path() + QStringLiteral("/stick/SaveData.dat"), oldFile()));
-        const QStringList before = tree();
-        testenv::MessageBoxRecorder boxes;
-        QVERIFY_THROWS_EXCEPTION(velantry::ExitProgram, FileSystem::LoadDAT());
-        try {
-            FileSystem::LoadDAT();
-        } catch (const velantry::ExitProgram& e) {
-            QCOMPARE(e.code(), 0);
-        }
-        QCOMPARE(boxes.calls().size(), 2);
-        QCOMPARE(
-            boxes.calls().first().text,
-            "File error attempting to load SaveData.dat file! '" + oldFile() + "' (a link to '" +
-                mRoot->path() +
-                "/stick/SaveData.dat') could not be opened. The file was left as it is. The program will now "
-                "exit. If you "
-                "recieve this message again and know of no reason you might be getting it, please contact "
-                "support at support@velantry.example." +
-                reason(ENOENT));
-        QVERIFY(!Module1::Save_On_Exit);
-        QCOMPARE(tree(), before);
-    }
-
     void firstGenerationFileGone() {
         testenv::MessageBoxRecorder boxes;
         FileSystemOld::LoadDAT();
@@ -1137,6 +1140,64 @@ private Q_SLOTS:
         QCOMPARE(flagText(currentFlags()), QStringLiteral("TFTTFF"));
         QCOMPARE(Module1::NumSubjects(), 0);
         QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // A first-generation file that is there but cannot be read is not taken for none, and one that does not
+    // begin as a data file does is not read on: the start ends with its message and the first generation's
+    // exit code, and writes nothing (no new data set).
+    void firstGenerationFileOutOfReach_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("why");
+        // "%file" and "%stick" stand for "SaveData.dat" and the folder of a disk that is not mounted.
+        QTest::newRow("link to a missing file")
+            << "link"
+            << "'%file' (a link to '%stick/SaveData.dat') could not be opened." + reason(ENOENT);
+        QTest::newRow("900 MiB of something else")
+            << "foreign"
+            << QStringLiteral("'%file' is not a data file of the program: it does not begin as one does.");
+        QTest::newRow("folder that may not be searched") << "closed folder"
+                                                         << "'%file' cannot be reached." + reason(EACCES);
+    }
+    void firstGenerationFileOutOfReach() {
+        QFETCH(QString, setup);
+        QFETCH(QString, why);
+        why.replace(QStringLiteral("%file"), oldFile())
+            .replace(QStringLiteral("%stick"), mRoot->path() + QStringLiteral("/stick"));
+        const bool asUser = setup == "closed folder";
+        if (asUser)
+            VELANTRY_SKIP_WITHOUT_OTHER_USER();
+        if (setup == "link") {
+            QVERIFY(QFile::link(mRoot->path() + QStringLiteral("/stick/SaveData.dat"), oldFile()));
+        } else if (setup == "foreign") {
+            LargeFiles::make(oldFile(), QByteArray(), LargeFiles::Large);
+        } else {
+            QVERIFY(testenv::WriteFile(oldFile(), FileSystemOld::DataSetBytes()));
+            QVERIFY(QFile::setPermissions(appDir(), {}));
+        }
+        const QStringList before = tree();
+        const auto start = [] {
+            testenv::MessageBoxRecorder boxes;
+            QString ended = QStringLiteral("went on");
+            try {
+                FileSystem::LoadDAT();
+            } catch (const velantry::ExitProgram& e) {
+                ended = QStringLiteral("ended with %1").arg(e.code());
+            }
+            QStringList seen{ended, QString::number(Module1::Save_On_Exit)};
+            for (const auto& call : boxes.calls())
+                seen << QString::number(call.style) << call.title << call.text;
+            return seen;
+        };
+        const std::optional<QStringList> seen = asUser ? testenv::RunAsUser(mRoot->path(), start) : start();
+        QCOMPARE(tree(), before);
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 (QStringList{"ended with 0", "0", "16", "Error!",
+                              "File error attempting to load SaveData.dat file! " + notReadWithout(why) +
+                                  " The file was left as it is. The program will now exit. If you recieve "
+                                  "this message again and know of no reason you might be getting it, please "
+                                  "contact support at support@velantry.example." +
+                                  furtherOf(why)}));
     }
 };
 

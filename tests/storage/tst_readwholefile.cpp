@@ -15,10 +15,12 @@ namespace {
 
 const QByteArray Plain("the bytes of a plain file");
 
-// What reading the path gives: the bytes read, or why nothing was, as the user is told.
+// What reading the path as an exchange file gives: the bytes read, or why nothing was, as the user is told.
 QString outcome(const QString& path) {
     try {
-        return QStringLiteral("read: ") + QString::fromUtf8(FileSystem::ReadWholeFile(path));
+        return QStringLiteral("read: ") +
+               QString::fromUtf8(
+                   FileSystem::ReadFile(path, FileSystem::BeginningOf(FileReader::Format::ExchangeFile)));
     } catch (const FileSystem::FileNotRead& e) {
         return e.message() + e.FurtherInfo();
     }
@@ -87,28 +89,24 @@ private Q_SLOTS:
         QVERIFY2(!watch.opened(), "the named pipe was opened");
     }
 
-    // A reader's look at a file's beginning: it sees the first bytes, and knows whether they are the whole
-    // file; what it refuses is not read further, whatever follows.
+    // A reader's look at a file's beginning (platform::PlainFile::Read): it sees the first bytes, and knows
+    // whether they are the whole file; what it refuses is not read further, whatever follows.
     void beginning_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("fits");
         QTest::addColumn<bool>("whole");
-        QTest::addColumn<QString>("expected");
-        const QString read = QStringLiteral("read");
-        QTest::newRow("empty file") << 0 << true << true << read;
-        QTest::newRow("shorter than the head") << 100 << true << true << read;
-        QTest::newRow("exactly the head") << 256 << true << true << read;
-        QTest::newRow("one byte more than the head") << 257 << true << false << read;
-        QTest::newRow("much longer than the head") << 5'000'000 << true << false << read;
-        QTest::newRow("refused after the head")
-            << 5'000'000 << false << false
-            << QStringLiteral("is not a test file: it does not begin as one does.");
+        QTest::newRow("empty file") << 0 << true << true;
+        QTest::newRow("shorter than the head") << 100 << true << true;
+        QTest::newRow("exactly the head") << 256 << true << true;
+        QTest::newRow("one byte more than the head") << 257 << true << false;
+        QTest::newRow("much longer than the head") << 5'000'000 << true << false;
+        QTest::newRow("refused after the head") << 5'000'000 << false << false;
     }
     void beginning() {
+        using platform::PlainFile::Outcome;
         QFETCH(int, size);
         QFETCH(bool, fits);
         QFETCH(bool, whole);
-        QFETCH(QString, expected);
         const QString path = mDir.filePath(QStringLiteral("beginning.moa"));
         QByteArray bytes(size, 'x');
         for (int i = 0; i < size; ++i)
@@ -116,20 +114,17 @@ private Q_SLOTS:
         QVERIFY(testenv::WriteFile(path, bytes));
         QByteArray seen;
         std::optional<bool> seenWhole;
-        FileSystem::Beginning rule;
-        rule.headBytes = 256;
-        rule.fits = [&](QByteArrayView head, bool isWhole) {
+        platform::PlainFile::Rules rules;
+        rules.largest = FileSystem::LargestFile;
+        rules.headBytes = 256;
+        rules.beginsRight = [&](QByteArrayView head, bool isWhole) {
             seen = head.toByteArray();
             seenWhole = isWhole;
             return fits;
         };
-        rule.what = QStringLiteral("a test file");
-        try {
-            QCOMPARE(FileSystem::ReadWholeFile(path, rule), bytes);
-            QCOMPARE(QStringLiteral("read"), expected);
-        } catch (const FileSystem::FileNotRead& e) {
-            QCOMPARE(e.message(), "'" + path + "' " + expected);
-        }
+        const platform::PlainFile::Result read = platform::PlainFile::Read(path, rules);
+        QCOMPARE(read.outcome, fits ? Outcome::Read : Outcome::NotOfItsKind);
+        QCOMPARE(read.bytes, fits ? bytes : QByteArray());
         QCOMPARE(seen, bytes.left(256));
         QCOMPARE(seenWhole, std::optional<bool>(whole));
     }
@@ -144,34 +139,58 @@ private Q_SLOTS:
     void largeFiles() {
         QFETCH(QString, path);
         QFETCH(QString, why);
-        FileReader::Head head;
         const MemoryGrowth memory;
-        try {
-            FileSystem::ReadWholeFile(path, FileSystem::BeginningOf(FileReader::Format::ExchangeFile, head));
-            QFAIL("the file was read");
-        } catch (const FileSystem::FileNotRead& e) {
-            QCOMPARE(e.message(), why);
-        }
+        QCOMPARE(outcome(path), why);
         QCOMPARE_LT(memory.peak(), qint64(16) << 20);
-        // A file without a size limit of its own is still refused by the program's.
-        if (QFileInfo(path).size() > FileSystem::LargestFile)
-            QCOMPARE(outcome(path), why);
+        // The size limit is the program's, whatever the reader: a data file's reader refuses the file too.
+        if (QFileInfo(path).size() > FileSystem::LargestFile) {
+            try {
+                FileSystem::ReadFile(path, FileSystem::BeginningOf(FileReader::Format::DataFile));
+                QFAIL("the file was read");
+            } catch (const FileSystem::FileNotRead& e) {
+                QCOMPARE(e.message(), why);
+            }
+        }
     }
 
-    // A file under the size limit that does not fit in the memory the system grants says so, in the
-    // program's words. Made to happen in a child whose memory is limited.
-    void fileLargerThanTheMemory() {
-        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
+    // A file under the size limit is read into a buffer of its size, and one that does not fit in the
+    // memory the system grants says so, in the program's words. One that does not begin as the reader's
+    // files do is refused after its first bytes: nothing is set aside for the whole file before that look.
+    // Made to happen in a child whose memory is limited.
+    void fileLargerThanTheMemory_data() {
         if (!mLarge)
             mLarge = std::make_unique<LargeFiles>(mDir.path(), FileSystem::ClientsFileBytes({}));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        const QString fits = mDir.filePath(QStringLiteral("160-MiB.moa"));
+        LargeFiles::make(fits, FileSystem::ClientsFileBytes({}), qint64(160) << 20);
+        QTest::newRow("160 MiB, beginning as the reader's files do")
+            << fits << QStringLiteral("read 160 MiB");
+        QTest::newRow("900 MiB, beginning as the reader's files do")
+            << mLarge->large << "'" + mLarge->large + "' is too large to be read into the memory available.";
+        QTest::newRow("900 MiB of something else")
+            << mLarge->largeForeign
+            << "'" + mLarge->largeForeign +
+                   "' is not an exchange file of the program: it does not begin as one does.";
+    }
+    void fileLargerThanTheMemory() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        VELANTRY_SKIP_WITH_ADDRESS_SANITIZER();
         const std::optional<QStringList> seen = testenv::RunInChild([&] {
-            if (!LimitMemoryTo(qint64(256) << 20))
+            // Room for 160 MiB, not for the 256 MiB that a buffer growing by powers of two would take.
+            if (!LimitMemoryTo(qint64(200) << 20))
                 return QStringList{QStringLiteral("no limit")};
-            return QStringList{outcome(mLarge->large)};
+            try {
+                const QByteArray bytes =
+                    FileSystem::ReadFile(path, FileSystem::BeginningOf(FileReader::Format::ExchangeFile));
+                return QStringList{QStringLiteral("read %1 MiB").arg(bytes.size() >> 20)};
+            } catch (const FileSystem::FileNotRead& e) {
+                return QStringList{e.message()};
+            }
         });
         QVERIFY(seen);
-        QCOMPARE(*seen,
-                 QStringList{"'" + mLarge->large + "' is too large to be read into the memory available."});
+        QCOMPARE(*seen, QStringList{why});
     }
 
     // /dev/zero never ends: read only once a device is known to be refused, so that a reader that reads
@@ -207,9 +226,13 @@ private Q_SLOTS:
     }
 
     // A file of the system's information folder reports the size 0 and still holds text: it is read whole
-    // (up to the room kept for a file that grows while it is read).
+    // (up to the room kept for a file that grows while it is read), by a reader that takes its beginning.
     void fileReportingNoSizeIsReadWhole() {
-        const QByteArray status = FileSystem::ReadWholeFile(QStringLiteral("/proc/self/status"));
+        platform::PlainFile::Rules rules;
+        rules.largest = FileSystem::LargestFile;
+        rules.headBytes = FileSystem::HeadBytes;
+        rules.beginsRight = [](QByteArrayView head, bool) { return head.startsWith("Name:"); };
+        const QByteArray status = platform::PlainFile::Read(QStringLiteral("/proc/self/status"), rules).bytes;
         QVERIFY(status.startsWith("Name:"));
         QVERIFY(status.contains("\nPid:"));
     }
