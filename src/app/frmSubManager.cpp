@@ -12,7 +12,7 @@
 #include "controls/TestList.h"
 #include "controls/TestRows.h"
 #include "platform/Desktop.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/CompareText.h"

@@ -2,7 +2,7 @@
 
 #include "app/DataSet.h"
 #include "pages/ReportFiles.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/FileTypes.h"

@@ -4,7 +4,7 @@
 #include "exchange/ImportFile.h"
 #include "exchange/ImportSubjects.h"
 #include "exchange/ImportTests.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 #include "platform/MessageBox.h"
 #include "records/FileTypes.h"
 #include "records/Module1.h"

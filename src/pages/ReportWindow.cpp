@@ -3,7 +3,7 @@
 #include "app/HelpSystem.h"
 #include "pages/ReportFiles.h"
 #include "platform/Desktop.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "records/FileTypes.h"

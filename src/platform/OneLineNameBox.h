@@ -18,7 +18,7 @@ class QLineEdit;
 // such a name changes only what it brings in: the characters of the name the user did not touch stay. Text
 // that an assistive tool inserts through the accessibility interface comes in the same way (Qt's line edit
 // sets its whole text for it), so it keeps its line breaks in the box; the file dialog makes each part of
-// the name that names no existing entry one line when it is accepted (FileDialog.cpp, accept()).
+// the name that names no existing entry one line when it is accepted (FileDialogWidget.cpp, accept()).
 namespace platform {
 
 // Installs the rules on `box` for as long as it lives.

@@ -2,7 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/DialogParent.h"
-#include "platform/FileDialog.h"
+#include "platform/FileDialogWidget.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "questionnaire/QnA_Files.h"
 
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 #include "platform/MessageBox.h"
 #include "records/Errors.h"
 #include "records/FileTypes.h"

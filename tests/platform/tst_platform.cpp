@@ -1,6 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "support/Hooks.h"

@@ -1,5 +1,5 @@
-#include "platform/FileDialog.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileDialogWidget.h"
+#include "platform/FileQuestions.h"
 #include "platform/WholeFile.h"
 #include "platform/WidgetsBackend.h"
 #include "support/EditActions.h"

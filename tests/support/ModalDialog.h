@@ -2,8 +2,8 @@
 
 // For window tests only (needs Qt Widgets).
 
-#include "platform/FileDialog.h"
-#include "platform/FileDialogs.h"
+#include "platform/FileDialogWidget.h"
+#include "platform/FileQuestions.h"
 #include "platform/Paths.h"
 #include "support/WindowKeys.h"
 

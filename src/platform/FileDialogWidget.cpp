@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "platform/FileDialogWidget.h"
 
 #include "platform/DialogParent.h"
 #include "platform/FilePath.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 
 #include <QString>
 
-// The program's file dialog: Qt's widget dialog, whose name box holds one name (quotes and all) in the
-// folder it shows, and whose name box keeps the rules of one line (platform::InstallOneLineRules).
+// The widget that answers the program's questions for a file (FileQuestions.h): Qt's widget dialog, whose
+// name box holds one name (quotes and all) in the folder it shows, and whose name box keeps the rules of
+// one line (platform::InstallOneLineRules).
 namespace platform {
 
 // Shows the dialog for `call` and returns the file it accepted, or an empty text when it was cancelled.

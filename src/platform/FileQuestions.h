@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <functional>
 
+// The program's questions for a file: which file to open, which to save to. They are asked through an
+// installed handler, which answers them: the real file dialog (FileDialogWidget.h, the widget itself), or a
+// test's script. Windows ask here and never see the widget.
 namespace platform {
 
 struct FileDialogCall {

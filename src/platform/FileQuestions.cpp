@@ -1,4 +1,4 @@
-#include "platform/FileDialogs.h"
+#include "platform/FileQuestions.h"
 
 #include "platform/FilePath.h"
 
