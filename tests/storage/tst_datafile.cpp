@@ -98,6 +98,37 @@ class TestDataFile : public QObject {
         return report;
     }
 
+    // Runs `load`, a start or its load of the data, as root or (`asUser`) as another user, and checks that it
+    // ended the program with `exitCode` after one message, which says why `fileName` was not read (`why`),
+    // and that it changed nothing below the test's root folder: no new data set, no file touched.
+    void checkStartEndsUnread(const std::function<void()>& load, bool asUser, const QString& fileName,
+                              int exitCode, const QString& why) {
+        const QStringList before = tree();
+        const auto start = [&load] {
+            testenv::MessageBoxRecorder boxes;
+            QString ended = QStringLiteral("went on");
+            try {
+                load();
+            } catch (const velantry::ExitProgram& e) {
+                ended = QStringLiteral("ended with %1").arg(e.code());
+            }
+            QStringList seen{ended, QString::number(Module1::Save_On_Exit)};
+            for (const auto& call : boxes.calls())
+                seen << QString::number(call.style) << call.title << call.text;
+            return seen;
+        };
+        const std::optional<QStringList> seen = asUser ? testenv::RunAsUser(mRoot->path(), start) : start();
+        QCOMPARE(tree(), before);
+        QVERIFY(seen);
+        QCOMPARE(*seen,
+                 (QStringList{QStringLiteral("ended with %1").arg(exitCode), "0", "16", "Error!",
+                              "File error attempting to load " + fileName + " file! " + notReadWithout(why) +
+                                  " The file was left as it is. The program will now exit. If you recieve "
+                                  "this message again and know of no reason you might be getting it, please "
+                                  "contact support at support@velantry.example." +
+                                  furtherOf(why)}));
+    }
+
     // Every entry below the test's root folder: its path, kind, mode, size, and a link's target; the
     // content of small files.
     QStringList tree() const {
@@ -738,32 +769,13 @@ private Q_SLOTS:
             QVERIFY(testenv::WriteFile(dataFile(), FileSystem::DataSetBytes(false)));
             QVERIFY(QFile::setPermissions(setup == "closed folder" ? folder : dataFile(), {}));
         }
-        const QStringList before = tree();
-        const auto start = [&] {
-            // The whole start: the data folder is located again, then the data file loaded.
-            testenv::MessageBoxRecorder boxes;
-            QString ended = QStringLiteral("went on");
-            try {
+        // The whole start: the data folder is located again, then the data file loaded.
+        checkStartEndsUnread(
+            [] {
                 FileSystem::GetAppDataItems();
                 FileSystem::LoadDAT();
-            } catch (const velantry::ExitProgram& e) {
-                ended = QStringLiteral("ended with %1").arg(e.code());
-            }
-            QStringList seen{ended, QString::number(Module1::Save_On_Exit)};
-            for (const auto& call : boxes.calls())
-                seen << QString::number(call.style) << call.title << call.text;
-            return seen;
-        };
-        const std::optional<QStringList> seen = asUser ? testenv::RunAsUser(mRoot->path(), start) : start();
-        QCOMPARE(tree(), before);
-        QVERIFY(seen);
-        QCOMPARE(*seen,
-                 (QStringList{"ended with 1", "0", "16", "Error!",
-                              "File error attempting to load SaveData.moa file! " + notReadWithout(why) +
-                                  " The file was left as it is. The program will now exit. If you recieve "
-                                  "this message again and know of no reason you might be getting it, please "
-                                  "contact support at support@velantry.example." +
-                                  furtherOf(why)}));
+            },
+            asUser, QStringLiteral("SaveData.moa"), 1, why);
     }
 
     // A data file that does not fit in the memory the system grants, or whose records do not, ends the
@@ -1174,30 +1186,7 @@ private Q_SLOTS:
             QVERIFY(testenv::WriteFile(oldFile(), FileSystemOld::DataSetBytes()));
             QVERIFY(QFile::setPermissions(appDir(), {}));
         }
-        const QStringList before = tree();
-        const auto start = [] {
-            testenv::MessageBoxRecorder boxes;
-            QString ended = QStringLiteral("went on");
-            try {
-                FileSystem::LoadDAT();
-            } catch (const velantry::ExitProgram& e) {
-                ended = QStringLiteral("ended with %1").arg(e.code());
-            }
-            QStringList seen{ended, QString::number(Module1::Save_On_Exit)};
-            for (const auto& call : boxes.calls())
-                seen << QString::number(call.style) << call.title << call.text;
-            return seen;
-        };
-        const std::optional<QStringList> seen = asUser ? testenv::RunAsUser(mRoot->path(), start) : start();
-        QCOMPARE(tree(), before);
-        QVERIFY(seen);
-        QCOMPARE(*seen,
-                 (QStringList{"ended with 0", "0", "16", "Error!",
-                              "File error attempting to load SaveData.dat file! " + notReadWithout(why) +
-                                  " The file was left as it is. The program will now exit. If you recieve "
-                                  "this message again and know of no reason you might be getting it, please "
-                                  "contact support at support@velantry.example." +
-                                  furtherOf(why)}));
+        checkStartEndsUnread([] { FileSystem::LoadDAT(); }, asUser, QStringLiteral("SaveData.dat"), 0, why);
     }
 };
 
