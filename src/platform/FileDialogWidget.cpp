@@ -64,10 +64,12 @@ public:
     QIcon icon(const QFileInfo& info) const override {
         if (info.isDir())
             return QFileIconProvider::icon(Folder);
-        const QMimeType type = typeByName(info);
-        for (const QString& name : {type.iconName(), type.genericIconName()}) {
-            if (!type.isDefault() && QIcon::hasThemeIcon(name))
-                return QIcon::fromTheme(name);
+        // The theme's icon for the type its name tells, where there is one.
+        if (const QMimeType type = typeByName(info); !type.isDefault()) {
+            for (const QString& name : {type.iconName(), type.genericIconName()}) {
+                if (QIcon::hasThemeIcon(name))
+                    return QIcon::fromTheme(name);
+            }
         }
         return QFileIconProvider::icon(File);
     }
