@@ -7,6 +7,7 @@
 #include "platform/OneLineNameBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +63,14 @@ class IconsByName : public QObject, public QFileIconProvider {
 public:
     explicit IconsByName(QObject* dialog) : QObject(dialog) {}
 
+    // As Qt's own provider draws them: the root as a drive, a link with the style's link icon, a folder as a
+    // folder, a file by its type.
     QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        if (info.isSymLink() && (info.isDir() || info.isFile()))
+            return QApplication::style()->standardIcon(info.isDir() ? QStyle::SP_DirLinkIcon
+                                                                    : QStyle::SP_FileLinkIcon);
         if (info.isDir())
             return QFileIconProvider::icon(Folder);
         // The theme's icon for the type its name tells, where there is one.
@@ -75,6 +84,8 @@ public:
     }
 
     QString type(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QCoreApplication::translate("QAbstractFileIconProvider", "Drive");
         if (info.isDir())
             return QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
         if (info.isFile()) {
