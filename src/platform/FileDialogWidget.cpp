@@ -17,10 +17,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -51,6 +53,50 @@ bool mayNameAnEntry(const QString& path) {
         return false;
     const int error = entryError(path);
     return error != ENOENT && error != ENOTDIR;
+}
+
+// The folder of `path`, an absolute path: all before its last "/" ("/" for an entry of the root).
+QString folderOf(const QString& path) {
+    return path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 1));
+}
+
+// What a save dialog says instead of saving into `folder` (absolute): nothing when it is a folder (or a
+// link to one); otherwise it names the first part of the path that is no folder, with Qt's "Directory not
+// found" words where no entry has that name, and the system's reason for any other (a plain file, a
+// folder on the way that the user may not search). A part holding U+0000 names no entry: the system would
+// read it only up to that character.
+QString NoFolderMessage(const QString& folder) {
+    QString prefix;
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        prefix += QLatin1Char('/') + part;
+        int error = ENOENT;
+        struct stat entry {};
+        if (!HoldsNul(part)) {
+            if (::stat(QFile::encodeName(prefix).constData(), &entry) == 0)
+                error = S_ISDIR(entry.st_mode) ? 0 : ENOTDIR;
+            else
+                error = errno;
+        }
+        if (error == ENOENT)
+            return QFileDialog::tr(
+                       "%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                .arg(part);
+        if (error != 0)
+            return part + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+    }
+    return QString();
+}
+
+// True when `name`, in the bytes the system gets, is longer than `folder` allows. A folder that does not
+// exist or sets no limit refuses nothing here. Qt counts characters where the limit is in bytes ("é"
+// takes two).
+bool TooLong(const QString& folder, const QString& name) {
+    const long limit = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit >= 0 && QFile::encodeName(name).size() > limit;
+}
+
+QString TooLongMessage() {
+    return QStringLiteral("The name is too long for this folder. Choose a shorter name.");
 }
 
 // The icon and the type that the dialog's list shows for each entry, told from the entry's name and from
@@ -104,10 +150,82 @@ private:
     }
 };
 
+// Why the dialog's model refused to rename the entry at `path` to `name` in the same folder: Qt 6's file
+// model only answers false. The reasons are looked for in the order the model meets them: a name that is
+// no single name, an existing entry of that name, a name longer than the folder allows, and the system's
+// reason (the entry gone, a folder the user may not change). Empty for an empty name: the entry keeps its
+// name, and nothing typed is lost.
+QString RenameRefusal(const QString& path, const QString& name) {
+    if (name.isEmpty())
+        return QString();
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("A name cannot contain \"/\". Choose another name.");
+    const QString folder = folderOf(path);
+    if (!HoldsNul(name) && entryError(PathIn(folder, name)) == 0)
+        return QStringLiteral("%1 already exists.\nChoose another name.").arg(name);
+    if (TooLong(folder, name))
+        return TooLongMessage();
+    const QString old = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    int error = entryError(path);
+    if (error == 0 && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        error = errno;
+    if (error == 0)
+        return QStringLiteral("%1 could not be renamed.").arg(old);
+    return QStringLiteral("%1 could not be renamed.\n%2.")
+        .arg(old, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The rest of a Return held down in an editor of the dialog's list. The Return that ends an edit ends only
+// that edit: the editor closes and the focus goes back to the list, where Return opens the current entry,
+// and a file there answers the dialog (a save then asks about replacing it). While the key stays down the
+// window system repeats it, and each repeat would reach the list, or the message that says why a rename
+// was refused, and close it unread. So from the press that ends an edit on, each repeat of Return or Enter
+// goes nowhere, until the key is released or pressed anew: a Return pressed after that is the user's own.
+// It watches the whole application, as the repeats go to whatever has the focus; it is the dialog's child
+// and ends with it.
+class HeldReturn : public QObject {
+public:
+    // Begins at `press`, the Return that ends an edit in the dialog `dialog`.
+    static void Begin(QWidget* dialog, const QKeyEvent* press) {
+        HeldReturn* held = sHeld;
+        if (!held) {
+            held = new HeldReturn(dialog);
+            sHeld = held;
+            QCoreApplication::instance()->installEventFilter(held);
+        }
+        held->mPress = press;
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->isAutoRepeat())
+            return true;
+        // The press that ends the edit goes on its way, through each widget it passes. (Another event can
+        // later be made at its address, but only a new press without a release between would match.)
+        if (key == mPress && event->type() == QEvent::KeyPress)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        sHeld = nullptr;
+        deleteLater();
+        return false;
+    }
+
+private:
+    explicit HeldReturn(QObject* dialog) : QObject(dialog) {}
+    static inline QPointer<HeldReturn> sHeld; // one key is held at a time
+    const QKeyEvent* mPress = nullptr;
+};
+
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
 // one line of the name box (platform::InstallOneLineRules), and a new name that still holds a line break or
 // a control character (a step of Undo brought one back, a program set it) is made one line when it is
-// taken. The name an entry already has is kept as it is.
+// taken. The name an entry already has is kept as it is. A new name the file model refuses is named in a
+// message over the dialog, with the reason, once the editor has closed; the Return that ends an edit ends
+// only that edit (HeldReturn).
 class OneLineEditors : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -122,11 +240,41 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         const auto* box = qobject_cast<QLineEdit*>(editor);
-        if (!box || box->text() == index.data(Qt::EditRole).toString() || !NeedsOneLine(box->text())) {
+        if (!box) {
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        model->setData(index, OneLine(box->text()), Qt::EditRole);
+        const QString old = index.data(Qt::EditRole).toString();
+        const QString name =
+            box->text() != old && NeedsOneLine(box->text()) ? OneLine(box->text()) : box->text();
+        if (name == old || model->setData(index, name, Qt::EditRole))
+            return;
+        const QString why = RenameRefusal(index.data(QFileSystemModel::FilePathRole).toString(), name);
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (why.isEmpty() || !view)
+            return;
+        QPointer<QWidget> dialog = view->window();
+        QMetaObject::invokeMethod(
+            view,
+            [dialog, why] {
+                if (!dialog)
+                    return;
+                QMessageBox warning(QMessageBox::Warning, dialog->windowTitle(), why, QMessageBox::Ok,
+                                    dialog);
+                warning.setTextFormat(Qt::PlainText); // a file's name is never markup
+                warning.exec();
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+                HeldReturn::Begin(static_cast<QWidget*>(object)->window(), key);
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 
@@ -196,23 +344,26 @@ public:
     void accept() override {
         // The rules of the box let no line break or control character that the user brings in stay: one that
         // the box holds was set by Qt, from the folder's list or a completion, by a program or an assistive
-        // tool, or shown again by a step of Undo. The name is judged as the dialog will take it, part by part
-        // of its path: a part that names an existing entry (or may: a folder on its way hides it) is that
-        // entry's and keeps its characters; the first part that names none, and every part after it, is made
-        // one line. The last part is judged as it will be answered: for a save, with the ending it gets. So
-        // no file or folder is ever made under a name with such a character. A name that changes is set anew
-        // in the box, which clears its Undo history: no Ctrl+Z can bring the break back. The dialog goes on
-        // with the name the box then shows.
+        // tool, or shown again by a step of Undo. Such a name is made one line only where it is about to
+        // name a new file: the last part of a save's name, judged with the ending it gets, when it names no
+        // entry and its folder is there (oneLineWhereNew). Everything else is taken as it stands, so Return
+        // never turns a name into a look-alike that names another entry: an open dialog makes nothing and
+        // opens the entry the name shows or says why there is none, and a save makes no folder, so each of
+        // its folder parts must name a folder as it stands. A name that changes is set anew in the box,
+        // which clears its Undo history: no Ctrl+Z can bring the break back. The dialog goes on with the
+        // name the box then shows.
         QString name = mBox->text();
-        if (const QString judged = oneLineWhereNew(name); judged != name) {
-            mBox->setText(judged);
-            name = mBox->text();
-        }
         // An empty box (Qt opens a folder chosen in the list, or does nothing) and ".." (Qt goes up a folder
         // and keeps ".." ready for the next Return) stay Qt's.
         if (name.isEmpty() || name == QLatin1String("..")) {
             QFileDialog::accept();
             return;
+        }
+        if (acceptMode() == AcceptSave) {
+            if (const QString judged = oneLineWhereNew(name); judged != name) {
+                mBox->setText(judged);
+                name = mBox->text();
+            }
         }
         const QString path = resolved(name);
         if (QFileInfo(path).isDir()) {
@@ -231,16 +382,19 @@ public:
             acceptToOpen(path);
             return;
         }
-        // A name that ends in "/" and is no folder names nothing: the dialog stays open with the name.
-        if (name.endsWith(QLatin1Char('/')))
+        // A save writes into a folder that is there: one that is missing, or is no folder, is named and
+        // the dialog stays open with the name. A name that ends in "/" names a folder, and is no folder.
+        if (const QString why = NoFolderMessage(name.endsWith(QLatin1Char('/')) ? path : folderOf(path));
+            !why.isEmpty()) {
+            warn(why);
             return;
+        }
         const QString file = withEnding(path);
         // Qt refuses a name longer than its folder allows without a word, and counts its characters where
         // the limit is in bytes ("é" takes two): here the bytes are counted, the user is told, and the box
         // keeps the name as it was typed.
-        if (tooLong(file)) {
-            MsgBox(QStringLiteral("The name is too long for this folder. Choose a shorter name."),
-                   StyleOK | IconExclamation, windowTitle());
+        if (TooLong(folderOf(file), QFileInfo(file).fileName())) {
+            MsgBox(TooLongMessage(), StyleOK | IconExclamation, windowTitle());
             return;
         }
         // The dialog shows the file's folder and name, as Qt's own selection does; the file name box takes
@@ -252,32 +406,22 @@ public:
     }
 
 private:
-    // `name`, the box's text, with each part of its path that names no existing entry made one line (see
-    // accept()).
+    // `name`, a save dialog's box text, with its last part (the file the save makes) made one line when it
+    // holds a line break or a control character and names no entry as it will be answered, with its
+    // ending, in a folder that is there. Its folder parts are kept as they stand: a save makes no folder.
     QString oneLineWhereNew(const QString& name) const {
-        if (!NeedsOneLine(name))
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const QString last = name.mid(slash + 1);
+        if (!NeedsOneLine(last) || mayBeAnsweredEntry(name) ||
+            !NoFolderMessage(folderOf(resolved(name))).isEmpty())
             return name;
-        const QStringList parts = name.split(QLatin1Char('/'));
-        QString judged;
-        bool existing = true;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0)
-                judged += QLatin1Char('/');
-            const QString& part = parts[i];
-            if (existing && NeedsOneLine(part))
-                existing = i + 1 < parts.size() ? mayNameAnEntry(resolved(judged + part))
-                                                : mayBeAnsweredEntry(judged + part);
-            judged += existing ? part : OneLine(part);
-        }
-        return judged;
+        return name.left(slash + 1) + OneLine(last);
     }
 
-    // True when `name`, the box's whole text, may name an existing entry as the dialog takes it: a folder,
-    // which it opens, or the file it answers (for a save, with the ending it gets).
+    // True when `name`, a save dialog's whole box text, may name an existing entry as the dialog takes it:
+    // a folder, which it opens, or the file it answers, with the ending it gets.
     bool mayBeAnsweredEntry(const QString& name) const {
         const QString path = resolved(name);
-        if (acceptMode() == AcceptOpen)
-            return mayNameAnEntry(path);
         return QFileInfo(path).isDir() || mayNameAnEntry(withEnding(path));
     }
 
@@ -290,13 +434,18 @@ private:
         return path.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir();
     }
 
+    // Shows `text`, which names a file, as a warning over the dialog.
+    void warn(const QString& text) {
+        QMessageBox warning(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        warning.setTextFormat(Qt::PlainText); // a file's name is never markup
+        warning.exec();
+    }
+
     // The end of Qt's own acceptance of a file to open, done for `path`, the file the box names: Qt's
     // accept() would read the box again. A name of no entry keeps the dialog open and says why.
     void acceptToOpen(const QString& path) {
         if (const QString why = NoEntryMessage(path); !why.isEmpty()) {
-            QMessageBox warning(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
-            warning.setTextFormat(Qt::PlainText); // a file's name is never markup
-            warning.exec();
+            warn(why);
             return;
         }
         Q_EMIT filesSelected(QStringList{path});
@@ -358,14 +507,6 @@ private:
         if (error != 0 || !found || !found->pw_dir)
             return QString();
         return QFile::decodeName(found->pw_dir);
-    }
-
-    // True when the file's name, in the bytes the system gets, is longer than its folder allows. A folder
-    // that does not exist or sets no limit refuses nothing here.
-    static bool tooLong(const QString& file) {
-        const QFileInfo info(file);
-        const long limit = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-        return limit >= 0 && QFile::encodeName(info.fileName()).size() > limit;
     }
 
     // The file that will be written: the default suffix is added to a name that ends in none of the kept

@@ -518,59 +518,86 @@ private Q_SLOTS:
     // under its name box, imports that file, whatever its name holds: "a<tab>b.moa" (Cy Do's), beside
     // "a b.moa" (Ed Fox's) or alone. A folder "a<tab>b" chosen in the completion list, beside a folder "a b",
     // is that folder when a file's name is typed after it: "a<tab>b/mine.moa" (Cy Do's) is imported, and
-    // "a<tab>b/other.moa" is not found, although "a b/other.moa" (Ed Fox's) exists. Before, Return made the
-    // name one line: the dialog opened "a b.moa" or "a b/other.moa", another file, without a word, or said
-    // "File not found" for the file its list showed.
+    // "a<tab>b/other.moa" is not found, although "a b/other.moa" (Ed Fox's) exists. An open dialog never
+    // changes the name: "a<tab>b.moa" with its ending deleted is not found beside the file "a b", nor is
+    // "a<tab>bh/other.moa" beside "a bh/other.moa". Before, Return made the name one line: the dialog opened
+    // "a b.moa", "a b", "a b/other.moa" or "a bh/other.moa", another file, without a word, or said "File
+    // not found" for the file its list showed.
     void importPickedNameThroughTheRealDialog_data() {
         QTest::addColumn<QString>("way");
-        QTest::addColumn<bool>("beside");
-        QTest::addColumn<QString>("typed"); // after a folder chosen; empty: a file is picked
-        QTest::newRow("picked in the list, beside a b.moa") << "list" << true << "";
-        QTest::newRow("chosen in the completion list, beside a b.moa") << "completion" << true << "";
-        QTest::newRow("picked in the list, alone") << "list" << false << "";
-        QTest::newRow("folder chosen in the completion list, its file typed")
-            << "completion" << true << "/mine.moa";
+        QTest::addColumn<QString>("beside"); // Ed Fox's file, whose name is the one-line form; empty: none
+        QTest::addColumn<QString>("typed");  // after the pick; "-4" deletes the last 4 characters
+        QTest::addColumn<bool>("found");
+        QTest::newRow("picked in the list, beside a b.moa") << "list"
+                                                            << "a b.moa"
+                                                            << "" << true;
+        QTest::newRow("chosen in the completion list, beside a b.moa") << "completion"
+                                                                       << "a b.moa"
+                                                                       << "" << true;
+        QTest::newRow("picked in the list, alone") << "list"
+                                                   << ""
+                                                   << "" << true;
+        QTest::newRow("folder chosen in the completion list, its file typed") << "completion"
+                                                                              << "a b/other.moa"
+                                                                              << "/mine.moa" << true;
         QTest::newRow("folder chosen in the completion list, the other folder's file typed")
-            << "completion" << true << "/other.moa";
+            << "completion"
+            << "a b/other.moa"
+            << "/other.moa" << false;
+        QTest::newRow("chosen in the completion list, ending deleted, beside a b") << "completion"
+                                                                                   << "a b"
+                                                                                   << "-4" << false;
+        QTest::newRow("folder chosen in the completion list, its name typed on, beside a bh")
+            << "completion"
+            << "a bh/other.moa"
+            << "h/other.moa" << false;
     }
     void importPickedNameThroughTheRealDialog() {
         QFETCH(QString, way);
-        QFETCH(bool, beside);
+        QFETCH(QString, beside);
         QFETCH(QString, typed);
+        QFETCH(bool, found);
         QTemporaryDir shown;
-        const bool folder = !typed.isEmpty();
+        const bool folder = typed.contains(QLatin1Char('/'));
         const QString picked =
             shown.path() + (folder ? QStringLiteral("/a\tb") : QStringLiteral("/a\tb.moa"));
-        const QString other = shown.path() + (folder ? QStringLiteral("/a b") : QStringLiteral("/a b.moa"));
         if (folder) {
-            QVERIFY(QDir().mkdir(picked) && QDir().mkdir(other));
+            QVERIFY(QDir().mkdir(picked));
             QVERIFY(
                 QFile::rename(clientsFile({MakeClient("Cy", "Do")}), picked + QStringLiteral("/mine.moa")));
-            QVERIFY(
-                QFile::rename(clientsFile({MakeClient("Ed", "Fox")}), other + QStringLiteral("/other.moa")));
         } else {
             QVERIFY(QFile::rename(clientsFile({MakeClient("Cy", "Do")}), picked));
-            if (beside)
-                QVERIFY(QFile::rename(clientsFile({MakeClient("Ed", "Fox")}), other));
+        }
+        if (!beside.isEmpty()) {
+            const QString other = shown.path() + QLatin1Char('/') + beside;
+            QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+            QVERIFY(QFile::rename(clientsFile({MakeClient("Ed", "Fox")}), other));
         }
         testenv::MessageBoxRecorder boxes;
         QStringList warnings;
+        QString name;
         const QStringList seen = importThroughTheRealDialog(shown.path(), [&](QFileDialog* dialog) {
             QVERIFY(testenv::PickFile(dialog, way, picked));
-            if (folder)
+            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (typed.startsWith(QLatin1Char('-'))) {
+                for (int i = 0; i < typed.mid(1).toInt(); ++i)
+                    testenv::PressKey(dialog, Qt::Key_Backspace);
+            } else if (!typed.isEmpty()) {
                 testenv::TypeKeys(dialog, typed);
+            }
+            name = box->text();
             DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
                                     [&](QMessageBox* warning) {
                                         warnings << warning->text();
                                         warning->button(QMessageBox::Ok)->click();
                                     });
         });
-        if (typed == QLatin1String("/other.moa")) {
-            QCOMPARE(warnings, QStringList{platform::NoEntryMessage(picked + typed)});
-            QCOMPARE(seen, QStringList());
-        } else {
+        if (found) {
             QCOMPARE(warnings, QStringList());
             QCOMPARE(seen, QStringList{"[x] B Do, Cy"});
+        } else {
+            QCOMPARE(warnings, QStringList{platform::NoEntryMessage(shown.path() + QLatin1Char('/') + name)});
+            QCOMPARE(seen, QStringList());
         }
         QVERIFY(boxes.calls().isEmpty());
     }

@@ -145,6 +145,43 @@ class TestSaveDialog : public QObject {
         return result.startsWith(folder.path() + "/") ? result.mid(folder.path().size() + 1) : result;
     }
 
+    // In a file dialog that is open: the editor of its list for `editor`, "rename" (the entry at `path`,
+    // renamed from its context menu, as a user renames a file) or "new folder" (its button), once it has the
+    // focus; null when none opened.
+    static QLineEdit* OpenListEditor(QFileDialog* dialog, const QString& editor, const QString& path) {
+        QAbstractItemView* view = testenv::FolderView(dialog);
+        const QModelIndex entry = testenv::ShownEntry(view, path);
+        if (!entry.isValid())
+            return nullptr;
+        if (editor == QLatin1String("rename")) {
+            // The dialog runs the menu in a loop of its own: the entry is chosen from inside it.
+            const QPoint at = view->visualRect(entry).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            bool chosen = false;
+            QTimer::singleShot(0, dialog, [&chosen] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QAction* rename = menu ? testenv::MenuEntry(menu, QStringLiteral("Rename")) : nullptr;
+                chosen = rename && rename->isEnabled();
+                if (chosen)
+                    rename->trigger();
+                if (menu)
+                    menu->close();
+            });
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &request);
+            if (!chosen)
+                return nullptr;
+        } else {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"))->click();
+        }
+        QLineEdit* box = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return box && box->parentWidget() == view->viewport();
+        });
+        return opened ? box : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase() { platform::InstallWidgetsBackend(); }
 
@@ -367,101 +404,133 @@ private Q_SLOTS:
     // dialog looked for the folder in the working folder and otherwise wrote "Letters.moa" beside it, or
     // "Letters/.moa" inside it. A name ending in "/" is never a file's. The dialog opens in "shown"; each
     // row runs with a working folder that holds a folder of every name typed, and with an empty one.
-    // When the dialog stays open, "inside" is typed next: the file goes to the folder the dialog shows.
+    // A save makes no folder: a name in a folder that is not there, or that ends in "/" and names none, is
+    // refused with a message that names the missing part, and the dialog keeps the name. Before, such a
+    // name ending in "/" was refused without a word, and a file in a missing folder was answered, which
+    // the writer could not write. When the dialog stays open, "inside" is typed next: the file goes to the
+    // folder the dialog shows.
     void typedFolder_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shows"); // the folder shown after Return; empty: the dialog accepted
         QTest::addColumn<QString>("box");   // the name box then
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("missing"); // the part of the path named as no folder; empty: none
         const QString shown = QStringLiteral("{root}/shown");
         QTest::newRow("folder") << "Letters" << shown + "/Letters"
-                                << "" << shown + "/Letters/inside.moa";
+                                << "" << shown + "/Letters/inside.moa"
+                                << "";
         QTest::newRow("folder and /") << "Letters/" << shown + "/Letters"
-                                      << "" << shown + "/Letters/inside.moa";
+                                      << "" << shown + "/Letters/inside.moa"
+                                      << "";
         QTest::newRow("folder with a space") << "my letters" << shown + "/my letters"
-                                             << "" << shown + "/my letters/inside.moa";
+                                             << "" << shown + "/my letters/inside.moa"
+                                             << "";
         QTest::newRow("link to a folder") << "linked" << shown + "/linked"
-                                          << "" << shown + "/linked/inside.moa";
+                                          << "" << shown + "/linked/inside.moa"
+                                          << "";
         QTest::newRow("absolute folder") << shown + "/Letters" << shown + "/Letters"
-                                         << "" << shown + "/Letters/inside.moa";
+                                         << "" << shown + "/Letters/inside.moa"
+                                         << "";
         QTest::newRow("absolute folder and /") << shown + "/my letters/" << shown + "/my letters"
-                                               << "" << shown + "/my letters/inside.moa";
+                                               << "" << shown + "/my letters/inside.moa"
+                                               << "";
         QTest::newRow("folder in the home folder") << "~/Letters at home"
                                                    << "{home}/Letters at home"
                                                    << ""
-                                                   << "{home}/Letters at home/inside.moa";
+                                                   << "{home}/Letters at home/inside.moa"
+                                                   << "";
         QTest::newRow("parent folder /") << "../"
                                          << "{root}"
                                          << ""
-                                         << "{root}/inside.moa";
+                                         << "{root}/inside.moa"
+                                         << "";
         // Qt's own: ".." stays in the box, ready to go up again.
         QTest::newRow("parent folder") << ".."
                                        << "{root}"
                                        << ".."
-                                       << "{root}/inside.moa";
-        QTest::newRow("missing folder /") << "newdir/" << shown << "newdir/" << shown + "/inside.moa";
+                                       << "{root}/inside.moa"
+                                       << "";
+        QTest::newRow("missing folder /") << "newdir/" << shown << "newdir/" << shown + "/inside.moa"
+                                          << "newdir";
         QTest::newRow("missing absolute folder /")
-            << "{root}/newdir/" << shown << "{root}/newdir/" << shown + "/inside.moa";
+            << "{root}/newdir/" << shown << "{root}/newdir/" << shown + "/inside.moa"
+            << "newdir";
         // A folder of the working folder only is no folder here: a file of that name is written.
         QTest::newRow("working folder's folder") << "newdir"
                                                  << ""
-                                                 << "" << shown + "/newdir.moa";
+                                                 << "" << shown + "/newdir.moa"
+                                                 << "";
         QTest::newRow("file in a folder") << "Letters/report"
                                           << ""
-                                          << "" << shown + "/Letters/report.moa";
+                                          << "" << shown + "/Letters/report.moa"
+                                          << "";
         QTest::newRow("file name with a space") << "new file"
                                                 << ""
-                                                << "" << shown + "/new file.moa";
+                                                << "" << shown + "/new file.moa"
+                                                << "";
         // "~" is the home folder and "~user" that user's home folder, as in Qt's own dialog; a "~name" of
         // no user is a name in the folder shown. ("root" is a user on every system; its home folder is
         // the one the system's user list gives, not the test's home folder.)
         QTest::newRow("home folder") << "~"
                                      << "{home}"
                                      << ""
-                                     << "{home}/inside.moa";
+                                     << "{home}/inside.moa"
+                                     << "";
         QTest::newRow("home folder /") << "~/"
                                        << "{home}"
                                        << ""
-                                       << "{home}/inside.moa";
+                                       << "{home}/inside.moa"
+                                       << "";
         QTest::newRow("user's home folder") << "~root"
                                             << "{root's home}"
                                             << ""
-                                            << "{root's home}/inside.moa";
+                                            << "{root's home}/inside.moa"
+                                            << "";
         QTest::newRow("user's home folder /") << "~root/"
                                               << "{root's home}"
                                               << ""
-                                              << "{root's home}/inside.moa";
+                                              << "{root's home}/inside.moa"
+                                              << "";
         QTest::newRow("file in a user's home folder") << "~root/report"
                                                       << ""
                                                       << ""
-                                                      << "{root's home}/report.moa";
-        QTest::newRow("no such user /") << "~nosuchuser/" << shown << "~nosuchuser/" << shown + "/inside.moa";
+                                                      << "{root's home}/report.moa"
+                                                      << "";
+        QTest::newRow("no such user /") << "~nosuchuser/" << shown << "~nosuchuser/" << shown + "/inside.moa"
+                                        << "~nosuchuser";
         QTest::newRow("no such user") << "~nosuchuser"
                                       << ""
-                                      << "" << shown + "/~nosuchuser.moa";
-        QTest::newRow("no such user's file") << "~nosuchuser/report"
-                                             << ""
-                                             << "" << shown + "/~nosuchuser/report.moa";
+                                      << "" << shown + "/~nosuchuser.moa"
+                                      << "";
+        QTest::newRow("no such user's file")
+            << "~nosuchuser/report" << shown << "~nosuchuser/report" << shown + "/inside.moa"
+            << "~nosuchuser";
         QTest::newRow("folder named with ~") << "~nosuchuser's letters" << shown + "/~nosuchuser's letters"
-                                             << "" << shown + "/~nosuchuser's letters/inside.moa";
+                                             << "" << shown + "/~nosuchuser's letters/inside.moa"
+                                             << "";
         // A name with double quotes is one name, quotes and all: "Letters" in quotes is no folder of the
         // folder shown, the folder named with quotes is one, and a file in a folder keeps its quotes.
         QTest::newRow("quoted folder's name") << "\"Letters\""
                                               << ""
-                                              << "" << shown + "/\"Letters\".moa";
+                                              << "" << shown + "/\"Letters\".moa"
+                                              << "";
         QTest::newRow("quoted folder's name /")
-            << "\"Letters\"/" << shown << "\"Letters\"/" << shown + "/inside.moa";
+            << "\"Letters\"/" << shown << "\"Letters\"/" << shown + "/inside.moa"
+            << "\"Letters\"";
         QTest::newRow("folder named with quotes") << "my \"old\" letters" << shown + "/my \"old\" letters"
-                                                  << "" << shown + "/my \"old\" letters/inside.moa";
+                                                  << "" << shown + "/my \"old\" letters/inside.moa"
+                                                  << "";
         QTest::newRow("quoted name in a folder") << "Letters/\"x\""
                                                  << ""
-                                                 << "" << shown + "/Letters/\"x\".moa";
+                                                 << "" << shown + "/Letters/\"x\".moa"
+                                                 << "";
     }
     void typedFolder() {
         QFETCH(QString, typed);
         QFETCH(QString, shows);
         QFETCH(QString, box);
         QFETCH(QString, answer);
+        QFETCH(QString, missing);
         QTemporaryDir root;
         const QString home = QDir::homePath();
         const passwd* rootUser = getpwnam("root");
@@ -511,7 +580,8 @@ private Q_SLOTS:
                     const auto enter = [&](const QString& text) {
                         Enter(name, text, [&](QMessageBox* asked) {
                             question = asked->text();
-                            asked->button(QMessageBox::Yes)->click();
+                            QAbstractButton* yes = asked->button(QMessageBox::Yes);
+                            (yes ? yes : asked->button(QMessageBox::Ok))->click();
                         });
                     };
                     enter(expand(typed));
@@ -527,7 +597,11 @@ private Q_SLOTS:
             if (open)
                 QVERIFY2(shownAfter == expand(shows), qPrintable(shownAfter + " in " + where));
             QVERIFY2(result == expand(answer), qPrintable(result + " in " + where));
-            QVERIFY2(question.isEmpty(), qPrintable(question + " in " + where));
+            const QString message =
+                missing.isEmpty()
+                    ? QString()
+                    : missing + "\nDirectory not found.\nPlease verify the correct directory name was given.";
+            QVERIFY2(question == message, qPrintable(question + " in " + where));
             if (open)
                 QVERIFY2(boxAfter == expand(box), qPrintable(boxAfter + " in " + where));
         }
@@ -1065,11 +1139,14 @@ private Q_SLOTS:
     }
 
     // However the name box came to hold a line break or a control character (a program set it; a name
-    // suggested), no dialog answers such a name for a file that does not exist as it will be answered: at
-    // Return the box is made one line and shows it, and the dialog goes on with that name: the question
-    // about replacing a file names it, an open dialog opens it or says it finds none. A file "a<tab>b" is no
+    // suggested), Return never makes it a look-alike that names another entry. A save makes the file its
+    // last part names one line when no entry has that name with its ending, and the dialog goes on with the
+    // name it then shows: the question about replacing a file names it. A file "a<tab>b" is no
     // "a<tab>b.moa": a save writes "a b.moa". The box's Undo history goes with the name it held: Ctrl+Z
-    // cannot bring the break back. Before, the dialogs answered the name with the break.
+    // cannot bring the break back. A save's folder part is taken as it stands, and so is an open dialog's
+    // whole name: where no entry has it, the dialog says so and keeps the name. Before, Return made the whole
+    // name one line: an open dialog opened "m n" for "m<tab>n", a save asked about "f g/other.moa" for
+    // "f<tab>g/other" and opened the folder "a b" for "a<tab>b/".
     void nameIsOneLineWhenAccepted_data() {
         QTest::addColumn<QString>("kind");      // "save", "open"
         QTest::addColumn<QString>("suggested"); // for a save dialog
@@ -1078,45 +1155,83 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");    // the box before Return
         QTest::addColumn<QString>("after");     // the box after Return (with the ending given)
         QTest::addColumn<QString>("answer");    // the file answered; empty: none
+        QTest::addColumn<QString>("message");   // "{replace}": the question naming `after`; "{not found}"
+        const auto noFolder = [](const QString& part) {
+            return part + "\nDirectory not found.\nPlease verify the correct directory name was given.";
+        };
+        const QString nul = QStringLiteral("x%1y.moa").arg(QChar(0));
         QTest::newRow("save, line break set") << "save"
                                               << "suggested.moa"
                                               << "a\nb"
                                               << ""
                                               << "a\nb"
                                               << "a b.moa"
-                                              << "a b.moa";
+                                              << "a b.moa"
+                                              << "";
         QTest::newRow("save, tab set, file exists") << "save"
                                                     << "suggested.moa"
                                                     << "a\tb"
                                                     << "a b.moa"
                                                     << "a\tb"
                                                     << "a b.moa"
-                                                    << "";
+                                                    << ""
+                                                    << "{replace}";
         QTest::newRow("save, suggested with breaks") << "save"
                                                      << "Smith\r\nJohn\x7f.moa"
                                                      << ""
                                                      << ""
                                                      << "Smith John .moa"
                                                      << "Smith John .moa"
-                                                     << "Smith John .moa";
+                                                     << "Smith John .moa"
+                                                     << "";
         QTest::newRow("save, tab set, a file of that name without the ending") << "save"
                                                                                << "suggested.moa"
                                                                                << "a\tb"
                                                                                << "a\tb"
                                                                                << "a\tb"
                                                                                << "a b.moa"
-                                                                               << "a b.moa";
-        QTest::newRow("open, U+0000 set") << "open"
-                                          << "" << QStringLiteral("x%1y.moa").arg(QChar(0)) << "x y.moa"
-                                          << QStringLiteral("x%1y.moa").arg(QChar(0)) << "x y.moa"
-                                          << "x y.moa";
+                                                                               << "a b.moa"
+                                                                               << "";
+        QTest::newRow("save, tab in a folder part, beside its look-alike") << "save"
+                                                                           << "suggested.moa"
+                                                                           << "f\tg/other"
+                                                                           << "f g/other.moa"
+                                                                           << "f\tg/other"
+                                                                           << "f\tg/other"
+                                                                           << "" << noFolder("f\tg");
+        QTest::newRow("save, tab set, ending in /, beside its look-alike folder") << "save"
+                                                                                  << "suggested.moa"
+                                                                                  << "a\tb/"
+                                                                                  << "a b/inside.moa"
+                                                                                  << "a\tb/"
+                                                                                  << "a\tb/"
+                                                                                  << "" << noFolder("a\tb");
+        QTest::newRow("save, tabs in a new folder and a new file") << "save"
+                                                                   << "suggested.moa"
+                                                                   << "x\ty/a\tb"
+                                                                   << ""
+                                                                   << "x\ty/a\tb"
+                                                                   << "x\ty/a\tb"
+                                                                   << "" << noFolder("x\ty");
+        QTest::newRow("open, U+0000 set, beside its look-alike") << "open"
+                                                                 << "" << nul << "x y.moa" << nul << nul << ""
+                                                                 << "{not found}";
         QTest::newRow("open, tab set, no such file") << "open"
                                                      << ""
                                                      << "a\tb.moa"
                                                      << ""
                                                      << "a\tb.moa"
-                                                     << "a b.moa"
-                                                     << "";
+                                                     << "a\tb.moa"
+                                                     << ""
+                                                     << "{not found}";
+        QTest::newRow("open, tab set, beside its look-alike without an ending") << "open"
+                                                                                << ""
+                                                                                << "m\tn"
+                                                                                << "m n"
+                                                                                << "m\tn"
+                                                                                << "m\tn"
+                                                                                << ""
+                                                                                << "{not found}";
     }
     void nameIsOneLineWhenAccepted() {
         QFETCH(QString, kind);
@@ -1126,13 +1241,14 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, answer);
+        QFETCH(QString, message);
         QTemporaryDir folder;
         if (!existing.isEmpty())
             QVERIFY(testenv::WriteFile(In(folder, existing), "the user's file"));
         const QString filter = QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)");
         QString result = QStringLiteral("(not answered)");
         QStringList seen;
-        QString message;
+        QString shown;
         testenv::DriveModal<QFileDialog>(
             [&] {
                 result = kind == QLatin1String("open")
@@ -1152,22 +1268,21 @@ private Q_SLOTS:
                 QVERIFY(box->isUndoAvailable());
                 seen << box->text();
                 testenv::DriveModal<QMessageBox>([box] { QTest::keyClick(box, Qt::Key_Return); },
-                                                 [&](QMessageBox* shown) {
-                                                     message = shown->text();
-                                                     QTest::keyClick(shown, Qt::Key_Escape); // No, or OK
+                                                 [&](QMessageBox* asked) {
+                                                     shown = asked->text();
+                                                     QTest::keyClick(asked, Qt::Key_Escape); // No, or OK
                                                  });
-                seen << box->text();
+                seen << box->text() << (dialog->isVisible() ? dialog->directory().absolutePath() : "closed");
                 if (after != before)
                     QVERIFY(!box->isUndoAvailable());
             });
-        QCOMPARE(seen, (QStringList{before, after}));
+        QCOMPARE(seen, (QStringList{before, after, answer.isEmpty() ? folder.path() : "closed"}));
         QCOMPARE(result, answer.isEmpty() ? QString() : In(folder, answer));
-        if (kind == QLatin1String("save"))
-            QCOMPARE(message, existing == after
-                                  ? existing + QStringLiteral(" already exists.\nDo you want to replace it?")
-                                  : QString());
-        else
-            QCOMPARE(message, answer.isEmpty() ? platform::NoEntryMessage(In(folder, after)) : QString());
+        if (message == QLatin1String("{replace}"))
+            message = after + QStringLiteral(" already exists.\nDo you want to replace it?");
+        else if (message == QLatin1String("{not found}"))
+            message = platform::NoEntryMessage(In(folder, after));
+        QCOMPARE(shown, message);
     }
 
     // A file picked in the folder's list, or chosen in Qt's completion list under the name box, is that
@@ -1176,8 +1291,11 @@ private Q_SLOTS:
     // So it is with its ending deleted ("a<tab>b"): Return judges the name the dialog will write, with the
     // ending it adds. And a folder "a<tab>b" chosen in the completion list, beside a folder "a b", keeps its
     // characters when a file's name is typed after it: "a<tab>b/other.moa" is a new file in the folder
-    // chosen, and nothing is asked about "a b/other.moa". Before, Return made the whole name one line: the
-    // dialog asked about "a b.moa" or "a b/other.moa", other files, and answered those.
+    // chosen, and nothing is asked about "a b/other.moa". A save makes no folder: with "h/other.moa" or
+    // "h/new" typed on after that folder's name, the folder "a<tab>bh" is not there, and the dialog says so
+    // and keeps the name, although "a bh" is. Before, Return made the whole name one line: the dialog asked
+    // about "a b.moa", "a b/other.moa" or "a bh/other.moa", other files, and answered those, or answered
+    // "a bh/new.moa" without a word.
     void pickedNameIsThatFile_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("then"); // typed after the pick; "-4" deletes the last 4 characters
@@ -1191,17 +1309,26 @@ private Q_SLOTS:
                                                                        << "-4";
         QTest::newRow("folder chosen in the completion list, a new file in it") << "completion"
                                                                                 << "/other.moa";
+        QTest::newRow("folder chosen in the completion list, its name typed on to an existing file's")
+            << "completion"
+            << "h/other.moa";
+        QTest::newRow("folder chosen in the completion list, its name typed on to a new file's")
+            << "completion"
+            << "h/new";
     }
     void pickedNameIsThatFile() {
         QFETCH(QString, way);
         QFETCH(QString, then);
         QTemporaryDir folder;
-        const bool inFolder = then.startsWith(QLatin1Char('/'));
+        const qsizetype slash = then.indexOf(QLatin1Char('/'));
+        const bool inFolder = slash >= 0;
         const QString picked = inFolder ? QStringLiteral("a\tb") : QStringLiteral("a\tb.moa");
-        const QString other = inFolder ? QStringLiteral("a b") : QStringLiteral("a b.moa");
+        // The entry whose name is the one-line form of the name Return is pressed on (its folder's, when
+        // the name goes on into one).
+        const QString other = inFolder ? QStringLiteral("a b") + then.left(slash) : QStringLiteral("a b.moa");
         if (inFolder) {
             QVERIFY(QDir(folder.path()).mkdir(picked) && QDir(folder.path()).mkdir(other));
-            QVERIFY(testenv::WriteFile(In(folder, other + then), "other"));
+            QVERIFY(testenv::WriteFile(In(folder, other + QStringLiteral("/other.moa")), "other"));
         } else {
             QVERIFY(testenv::WriteFile(In(folder, picked), "picked"));
             QVERIFY(testenv::WriteFile(In(folder, other), "other"));
@@ -1225,18 +1352,32 @@ private Q_SLOTS:
                     QCOMPARE(box->text(), picked + then);
                 }
                 for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
-                    testenv::DriveModal<QMessageBox>([dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
-                                                     [&](QMessageBox* asked) {
-                                                         seen << asked->text();
-                                                         asked->button(answer)->click();
-                                                     });
+                    testenv::DriveModal<QMessageBox>(
+                        [dialog] { testenv::PressKey(dialog, Qt::Key_Return); },
+                        [&](QMessageBox* asked) {
+                            seen << asked->text();
+                            QAbstractButton* button = asked->button(answer);
+                            (button ? button : asked->button(QMessageBox::Ok))->click();
+                        });
                     if (!dialog->isVisible())
                         break;
                     if (answer == QMessageBox::No)
-                        seen << "open" << box->text() << testenv::ReadFile(In(folder, picked))
-                             << testenv::ReadFile(In(folder, other));
+                        seen << "open" << box->text();
+                    if (answer == QMessageBox::No && !inFolder)
+                        seen << testenv::ReadFile(In(folder, picked)) << testenv::ReadFile(In(folder, other));
                 }
             });
+        if (slash > 0) {
+            const QString missing =
+                picked + then.left(slash) +
+                "\nDirectory not found.\nPlease verify the correct directory name was given.";
+            QCOMPARE(seen, (QStringList{missing, "open", picked + then, missing}));
+            QCOMPARE(result, QString());
+            QCOMPARE(testenv::ReadFile(In(folder, other + QStringLiteral("/other.moa"))),
+                     QByteArray("other"));
+            QCOMPARE(QDir(In(folder, other)).entryList(QDir::Files), QStringList{"other.moa"});
+            return;
+        }
         if (inFolder) {
             QCOMPARE(seen, QStringList());
             QCOMPARE(result, In(folder, picked + then));
@@ -1384,34 +1525,8 @@ private Q_SLOTS:
         testenv::DriveModal<QFileDialog>(
             [&] { platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path()); },
             [&](QFileDialog* dialog) {
-                QAbstractItemView* view = testenv::FolderView(dialog);
-                const QModelIndex entry = testenv::ShownEntry(view, old);
-                QVERIFY(entry.isValid());
-                if (editor == QLatin1String("rename")) {
-                    // Its entry in the list's context menu, as a user renames a file. The dialog runs the
-                    // menu in a loop of its own: the entry is chosen from inside it.
-                    const QPoint at = view->visualRect(entry).center();
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                    bool chosen = false;
-                    QTimer::singleShot(0, dialog, [&chosen] {
-                        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                        QAction* rename = menu ? testenv::MenuEntry(menu, QStringLiteral("Rename")) : nullptr;
-                        chosen = rename && rename->isEnabled();
-                        if (chosen)
-                            rename->trigger();
-                        if (menu)
-                            menu->close();
-                    });
-                    QContextMenuEvent request(QContextMenuEvent::Mouse, at,
-                                              view->viewport()->mapToGlobal(at));
-                    QApplication::sendEvent(view->viewport(), &request);
-                    QVERIFY(chosen);
-                } else {
-                    dialog->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"))->click();
-                }
-                QLineEdit* box = nullptr;
-                QTRY_VERIFY((box = qobject_cast<QLineEdit*>(QApplication::focusWidget())) &&
-                            box->parentWidget() == view->viewport());
+                QLineEdit* box = OpenListEditor(dialog, editor, old);
+                QVERIFY(box);
                 box->selectAll();
                 QGuiApplication::clipboard()->setText(given);
                 if (way == QLatin1String("Ctrl+V"))
@@ -1428,6 +1543,142 @@ private Q_SLOTS:
             expected << QStringLiteral("old.moa");
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  expected);
+    }
+
+    // An edit in the dialog's list (Rename, New Folder) ends there. A name the folder refuses is named in
+    // one message over the dialog, with the reason: a name that exists ("other.moa"), one longer than the
+    // folder allows; every file stays as it was, and the dialog stays open. And the Return that ends the
+    // edit ends only the edit, however its key events arrive: pressed, held down (the window system repeats
+    // it once the editor has closed, or while its message shows) or repeated while the editor closes. The
+    // dialog is a save's, whose list answers a Return on a file with the question about replacing it.
+    // Before, a refused name came back without a word, and the repeats of a held Return reached the list,
+    // where the file renamed (or kept) asked to be replaced, and Yes replaced it; a message would have been
+    // closed by the next repeat, unread.
+    void listEditEndsThere_data() {
+        QTest::addColumn<QString>("editor");  // "rename" (victim.moa), "new folder"
+        QTest::addColumn<QString>("name");    // typed into the editor
+        QTest::addColumn<QString>("key");     // "pressed", "held", "repeated while the editor closes"
+        QTest::addColumn<QString>("message"); // "{exists}", "{too long}"; empty: none
+        const QString tooLong(300, u'x');
+        for (const char* key : {"pressed", "held", "repeated while the editor closes"}) {
+            QTest::addRow("rename to an existing name, Return %s", key) << "rename"
+                                                                        << "other.moa" << key << "{exists}";
+            QTest::addRow("rename to a name too long, Return %s", key)
+                << "rename" << tooLong << key << "{too long}";
+            QTest::addRow("rename to a new name, Return %s", key) << "rename"
+                                                                  << "renamed.moa" << key << "";
+            QTest::addRow("new folder of an existing name, Return %s", key)
+                << "new folder"
+                << "other.moa" << key << "{exists}";
+        }
+        QTest::newRow("new folder of a new name, Return held") << "new folder"
+                                                               << "letters"
+                                                               << "held"
+                                                               << "";
+    }
+    void listEditEndsThere() {
+        QFETCH(QString, editor);
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        if (pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX) != 255)
+            QSKIP("The temporary folder's file system does not allow names of 255 bytes.");
+        const QString victim = In(folder, QStringLiteral("victim.moa"));
+        QVERIFY(testenv::WriteFile(victim, "the user's file"));
+        QVERIFY(testenv::WriteFile(In(folder, QStringLiteral("other.moa")), "other"));
+        if (message == QLatin1String("{exists}"))
+            message = name + QStringLiteral(" already exists.\nChoose another name.");
+        else if (message == QLatin1String("{too long}"))
+            message = QStringLiteral("The name is too long for this folder. Choose a shorter name.");
+
+        // Every message box that opens is noted and closed: OK, or No to a question. `onShown` runs on it
+        // first, from the box's own event loop.
+        QStringList messages;
+        QList<QPointer<QMessageBox>> noted;
+        std::function<void(QMessageBox*)> onShown;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || noted.contains(box))
+                return;
+            noted << box;
+            messages << box->text();
+            QTimer::singleShot(0, box, [&, box] {
+                if (onShown)
+                    onShown(box);
+                if (box->isVisible()) {
+                    QAbstractButton* no = box->button(QMessageBox::No);
+                    (no ? no : box->button(QMessageBox::Ok))->click();
+                }
+            });
+        });
+        watch.start();
+        // A Return as the window system hands it over, to the window with the focus: `repeat` marks the
+        // window system's repeats of a key held down.
+        const auto returnKey = [](QEvent::Type type, bool repeat) {
+            QWindow* target = QGuiApplication::focusWindow();
+            if (target)
+                qt_handleKeyEvent(target, type, Qt::Key_Return, {}, QStringLiteral("\r"), repeat);
+        };
+        const auto repeats = [&] {
+            for (int i = 0; i < 5; ++i) {
+                returnKey(QEvent::KeyRelease, true);
+                returnKey(QEvent::KeyPress, true);
+            }
+        };
+        bool stayedThroughRepeats = true;
+        if (key == QLatin1String("held"))
+            onShown = [&](QMessageBox* box) {
+                QApplication::setActiveWindow(box);
+                if (QTest::qWaitForWindowActive(box)) {
+                    repeats();
+                    stayedThroughRepeats = box->isVisible();
+                }
+            };
+        QString result = QStringLiteral("(not answered)");
+        QStringList open;
+        testenv::DriveModal<QFileDialog>([&] { result = AskToSaveData(folder.path()); },
+                                         [&](QFileDialog* dialog) {
+                                             QPointer<QLineEdit> box = OpenListEditor(dialog, editor, victim);
+                                             QVERIFY(box);
+                                             box->selectAll();
+                                             QTest::keyClicks(box, name);
+                                             QCOMPARE(box->text(), name);
+                                             returnKey(QEvent::KeyPress, false);
+                                             if (key == QLatin1String("repeated while the editor closes"))
+                                                 repeats();
+                                             // The editor closed, and its message shown and closed.
+                                             const auto settled = [&] {
+                                                 const QLineEdit* still = box.data();
+                                                 return (!still || !still->isVisible()) &&
+                                                        messages.size() == (message.isEmpty() ? 0 : 1) &&
+                                                        QApplication::activeModalWidget() == dialog;
+                                             };
+                                             QVERIFY(QTest::qWaitFor(settled));
+                                             if (key == QLatin1String("held") && message.isEmpty())
+                                                 repeats();
+                                             returnKey(QEvent::KeyRelease, false);
+                                             QTest::qWait(50);
+                                             open << (dialog->isVisible() ? "open" : "closed");
+                                         });
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(stayedThroughRepeats);
+        QCOMPARE(open, QStringList{"open"});
+        QCOMPARE(result, QString());
+        QStringList entries{"other.moa", "victim.moa"};
+        if (editor == QLatin1String("new folder"))
+            entries << (message.isEmpty() ? name : QStringLiteral("New Folder"));
+        else if (message.isEmpty())
+            entries[1] = name;
+        entries.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 entries);
+        QCOMPARE(testenv::ReadFile(In(folder, QStringLiteral("other.moa"))), QByteArray("other"));
+        QCOMPARE(testenv::ReadFile(
+                     In(folder, entries.contains("victim.moa") ? QStringLiteral("victim.moa") : name)),
+                 QByteArray("the user's file"));
     }
 
     // Whatever a dialog answers, the caller gets an absolute path of the file system: a relative answer lies
