@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,8 +110,10 @@ class IconsByName : public QObject, public QFileIconProvider {
 public:
     explicit IconsByName(QObject* dialog) : QObject(dialog) {}
 
-    // As Qt's own provider draws them: the root as a drive, a link with the style's link icon, a folder as a
-    // folder, a file by its type.
+    // The root as a drive, a link to a folder or to a file with the style's link icon and a folder as a
+    // folder, as Qt's own provider draws them; a file by the type its name tells. Every other entry (a link
+    // whose target is missing, a device, a named pipe, a socket), which Qt's provider draws with no icon or
+    // by a type it asks the system for, is drawn as a file of the type its name tells.
     QIcon icon(const QFileInfo& info) const override {
         if (info.isRoot())
             return QFileIconProvider::icon(Drive);
@@ -175,25 +178,23 @@ QString RenameRefusal(const QString& path, const QString& name) {
         .arg(old, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// The rest of a Return held down in an editor of the dialog's list. The Return that ends an edit ends only
-// that edit: the editor closes and the focus goes back to the list, where Return opens the current entry,
-// and a file there answers the dialog (a save then asks about replacing it). While the key stays down the
-// window system repeats it, and each repeat would reach the list, or the message that says why a rename
-// was refused, and close it unread. So from the press that ends an edit on, each repeat of Return or Enter
-// goes nowhere, until the key is released or pressed anew: a Return pressed after that is the user's own.
-// It watches the whole application, as the repeats go to whatever has the focus; it is the dialog's child
-// and ends with it.
+// The repeats of a Return held down, from the Return that ends an edit in the dialog's list on. That Return
+// ends only the edit: the editor closes and the focus goes back to the list, where Return opens the current
+// entry, and a file there answers the dialog (a save then asks about replacing it). While the key stays
+// down the window system repeats it, and each repeat would reach the list, or the message that says why a
+// rename was refused and close it unread, and then the list. So each repeat of Return or Enter goes
+// nowhere while the dialog lasts; a Return pressed anew is the user's own, and acts once however long it is
+// held. X11 repeats a held key as a release and a press with one time stamp, and Qt marks the pair as a
+// repeat only when the press has already arrived as it reads the release: on a busy machine, or at the
+// first repeat, the pair comes unmarked. A press at the very time of the last release is such a repeat
+// too. The filter watches the whole application, as the repeats go to whatever has the focus (the dialog
+// or its message); it is the dialog's child and ends with it.
 class HeldReturn : public QObject {
 public:
-    // Begins at `press`, the Return that ends an edit in the dialog `dialog`.
-    static void Begin(QWidget* dialog, const QKeyEvent* press) {
-        HeldReturn* held = sHeld;
-        if (!held) {
-            held = new HeldReturn(dialog);
-            sHeld = held;
-            QCoreApplication::instance()->installEventFilter(held);
-        }
-        held->mPress = press;
+    // Begins for `dialog` at the Return that ends an edit in its list, once.
+    static void Begin(QWidget* dialog) {
+        if (!dialog->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+            QCoreApplication::instance()->installEventFilter(new HeldReturn(dialog));
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -202,22 +203,17 @@ public:
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        if (key->isAutoRepeat())
-            return true;
-        // The press that ends the edit goes on its way, through each widget it passes. (Another event can
-        // later be made at its address, but only a new press without a release between would match.)
-        if (key == mPress && event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            mReleasedAt = key->timestamp();
+        else if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && key->timestamp() != mReleasedAt)
             return false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        sHeld = nullptr;
-        deleteLater();
-        return false;
+        return event->type() == QEvent::KeyPress || key->isAutoRepeat();
     }
 
 private:
-    explicit HeldReturn(QObject* dialog) : QObject(dialog) {}
-    static inline QPointer<HeldReturn> sHeld; // one key is held at a time
-    const QKeyEvent* mPress = nullptr;
+    static inline const QString Name = QStringLiteral("heldReturn");
+    explicit HeldReturn(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
+    std::optional<quint64> mReleasedAt; // the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
@@ -272,7 +268,7 @@ protected:
         if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-                HeldReturn::Begin(static_cast<QWidget*>(object)->window(), key);
+                HeldReturn::Begin(static_cast<QWidget*>(object)->window());
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }

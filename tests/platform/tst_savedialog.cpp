@@ -1557,10 +1557,12 @@ private Q_SLOTS:
     void listEditEndsThere_data() {
         QTest::addColumn<QString>("editor");  // "rename" (victim.moa), "new folder"
         QTest::addColumn<QString>("name");    // typed into the editor
-        QTest::addColumn<QString>("key");     // "pressed", "held", "repeated while the editor closes"
+        QTest::addColumn<QString>("key");     // "pressed", "held", "held, its first repeat unmarked",
+                                              // "repeated while the editor closes"
         QTest::addColumn<QString>("message"); // "{exists}", "{too long}"; empty: none
         const QString tooLong(300, u'x');
-        for (const char* key : {"pressed", "held", "repeated while the editor closes"}) {
+        for (const char* key :
+             {"pressed", "held", "held, its first repeat unmarked", "repeated while the editor closes"}) {
             QTest::addRow("rename to an existing name, Return %s", key) << "rename"
                                                                         << "other.moa" << key << "{exists}";
             QTest::addRow("rename to a name too long, Return %s", key)
@@ -1622,14 +1624,23 @@ private Q_SLOTS:
             if (target)
                 qt_handleKeyEvent(target, type, Qt::Key_Return, {}, QStringLiteral("\r"), repeat);
         };
+        // The repeats of a held Return. X11 sends each as a release and a press at one time; Qt may fail to
+        // see them as a pair and leave them unmarked, as here the first.
         const auto repeats = [&] {
+            if (key.endsWith(QLatin1String("unmarked"))) {
+                for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                    QKeyEvent unmarked(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                    unmarked.setTimestamp(1000);
+                    QApplication::sendEvent(QApplication::focusWidget(), &unmarked);
+                }
+            }
             for (int i = 0; i < 5; ++i) {
                 returnKey(QEvent::KeyRelease, true);
                 returnKey(QEvent::KeyPress, true);
             }
         };
         bool stayedThroughRepeats = true;
-        if (key == QLatin1String("held"))
+        if (key.startsWith(QLatin1String("held")))
             onShown = [&](QMessageBox* box) {
                 QApplication::setActiveWindow(box);
                 if (QTest::qWaitForWindowActive(box)) {
@@ -1657,7 +1668,7 @@ private Q_SLOTS:
                                                         QApplication::activeModalWidget() == dialog;
                                              };
                                              QVERIFY(QTest::qWaitFor(settled));
-                                             if (key == QLatin1String("held") && message.isEmpty())
+                                             if (key.startsWith(QLatin1String("held")) && message.isEmpty())
                                                  repeats();
                                              returnKey(QEvent::KeyRelease, false);
                                              QTest::qWait(50);
