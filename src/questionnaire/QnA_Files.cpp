@@ -80,10 +80,9 @@ Content notRead(const QString& why, const QString& furtherInfo) {
 // The file at the path read as a questionnaire file. The file must begin with the version of its
 // generation: anything else is refused after its first bytes, whatever its size (FileSystem::ReadFile).
 Content readFile(const QString& path, bool firstGeneration, const SubjectData& subject) {
-    FileSystem::Beginning beginning;
-    beginning.firstGeneration = firstGeneration;
-    beginning.takes = [firstGeneration](double version) { return version == versionOf(firstGeneration); };
-    beginning.what = QStringLiteral("a questionnaire file");
+    const FileSystem::Beginning beginning(
+        firstGeneration, [firstGeneration](double version) { return version == versionOf(firstGeneration); },
+        QStringLiteral("a questionnaire file"));
     QByteArray bytes;
     try {
         bytes = FileSystem::ReadFile(path, beginning);

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <new>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace FileSystem {
 
@@ -274,15 +276,21 @@ QString FileNotRead::FurtherInfo() const {
     return furtherInfo(mReason);
 }
 
+Beginning::Beginning(bool firstGeneration, Versions takes, QString what)
+    : mFirstGeneration(firstGeneration), mTakes(std::move(takes)), mWhat(std::move(what)) {
+    // An empty one would throw std::bad_function_call from inside the look at a file's beginning, where
+    // no reader catches it: refuse it here, before any file is read.
+    if (!mTakes)
+        throw std::invalid_argument("FileSystem::Beginning: the versions a reader takes are not set");
+}
+
 Beginning BeginningOf(FileReader::Format format) {
-    Beginning beginning;
-    beginning.firstGeneration = FileReader::IsFirstGeneration(format);
-    beginning.takes = [format](double version) { return FileReader::Takes(format, version); };
-    beginning.what =
+    return Beginning(
+        FileReader::IsFirstGeneration(format),
+        [format](double version) { return FileReader::Takes(format, version); },
         format == FileReader::Format::ExchangeFile || format == FileReader::Format::OldExchangeFile
             ? QStringLiteral("an exchange file of the program")
-            : QStringLiteral("a data file of the program");
-    return beginning;
+            : QStringLiteral("a data file of the program"));
 }
 
 QByteArray ReadFile(const QString& path, const Beginning& beginning) {
@@ -302,8 +310,8 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
     rules.beginsRight = [&](QByteArrayView head, bool whole) {
         if (whole)
             return true; // a small file: its read tells what is wrong with it
-        const std::optional<double> version = ValueFile::HeadVersion(head, beginning.firstGeneration);
-        const bool taken = version && beginning.takes(*version);
+        const std::optional<double> version = ValueFile::HeadVersion(head, beginning.firstGeneration());
+        const bool taken = version && beginning.Takes(*version);
         if (version && !taken)
             versionNotTaken = head.toByteArray();
         return taken;
@@ -340,7 +348,7 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
     case Outcome::NotOfItsKind:
         if (versionNotTaken)
             return std::move(*versionNotTaken);
-        throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what +
+        throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what() +
                           QStringLiteral(": it does not begin as one does."));
     }
     return std::move(read.bytes);

@@ -99,12 +99,22 @@ inline constexpr qint64 LargestFile = qint64(1) << 30;
 
 // How the files a reader takes begin: they are value files (ValueFile) of one generation (first-generation
 // files: Windows-1252 bytes) whose first value is their version, and `takes` says which versions the
-// reader reads (it must be set). `what` names those files for the user, with its article ("an exchange
-// file of the program").
-struct Beginning {
-    bool firstGeneration = false;
-    std::function<bool(double version)> takes;
-    QString what;
+// reader reads. `what` names those files for the user, with its article ("an exchange file of the
+// program"). A reader cannot be described without `takes`: there is no other constructor, and an empty
+// function is refused here (std::invalid_argument), before any file is read.
+class Beginning {
+public:
+    using Versions = std::function<bool(double version)>;
+    Beginning(bool firstGeneration, Versions takes, QString what);
+
+    bool firstGeneration() const { return mFirstGeneration; }
+    bool Takes(double version) const { return mTakes(version); }
+    const QString& what() const { return mWhat; }
+
+private:
+    bool mFirstGeneration;
+    Versions mTakes;
+    QString mWhat;
 };
 // The beginning of the files of `format` (FileReader::Takes).
 Beginning BeginningOf(FileReader::Format format);

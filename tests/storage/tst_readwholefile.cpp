@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <stdexcept>
+#include <type_traits>
 
 using namespace fixtures;
 
@@ -127,6 +129,14 @@ private Q_SLOTS:
         QCOMPARE(read.bytes, fits ? bytes : QByteArray());
         QCOMPARE(seen, bytes.left(256));
         QCOMPARE(seenWhole, std::optional<bool>(whole));
+    }
+
+    // A reader must say which versions it takes: one described without them fails as it is made, not at
+    // its first file longer than the head with std::bad_function_call.
+    void readerWithoutVersions() {
+        static_assert(!std::is_default_constructible_v<FileSystem::Beginning>);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 FileSystem::Beginning(false, {}, QStringLiteral("a file of the program")));
     }
 
     // A file far larger than any of the program's is refused by its size, and one that does not begin as
