@@ -302,19 +302,21 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
         throw FileNotRead(platform::HoldsNulMessage());
     const QString absolute = platform::AbsolutePath(path);
     const QString named = quoted(absolute);
-    // The first bytes of a file whose version the reader does not take: all that its read needs.
-    std::optional<QByteArray> versionNotTaken;
+    // The first value of a file whose version the reader does not take. Such a file is refused here, small
+    // or large, so that only whole files are ever returned: its first bytes alone are no file to keep.
+    std::optional<double> versionNotTaken;
     platform::PlainFile::Rules rules;
     rules.largest = LargestFile;
     rules.headBytes = HeadBytes;
     rules.beginsRight = [&](QByteArrayView head, bool whole) {
-        if (whole)
-            return true; // a small file: its read tells what is wrong with it
         const std::optional<double> version = ValueFile::HeadVersion(head, beginning.firstGeneration());
-        const bool taken = version && beginning.Takes(*version);
-        if (version && !taken)
-            versionNotTaken = head.toByteArray();
-        return taken;
+        if (version && !beginning.Takes(*version)) {
+            versionNotTaken = version;
+            return false;
+        }
+        // A version taken is read on, and so is a small file without a whole first value: its read tells
+        // what is wrong with it.
+        return version || whole;
     };
     platform::PlainFile::Result read;
     try {
@@ -347,7 +349,10 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
         throw FileNotRead(named + QStringLiteral(" is too large to be a file of this program."));
     case Outcome::NotOfItsKind:
         if (versionNotTaken)
-            return std::move(*versionNotTaken);
+            throw VersionNotTaken(named + QStringLiteral(" is of version ") +
+                                      ValueFile::TextOf(*versionNotTaken) +
+                                      QStringLiteral(", which the program does not read."),
+                                  *versionNotTaken);
         throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what() +
                           QStringLiteral(": it does not begin as one does."));
     }
@@ -355,7 +360,13 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
 }
 
 FileReader::Content ReadContent(const QString& path, FileReader::Format format) {
-    return FileReader::Read(ReadFile(path, BeginningOf(format)), format);
+    QByteArray bytes;
+    try {
+        bytes = ReadFile(path, BeginningOf(format));
+    } catch (const VersionNotTaken& e) {
+        return FileReader::OfUnknownVersion(e.version());
+    }
+    return FileReader::Read(bytes, format);
 }
 
 FileNotRead NotReached(const QString& path, const platform::PlainFile::Entry& entry) {
