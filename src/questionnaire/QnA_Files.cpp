@@ -30,6 +30,15 @@ double versionOf(bool firstGeneration) {
     return firstGeneration ? 1.0 : 2.0;
 }
 
+// A file of a version other than its generation's, whether its whole text was read or only its beginning
+// was looked at: that version, nothing else.
+Content ofUnknownVersion(double version) {
+    Content content;
+    content.failure = Failure::UnknownVersion;
+    content.version = version;
+    return content;
+}
+
 // The version, then the blocks into `content.answers`. A later block for the same slot replaces an
 // earlier one, as storing them one after the other would. Nothing here is sized by a number from the
 // file: a slot's answers grow value by value as they are read.
@@ -37,7 +46,7 @@ template <typename R>
 void readBlocks(R& reader, bool firstGeneration, const SubjectData& subject, Content& content) {
     content.version = ValueFile::ToDouble(reader.Next());
     if (content.version != versionOf(firstGeneration)) {
-        content.failure = Failure::UnknownVersion;
+        content = ofUnknownVersion(content.version);
         return;
     }
 
@@ -78,15 +87,17 @@ Content notRead(const QString& why, const QString& furtherInfo) {
 }
 
 // The file at the path read as a questionnaire file. The file must begin with the version of its
-// generation: anything else is refused after its first bytes, whatever its size (FileSystem::ReadFile).
+// generation: anything else is refused after its first bytes, whatever its size (FileSystem::ReadFile),
+// and one of another version is answered as any file of that version is.
 Content readFile(const QString& path, bool firstGeneration, const SubjectData& subject) {
-    FileSystem::Beginning beginning;
-    beginning.firstGeneration = firstGeneration;
-    beginning.takes = [firstGeneration](double version) { return version == versionOf(firstGeneration); };
-    beginning.what = QStringLiteral("a questionnaire file");
+    const FileSystem::Beginning beginning(
+        firstGeneration, [firstGeneration](double version) { return version == versionOf(firstGeneration); },
+        QStringLiteral("a questionnaire file"));
     QByteArray bytes;
     try {
         bytes = FileSystem::ReadFile(path, beginning);
+    } catch (const FileSystem::VersionNotTaken& e) {
+        return ofUnknownVersion(e.version());
     } catch (const FileSystem::FileNotRead& e) {
         return notRead(e.message(), e.FurtherInfo());
     }

@@ -63,8 +63,7 @@ std::vector<std::shared_ptr<TestData>> readTests(R& reader, double version,
 template <typename R> void readBody(R& reader, Format format, Content& content) {
     content.version = ValueFile::ToDouble(reader.Next());
     if (!Takes(format, content.version)) {
-        content.failure = Failure::UnknownVersion;
-        content.detail = QStringLiteral("Unknown file version ") + content.VersionText();
+        content = OfUnknownVersion(content.version);
         return;
     }
     content.kind = hasKindMarker(format) ? ValueFile::ToInteger(reader.Next()) : AllData;
@@ -124,6 +123,14 @@ void Preferences::Apply() const {
 
 QString Content::VersionText() const {
     return ValueFile::TextOf(version);
+}
+
+Content OfUnknownVersion(double version) {
+    Content content;
+    content.failure = Failure::UnknownVersion;
+    content.version = version;
+    content.detail = QStringLiteral("Unknown file version ") + content.VersionText();
+    return content;
 }
 
 Content Read(const QByteArray& bytes, Format format) {

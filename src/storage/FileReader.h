@@ -113,5 +113,9 @@ struct Content {
 // Reads `bytes` as a file of `format`. On a failure the records are empty and the preferences are those
 // of a new data set; `version`, `kind` and `dateNotice` hold what had been read.
 Content Read(const QByteArray& bytes, Format format);
+// The content of a file of a version that its format does not take, as Read gives it for one: the failure
+// UnknownVersion with that version, nothing else read. For a file refused by its first bytes
+// (FileSystem::VersionNotTaken), whose rest was never read.
+Content OfUnknownVersion(double version);
 
 } // namespace FileReader

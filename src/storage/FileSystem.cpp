@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <new>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace FileSystem {
 
@@ -274,15 +276,21 @@ QString FileNotRead::FurtherInfo() const {
     return furtherInfo(mReason);
 }
 
+Beginning::Beginning(bool firstGeneration, Versions takes, QString what)
+    : mFirstGeneration(firstGeneration), mTakes(std::move(takes)), mWhat(std::move(what)) {
+    // An empty one would throw std::bad_function_call from inside the look at a file's beginning, where
+    // no reader catches it: refuse it here, before any file is read.
+    if (!mTakes)
+        throw std::invalid_argument("FileSystem::Beginning: the versions a reader takes are not set");
+}
+
 Beginning BeginningOf(FileReader::Format format) {
-    Beginning beginning;
-    beginning.firstGeneration = FileReader::IsFirstGeneration(format);
-    beginning.takes = [format](double version) { return FileReader::Takes(format, version); };
-    beginning.what =
+    return Beginning(
+        FileReader::IsFirstGeneration(format),
+        [format](double version) { return FileReader::Takes(format, version); },
         format == FileReader::Format::ExchangeFile || format == FileReader::Format::OldExchangeFile
             ? QStringLiteral("an exchange file of the program")
-            : QStringLiteral("a data file of the program");
-    return beginning;
+            : QStringLiteral("a data file of the program"));
 }
 
 QByteArray ReadFile(const QString& path, const Beginning& beginning) {
@@ -294,19 +302,21 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
         throw FileNotRead(platform::HoldsNulMessage());
     const QString absolute = platform::AbsolutePath(path);
     const QString named = quoted(absolute);
-    // The first bytes of a file whose version the reader does not take: all that its read needs.
-    std::optional<QByteArray> versionNotTaken;
+    // The first value of a file whose version the reader does not take. Such a file is refused here, small
+    // or large, so that only whole files are ever returned: its first bytes alone are no file to keep.
+    std::optional<double> versionNotTaken;
     platform::PlainFile::Rules rules;
     rules.largest = LargestFile;
     rules.headBytes = HeadBytes;
     rules.beginsRight = [&](QByteArrayView head, bool whole) {
-        if (whole)
-            return true; // a small file: its read tells what is wrong with it
-        const std::optional<double> version = ValueFile::HeadVersion(head, beginning.firstGeneration);
-        const bool taken = version && beginning.takes(*version);
-        if (version && !taken)
-            versionNotTaken = head.toByteArray();
-        return taken;
+        const std::optional<double> version = ValueFile::HeadVersion(head, beginning.firstGeneration());
+        if (version && !beginning.Takes(*version)) {
+            versionNotTaken = version;
+            return false;
+        }
+        // A version taken is read on, and so is a small file without a whole first value: its read tells
+        // what is wrong with it.
+        return version || whole;
     };
     platform::PlainFile::Result read;
     try {
@@ -339,15 +349,24 @@ QByteArray ReadFile(const QString& path, const Beginning& beginning) {
         throw FileNotRead(named + QStringLiteral(" is too large to be a file of this program."));
     case Outcome::NotOfItsKind:
         if (versionNotTaken)
-            return std::move(*versionNotTaken);
-        throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what +
+            throw VersionNotTaken(named + QStringLiteral(" is of version ") +
+                                      ValueFile::TextOf(*versionNotTaken) +
+                                      QStringLiteral(", which the program does not read."),
+                                  *versionNotTaken);
+        throw FileNotRead(named + QStringLiteral(" is not ") + beginning.what() +
                           QStringLiteral(": it does not begin as one does."));
     }
     return std::move(read.bytes);
 }
 
 FileReader::Content ReadContent(const QString& path, FileReader::Format format) {
-    return FileReader::Read(ReadFile(path, BeginningOf(format)), format);
+    QByteArray bytes;
+    try {
+        bytes = ReadFile(path, BeginningOf(format));
+    } catch (const VersionNotTaken& e) {
+        return FileReader::OfUnknownVersion(e.version());
+    }
+    return FileReader::Read(bytes, format);
 }
 
 FileNotRead NotReached(const QString& path, const platform::PlainFile::Entry& entry) {

@@ -97,14 +97,37 @@ private:
 // smaller: a data set of 50,000 clients with 20 tests each takes about 130 MB.
 inline constexpr qint64 LargestFile = qint64(1) << 30;
 
+// A file whose first value is a version that its reader does not take: it was refused by its first bytes
+// and nothing more of it was read. `version()` is that first value, as the reader's own read of the file
+// would read it; the caller answers the file as it answers any file of that version. As a FileNotRead,
+// its message names the file and its version.
+class VersionNotTaken : public FileNotRead {
+public:
+    VersionNotTaken(const QString& message, double version) : FileNotRead(message), mVersion(version) {}
+    double version() const { return mVersion; }
+
+private:
+    double mVersion;
+};
+
 // How the files a reader takes begin: they are value files (ValueFile) of one generation (first-generation
 // files: Windows-1252 bytes) whose first value is their version, and `takes` says which versions the
-// reader reads (it must be set). `what` names those files for the user, with its article ("an exchange
-// file of the program").
-struct Beginning {
-    bool firstGeneration = false;
-    std::function<bool(double version)> takes;
-    QString what;
+// reader reads. `what` names those files for the user, with its article ("an exchange file of the
+// program"). A reader cannot be described without `takes`: there is no other constructor, and an empty
+// function is refused here (std::invalid_argument), before any file is read.
+class Beginning {
+public:
+    using Versions = std::function<bool(double version)>;
+    Beginning(bool firstGeneration, Versions takes, QString what);
+
+    bool firstGeneration() const { return mFirstGeneration; }
+    bool Takes(double version) const { return mTakes(version); }
+    const QString& what() const { return mWhat; }
+
+private:
+    bool mFirstGeneration;
+    Versions mTakes;
+    QString mWhat;
 };
 // The beginning of the files of `format` (FileReader::Takes).
 Beginning BeginningOf(FileReader::Format format);
@@ -113,23 +136,26 @@ Beginning BeginningOf(FileReader::Format format);
 // that every file of the program begins with takes ("7" and its terminator for version 2.0).
 inline constexpr qsizetype HeadBytes = 256;
 
-// The file at the path, made absolute (platform::AbsolutePath: a name beginning with ":" is a file in the
-// working folder), read for a reader whose files begin as `beginning` says. Only a plain file is read, a
-// symbolic link followed: a folder, a named pipe, a device or a socket is refused at once, never opened to
-// wait on or read without end (platform::PlainFile). A file larger than LargestFile is refused before
+// The whole file at the path, made absolute (platform::AbsolutePath: a name beginning with ":" is a file in
+// the working folder), read for a reader whose files begin as `beginning` says. Only a plain file is read,
+// a symbolic link followed: a folder, a named pipe, a device or a socket is refused at once, never opened
+// to wait on or read without end (platform::PlainFile). A file larger than LargestFile is refused before
 // anything of it is read. Every other file is looked at by its first HeadBytes bytes before room is made
 // for the rest:
-// - a file that holds no more is read whole: the reader's read of it tells what is wrong with it;
+// - one whose first value is a version the reader does not take is refused with VersionNotTaken, whatever
+//   its size: nothing but the whole file is ever returned;
 // - one whose first value is a version the reader takes is read whole;
-// - one whose first value is a version the reader does not take is not read further: its first bytes are
-//   returned, and the reader's read of them fails with that version as a read of the whole file would;
+// - one that holds no more than those bytes, and no whole first value, is read whole: the reader's read of
+//   it tells what is wrong with it;
 // - anything else is refused: it does not begin as the reader's files do.
 // Throws FileNotRead when the path is empty or holds U+0000 (the system would read another file), names no
 // plain file, cannot be opened or read (with the system's reason), is too large, does not begin as the
-// reader's files do, kept growing while it was read, or does not fit in memory.
+// reader's files do, is of a version the reader does not take (VersionNotTaken), kept growing while it
+// was read, or does not fit in memory.
 QByteArray ReadFile(const QString& path, const Beginning& beginning);
 // The content of the file at the path as a file of `format`: ReadFile with the format's beginning, then
-// FileReader::Read. Throws FileNotRead as ReadFile does.
+// FileReader::Read; a file of a version the format does not take gives the content FileReader::Read gives
+// for one (FileReader::OfUnknownVersion). Throws FileNotRead as ReadFile does for any other file not read.
 FileReader::Content ReadContent(const QString& path, FileReader::Format format);
 // The start-up's read of a data file (the data file with exit code 1, "SaveData.dat" with 0): its content,
 // as ReadContent reads it. A file that was not read ends the program with `fileName`'s message saying

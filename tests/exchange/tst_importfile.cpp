@@ -299,8 +299,9 @@ private Q_SLOTS:
     }
 
     // A file far larger than any exchange file is refused by its size, whatever it begins with, and one
-    // that does not begin as an exchange file does after its first bytes: neither is read whole, so the
-    // memory stays small. One of a version the import does not take is answered as a small one would be.
+    // that does not begin as the file its name ends in (".moa", ".mol", ".dat") does after its first bytes:
+    // neither is read whole, so the memory stays small. One of a version the import does not take is
+    // answered as a small one would be.
     void makeLargeFiles() {
         if (mLarge)
             return;
@@ -309,6 +310,9 @@ private Q_SLOTS:
         LargeFiles::make(mDir.filePath(QStringLiteral("large-version-3.moa")), "8\xC2\x96",
                          LargeFiles::Large);
         LargeFiles::make(mDir.filePath(QStringLiteral("large-version-3.mol")), "8\x96", LargeFiles::Large);
+        // A first-generation data file chosen for import: zeros, and version 1, which only the start reads.
+        LargeFiles::make(mDir.filePath(QStringLiteral("large-video.dat")), QByteArray(), LargeFiles::Large);
+        LargeFiles::make(mDir.filePath(QStringLiteral("large-version-1.dat")), "6\x96", LargeFiles::Large);
     }
     void largeFiles_data() {
         makeLargeFiles();
@@ -317,6 +321,12 @@ private Q_SLOTS:
             << mDir.filePath(QStringLiteral("large-version-3.moa")) << QStringLiteral("version 3");
         QTest::newRow("900 MiB of version 3, first generation")
             << mDir.filePath(QStringLiteral("large-version-3.mol")) << QStringLiteral("version 3");
+        const QString foreignDat = mDir.filePath(QStringLiteral("large-video.dat"));
+        QTest::newRow("900 MiB of something else, first-generation data file")
+            << foreignDat
+            << "'" + foreignDat + "' is not a data file of the program: it does not begin as one does.";
+        QTest::newRow("900 MiB of version 1, first-generation data file")
+            << mDir.filePath(QStringLiteral("large-version-1.dat")) << QStringLiteral("version 1");
     }
     void largeFiles() {
         QFETCH(QString, path);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <stdexcept>
+#include <type_traits>
 
 using namespace fixtures;
 
@@ -127,6 +129,59 @@ private Q_SLOTS:
         QCOMPARE(read.bytes, fits ? bytes : QByteArray());
         QCOMPARE(seen, bytes.left(256));
         QCOMPARE(seenWhole, std::optional<bool>(whole));
+    }
+
+    // Only a whole file is ever handed over: one whose first value is a version its reader does not take is
+    // refused by that look, small or large, with the version, so that no caller can keep its first bytes
+    // for the file. Values are scrambled as the files store them: "8" is 3, "7" is 2.
+    void versions_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        using F = FileReader::Format;
+        const QByteArray pad(300, 'x');
+        QTest::newRow("version taken, longer than the head")
+            << int(F::ExchangeFile) << "7\xC2\x96" + pad << QStringLiteral("read 303 bytes");
+        QTest::newRow("version 3, longer than the head")
+            << int(F::ExchangeFile) << "8\xC2\x96" + pad << QStringLiteral("version 3 not taken");
+        QTest::newRow("version 3, shorter than the head")
+            << int(F::ExchangeFile) << QByteArray("8\xC2\x96") << QStringLiteral("version 3 not taken");
+        QTest::newRow("version 2, first-generation data file for import")
+            << int(F::OldDataFileImport) << "7\x96" + pad << QStringLiteral("version 2 not taken");
+        QTest::newRow("version 1, taken at start but not for import")
+            << int(F::OldDataFileImport) << "6\x96" + pad << QStringLiteral("version 1 not taken");
+        QTest::newRow("version 1, first-generation data file at start")
+            << int(F::OldDataFile) << "6\x96" + pad << QStringLiteral("read 302 bytes");
+    }
+    void versions() {
+        QFETCH(int, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        const QString path = mDir.filePath(QStringLiteral("versions.moa"));
+        QVERIFY(testenv::WriteFile(path, bytes));
+        QByteArray read;
+        QString seen;
+        try {
+            read = FileSystem::ReadFile(path, FileSystem::BeginningOf(FileReader::Format(format)));
+            seen = QStringLiteral("read %1 bytes").arg(read.size());
+        } catch (const FileSystem::VersionNotTaken& e) {
+            seen = QStringLiteral("version %1 not taken").arg(ValueFile::TextOf(e.version()));
+            // Any caller that takes it for a file not read names the file and its version.
+            QCOMPARE(e.message(), QStringLiteral("'") + path + QStringLiteral("' is of version ") +
+                                      ValueFile::TextOf(e.version()) +
+                                      QStringLiteral(", which the program does not read."));
+        }
+        QCOMPARE(seen, expected);
+        if (!read.isEmpty())
+            QCOMPARE(read, bytes);
+    }
+
+    // A reader must say which versions it takes: one described without them fails as it is made, not at
+    // its first file longer than the head with std::bad_function_call.
+    void readerWithoutVersions() {
+        static_assert(!std::is_default_constructible_v<FileSystem::Beginning>);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 FileSystem::Beginning(false, {}, QStringLiteral("a file of the program")));
     }
 
     // A file far larger than any of the program's is refused by its size, and one that does not begin as
