@@ -1,15 +1,39 @@
 #include "controls/TextArea.h"
 
+#include "platform/EditKeys.h"
 #include "toolkit/Focus.h"
 
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <utility>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool TextArea::event(QEvent* e) {
+    // The program's undo and redo keys that QPlainTextEdit does not know (Ctrl+Y where the desktop binds
+    // Redo to Ctrl+Shift+Z alone) are taken here, with the request before them, so that no shortcut of the
+    // window takes them, as QPlainTextEdit takes its own. Those it knows are left to it.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && !isReadOnly()) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool undo = platform::IsUndoKey(key) && !key->matches(QKeySequence::Undo);
+        const bool redo = platform::IsRedoKey(key) && !key->matches(QKeySequence::Redo);
+        if (undo || redo) {
+            key->accept();
+            if (e->type() == QEvent::KeyPress) {
+                if (undo)
+                    this->undo();
+                else
+                    this->redo();
+            }
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
 
 void TextArea::mouseMoveEvent(QMouseEvent* e) {
     // The auto-scroll tick's move acts as one with the left button held: wrong while a drag of the box's own

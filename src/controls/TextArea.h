@@ -24,6 +24,10 @@
 //
 // A drop the box takes gives it the focus (Toolkit::TakeFocusForDrop), so that its window follows it as
 // it follows typing there.
+//
+// Its Undo and Redo keys are those of every box of the program (platform/EditKeys.h): Ctrl+Y redoes as
+// Ctrl+Shift+Z does, also where the desktop binds Redo to Ctrl+Shift+Z alone and QPlainTextEdit would
+// ignore Ctrl+Y. A read-only box leaves the keys to its window, as QPlainTextEdit does.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 
@@ -31,6 +35,7 @@ public:
     explicit TextArea(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void dropEvent(QDropEvent* e) override;

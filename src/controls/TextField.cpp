@@ -1,5 +1,6 @@
 #include "controls/TextField.h"
 
+#include "platform/EditKeys.h"
 #include "platform/EditSteps.h"
 #include "platform/OneLine.h"
 #include "toolkit/Focus.h"
@@ -36,19 +37,12 @@ private:
 namespace {
 enum class KeyCommand { None, Undo, Redo, Paste };
 
-// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z both redo, whatever the desktop binds; and the platform's own
-// keys for the three (Shift+Insert pastes).
+// The program's keys for Undo and Redo (platform/EditKeys.h), and the platform's own paste keys (Shift+Insert
+// pastes too).
 KeyCommand CommandOf(QKeyEvent* k) {
-    const auto mods =
-        k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (k->key() == Qt::Key_Z && mods == Qt::ControlModifier)
+    if (platform::IsUndoKey(k))
         return KeyCommand::Undo;
-    if ((k->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
-        (k->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)))
-        return KeyCommand::Redo;
-    if (k->matches(QKeySequence::Undo))
-        return KeyCommand::Undo;
-    if (k->matches(QKeySequence::Redo))
+    if (platform::IsRedoKey(k))
         return KeyCommand::Redo;
     if (k->matches(QKeySequence::Paste))
         return KeyCommand::Paste;

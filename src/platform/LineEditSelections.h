@@ -13,10 +13,12 @@
 // counts from the end, so the box's last character goes), and setSelection() from it warns "Invalid start
 // position (-1)". A selection made left to right is recorded as none and is right.
 //
-// Whenever a line edit's text or selection changes, a selection that starts before its text or ends past
-// it (never a true state) is dropped, the caret staying where the edit left it. The box's own handlers of
-// textChanged and selectionChanged connected before the box was first polished or first took a key or the
-// focus see the change before it is mended.
+// Whenever a line edit's text or selection changes, a selection that is not there is dropped, the caret
+// staying where the edit left it: one that starts before the text, or, in a box without an input mask, ends
+// past it. A box with an input mask counts its selection in the text as shown, the mask's blanks included,
+// which text() leaves out: a true selection there can end past text(), and only its start is checked. The
+// box's own handlers of textChanged and selectionChanged connected before the box was first polished or
+// first took a key or the focus see the change before it is mended.
 namespace platform {
 
 // Watches every line edit of the application from now on (each once, however often this is called).

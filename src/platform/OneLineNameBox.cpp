@@ -1,5 +1,6 @@
 #include "platform/OneLineNameBox.h"
 
+#include "platform/EditKeys.h"
 #include "platform/EditSteps.h"
 #include "platform/OneLine.h"
 
@@ -169,8 +170,8 @@ private:
             return true;
         }
         const bool paste = key->matches(QKeySequence::Paste);
-        const bool undo = !paste && isUndo(key);
-        const bool redo = !paste && !undo && isRedo(key);
+        const bool undo = !paste && IsUndoKey(key);
+        const bool redo = !paste && IsRedoKey(key);
         if (mBox->isReadOnly() || (!paste && !undo && !redo))
             return false;
         if (key->type() == QEvent::ShortcutOverride) {
@@ -183,22 +184,6 @@ private:
         else
             step(undo ? &QLineEdit::undo : &QLineEdit::redo);
         return true;
-    }
-
-    static Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) {
-        return key->modifiers() &
-               (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    }
-    static bool isUndo(const QKeyEvent* key) {
-        return (key->key() == Qt::Key_Z && modifiersOf(key) == Qt::ControlModifier) ||
-               key->matches(QKeySequence::Undo);
-    }
-    // Ctrl+Y and Ctrl+Shift+Z both redo, as in the program's own boxes, whatever the desktop binds (Qt on X11
-    // binds only Ctrl+Shift+Z).
-    static bool isRedo(const QKeyEvent* key) {
-        return (key->key() == Qt::Key_Y && modifiersOf(key) == Qt::ControlModifier) ||
-               (key->key() == Qt::Key_Z && modifiersOf(key) == (Qt::ControlModifier | Qt::ShiftModifier)) ||
-               key->matches(QKeySequence::Redo);
     }
 
     // A step back or forth in the box's history, which the rule of one line leaves as it was: a break

@@ -572,23 +572,49 @@ private Q_SLOTS:
         QCOMPARE((*subject).*saved, targetText);
     }
 
-    // Ctrl+Y redoes in the free-text Temperature box as in the boxes beside it, also where the desktop
-    // binds Redo to Ctrl+Shift+Z alone. Before, the plain line edit there followed the desktop only.
-    void temperatureRedoesWithCtrlY() {
+    // Ctrl+Y redoes in every box a user types free text into, as Ctrl+Shift+Z does, also where the desktop
+    // binds Redo to Ctrl+Shift+Z alone: the test form's Temperature box beside the number boxes, and the
+    // multi-line boxes of the client's notes, the test's comments and the questionnaire's answers. Before,
+    // the plain line edit of Temperature and the multi-line boxes followed the desktop only: Ctrl+Y did
+    // nothing there.
+    void ctrlYRedoesInFreeTextBoxes_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("test form's Temperature") << "temperature";
+        QTest::newRow("client notes") << "client";
+        QTest::newRow("test comments") << "test";
+        QTest::newRow("questionnaire answer") << "questionnaire";
+    }
+    void ctrlYRedoesInFreeTextBoxes() {
+        QFETCH(QString, window);
+        auto subject = client();
         auto stored = test();
-        auto* form = testForm(stored);
-        QVERIFY(show(form));
-        QLineEdit* temperature = form->txtTemperature();
-        testenv::ClickAt(form, testenv::MiddleOf(temperature, form));
-        QTRY_VERIFY(temperature->hasFocus());
-        QWindow* window = form->windowHandle();
+        QWidget* shown = nullptr;
+        QWidget* box = nullptr;
+        std::function<QString()> text;
+        if (window == QLatin1String("temperature")) {
+            frmTestData* form = testForm(stored);
+            QLineEdit* temperature = form->txtTemperature();
+            shown = form;
+            box = temperature;
+            text = [temperature] { return temperature->text(); };
+        } else {
+            const Window w = open(window, QString(), subject, stored);
+            QPlainTextEdit* multiLine = w.source;
+            shown = w.window;
+            box = multiLine;
+            text = [multiLine] { return multiLine->toPlainText(); };
+        }
+        QVERIFY(show(shown));
+        testenv::ClickAt(shown, testenv::MiddleOf(box, shown));
+        QTRY_VERIFY(box->hasFocus());
+        QWindow* keys = shown->windowHandle();
         for (const char c : {'9', '8', '.', '6'})
-            QTest::keyClick(window, c);
-        QCOMPARE(temperature->text(), QStringLiteral("98.6"));
-        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(temperature->text() != QStringLiteral("98.6"));
-        QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(temperature->text(), QStringLiteral("98.6"));
+            QTest::keyClick(keys, c);
+        QCOMPARE(text(), QStringLiteral("98.6"));
+        QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(text() != QStringLiteral("98.6"));
+        QTest::keyClick(keys, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text(), QStringLiteral("98.6"));
     }
 
 private:
