@@ -6,6 +6,7 @@
 #include "support/Files.h"
 #include "support/ModalDialog.h"
 #include "support/OtherUser.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
 #include "support/WindowKeys.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <pwd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -145,7 +147,7 @@ class TestSaveDialog : public QObject {
         return result.startsWith(folder.path() + "/") ? result.mid(folder.path().size() + 1) : result;
     }
 
-    // In a file dialog that is open: the editor of its list for `editor`, "rename" (the entry at `path`,
+    // In a file dialog that is open: the editor of its list for `editor`, "rename..." (the entry at `path`,
     // renamed from its context menu, as a user renames a file) or "new folder" (its button), once it has the
     // focus; null when none opened.
     static QLineEdit* OpenListEditor(QFileDialog* dialog, const QString& editor, const QString& path) {
@@ -153,7 +155,7 @@ class TestSaveDialog : public QObject {
         const QModelIndex entry = testenv::ShownEntry(view, path);
         if (!entry.isValid())
             return nullptr;
-        if (editor == QLatin1String("rename")) {
+        if (editor.startsWith(QLatin1String("rename"))) {
             // The dialog runs the menu in a loop of its own: the entry is chosen from inside it.
             const QPoint at = view->visualRect(entry).center();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -1555,7 +1557,8 @@ private Q_SLOTS:
     // where the file renamed (or kept) asked to be replaced, and Yes replaced it; a message would have been
     // closed by the next repeat, unread.
     void listEditEndsThere_data() {
-        QTest::addColumn<QString>("editor");  // "rename" (victim.moa), "new folder"
+        QTest::addColumn<QString>(
+            "editor"); // "rename" (victim.moa), "rename on a read-only disk", "new folder"
         QTest::addColumn<QString>("name");    // typed into the editor
         QTest::addColumn<QString>("key");     // "pressed", "held", "held, its first repeat unmarked",
                                               // "repeated while the editor closes"
@@ -1577,6 +1580,12 @@ private Q_SLOTS:
                                                                << "letters"
                                                                << "held"
                                                                << "";
+        // The system's reason: the disk went read-only while the editor was open.
+        QTest::newRow("rename on a read-only disk")
+            << "rename on a read-only disk"
+            << "renamed.moa"
+            << "pressed"
+            << "victim.moa could not be renamed.\n" + QString::fromLocal8Bit(std::strerror(EROFS)) + ".";
     }
     void listEditEndsThere() {
         QFETCH(QString, editor);
@@ -1586,6 +1595,12 @@ private Q_SLOTS:
         QTemporaryDir folder;
         if (pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX) != 255)
             QSKIP("The temporary folder's file system does not allow names of 255 bytes.");
+        std::optional<testenv::SmallFileSystem> disk;
+        if (editor.endsWith(QLatin1String("read-only disk"))) {
+            disk.emplace(folder.path());
+            if (!disk->mounted())
+                QSKIP("A disk of the test's own cannot be mounted here (it needs root).");
+        }
         const QString victim = In(folder, QStringLiteral("victim.moa"));
         QVERIFY(testenv::WriteFile(victim, "the user's file"));
         QVERIFY(testenv::WriteFile(In(folder, QStringLiteral("other.moa")), "other"));
@@ -1654,6 +1669,8 @@ private Q_SLOTS:
                                          [&](QFileDialog* dialog) {
                                              QPointer<QLineEdit> box = OpenListEditor(dialog, editor, victim);
                                              QVERIFY(box);
+                                             if (disk)
+                                                 QVERIFY(disk->MakeReadOnly());
                                              box->selectAll();
                                              QTest::keyClicks(box, name);
                                              QCOMPARE(box->text(), name);
