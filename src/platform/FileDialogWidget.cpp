@@ -96,6 +96,13 @@ bool TooLong(const QString& folder, const QString& name) {
     return limit >= 0 && QFile::encodeName(name).size() > limit;
 }
 
+// Shows `text`, which names a file, as a warning over the file dialog `dialog`.
+void Warn(QWidget* dialog, const QString& text) {
+    QMessageBox warning(QMessageBox::Warning, dialog->windowTitle(), text, QMessageBox::Ok, dialog);
+    warning.setTextFormat(Qt::PlainText); // a file's name is never markup
+    warning.exec();
+}
+
 QString TooLongMessage() {
     return QStringLiteral("The name is too long for this folder. Choose a shorter name.");
 }
@@ -253,12 +260,8 @@ public:
         QMetaObject::invokeMethod(
             view,
             [dialog, why] {
-                if (!dialog)
-                    return;
-                QMessageBox warning(QMessageBox::Warning, dialog->windowTitle(), why, QMessageBox::Ok,
-                                    dialog);
-                warning.setTextFormat(Qt::PlainText); // a file's name is never markup
-                warning.exec();
+                if (dialog)
+                    Warn(dialog, why);
             },
             Qt::QueuedConnection);
     }
@@ -382,7 +385,7 @@ public:
         // the dialog stays open with the name. A name that ends in "/" names a folder, and is no folder.
         if (const QString why = NoFolderMessage(name.endsWith(QLatin1Char('/')) ? path : folderOf(path));
             !why.isEmpty()) {
-            warn(why);
+            Warn(this, why);
             return;
         }
         const QString file = withEnding(path);
@@ -430,18 +433,11 @@ private:
         return path.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir();
     }
 
-    // Shows `text`, which names a file, as a warning over the dialog.
-    void warn(const QString& text) {
-        QMessageBox warning(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-        warning.setTextFormat(Qt::PlainText); // a file's name is never markup
-        warning.exec();
-    }
-
     // The end of Qt's own acceptance of a file to open, done for `path`, the file the box names: Qt's
     // accept() would read the box again. A name of no entry keeps the dialog open and says why.
     void acceptToOpen(const QString& path) {
         if (const QString why = NoEntryMessage(path); !why.isEmpty()) {
-            warn(why);
+            Warn(this, why);
             return;
         }
         Q_EMIT filesSelected(QStringList{path});
