@@ -171,7 +171,7 @@ QString RenameRefusal(const QString& path, const QString& name) {
     if (name.contains(QLatin1Char('/')))
         return QStringLiteral("A name cannot contain \"/\". Choose another name.");
     const QString folder = folderOf(path);
-    if (!HoldsNul(name) && entryError(PathIn(folder, name)) == 0)
+    if (entryError(PathIn(folder, name)) == 0) // the name is one line: it holds no U+0000
         return QStringLiteral("%1 already exists.\nChoose another name.").arg(name);
     if (TooLong(folder, name))
         return TooLongMessage();
