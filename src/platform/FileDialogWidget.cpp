@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,42 +184,115 @@ QString RenameRefusal(const QString& path, const QString& name) {
         .arg(old, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// The repeats of a Return held down, from the Return that ends an edit in the dialog's list on. That Return
-// ends only the edit: the editor closes and the focus goes back to the list, where Return opens the current
-// entry, and a file there answers the dialog (a save then asks about replacing it). While the key stays
-// down the window system repeats it, and each repeat would reach the list, or the message that says why a
-// rename was refused and close it unread, and then the list. So each repeat of Return or Enter goes
-// nowhere while the dialog lasts; a Return pressed anew is the user's own, and acts once however long it is
-// held. X11 repeats a held key as a release and a press with one time stamp, and Qt marks the pair as a
-// repeat only when the press has already arrived as it reads the release: on a busy machine, or at the
-// first repeat, the pair comes unmarked. A press at the very time of the last release is such a repeat
-// too. The filter watches the whole application, as the repeats go to whatever has the focus (the dialog
-// or its message); it is the dialog's child and ends with it.
-class HeldReturn : public QObject {
+// The Return that ends an edit in the dialog's list (Rename, New Folder) ends only that edit. In the list,
+// Return opens the current entry, and a file there answers the dialog with the name its box still holds (a
+// save then writes it, or asks about replacing it); Qt's list holds back only while it is editing and its
+// editor has the focus. So a Return that the user pressed before the edit could be seen to end goes nowhere
+// but into the editor, whatever the order in which the key and the program's own work arrive:
+// - the press that reaches the open editor (which then commits the name, queued) stops there: the list, the
+//   name box, the buttons and a message shown over the dialog never get it, also when the commit, or a
+//   change of the folder that leaves the list's editing state, is handled while the key is on its way;
+// - once the editor has closed by itself (its window lost activation, the folder's model dropped its entry),
+//   a Return is held back too: the user may have pressed it while the editor still showed, and it reaches
+//   the list only now. An editor closed by the user's own key (Escape, Tab) or click is seen to close.
+// The hold ends with the user's next act: that key's release, a click, or another key pressed; then a
+// Return pressed anew acts once. The repeats of a held Return go nowhere while the dialog lasts: those that
+// the window system marks, and an unmarked release and press at one time, which X11 sends for each repeat
+// and Qt marks only when the press has already arrived as it reads the release (a key event without a time,
+// as a program or an assistive tool sends it, is never taken for one). Presses, releases and clicks count
+// where they reach a widget, in the order the widgets get them: an assistive tool's bridge holds every key
+// back and hands over a copy later, after work queued meanwhile. The filter watches the whole application,
+// as the keys go to whatever has the focus (the dialog or its message); it is the dialog's child and ends
+// with it.
+class ReturnAfterListEdit : public QObject {
 public:
-    // Begins for `dialog` at the Return that ends an edit in its list, once.
-    static void Begin(QWidget* dialog) {
-        if (!dialog->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
-            QCoreApplication::instance()->installEventFilter(new HeldReturn(dialog));
+    // The guard of `dialog`, made with the first editor of its list.
+    static ReturnAfterListEdit* Of(QWidget* dialog) {
+        if (QObject* guard = dialog->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+            return static_cast<ReturnAfterListEdit*>(guard);
+        auto* guard = new ReturnAfterListEdit(dialog);
+        QCoreApplication::instance()->installEventFilter(guard);
+        return guard;
     }
 
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    // `editor` has opened in the dialog's list.
+    void Opened(QWidget* editor) {
+        mEditor = editor;
+        mEndedByReturn = false;
+    }
+
+    // Runs `handle`, the handling of a key the user pressed in the editor: an editor that it closes (Escape,
+    // Tab) is seen to close.
+    template <typename Handle> bool KeyInEditor(Handle handle) {
+        const bool outer = mKeyInEditor;
+        mKeyInEditor = true;
+        const bool handled = handle();
+        mKeyInEditor = outer;
+        return handled;
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        const bool widget = receiver->isWidgetType();
+        switch (event->type()) {
+        case QEvent::Hide:
+            if (receiver == mEditor && !mEndedByReturn && !mKeyInEditor &&
+                QGuiApplication::mouseButtons() == Qt::NoButton)
+                mHeldBack = true;
             return false;
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        case QEvent::MouseButtonPress:
+            if (widget)
+                mHeldBack = false;
             return false;
-        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-            mReleasedAt = key->timestamp();
-        else if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && key->timestamp() != mReleasedAt)
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        default:
             return false;
-        return event->type() == QEvent::KeyPress || key->isAutoRepeat();
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+            if (widget && event->type() == QEvent::KeyPress)
+                mHeldBack = false;
+            return false;
+        }
+        if (key->isAutoRepeat())
+            return dropped(event);
+        if (event->type() == QEvent::KeyRelease) {
+            if (key->timestamp() != 0)
+                mReleasedAt = key->timestamp();
+            if (widget)
+                mHeldBack = false;
+            return false;
+        }
+        if (key->timestamp() != 0 && key->timestamp() == mReleasedAt) {
+            mHeldBack = true; // the key is still down
+            return dropped(event);
+        }
+        if (!widget)
+            return false;
+        if (const QWidget* editor = mEditor; editor && receiver == editor && editor->isVisible()) {
+            mEndedByReturn = true;
+            mHeldBack = true;
+            return false;
+        }
+        return mHeldBack && dropped(event);
     }
 
 private:
-    static inline const QString Name = QStringLiteral("heldReturn");
-    explicit HeldReturn(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
-    std::optional<quint64> mReleasedAt; // the last release of Return or Enter that Qt did not mark
+    static inline const QString Name = QStringLiteral("returnAfterListEdit");
+    explicit ReturnAfterListEdit(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
+
+    // The key goes nowhere: accepted, it goes on to no widget around its receiver either.
+    static bool dropped(QEvent* event) {
+        event->accept();
+        return true;
+    }
+
+    QPointer<QWidget> mEditor;   // the list's last editor
+    bool mEndedByReturn = false; // a Return has reached it: the edit ends by that key
+    bool mKeyInEditor = false;   // the editor is handling a key the user pressed
+    bool mHeldBack = false;      // a Return now goes nowhere
+    quint64 mReleasedAt = 0;     // the time of the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
@@ -228,7 +300,7 @@ private:
 // a control character (a step of Undo brought one back, a program set it) is made one line when it is
 // taken. The name an entry already has is kept as it is. A new name the file model refuses is named in a
 // message over the dialog, with the reason, once the editor has closed; the Return that ends an edit ends
-// only that edit (HeldReturn).
+// only that edit (ReturnAfterListEdit).
 class OneLineEditors : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -238,6 +310,7 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* box = qobject_cast<QLineEdit*>(editor))
             InstallOneLineRules(box);
+        ReturnAfterListEdit::Of(parent->window())->Opened(editor);
         return editor;
     }
 
@@ -267,13 +340,30 @@ public:
     }
 
 protected:
+    // Return and Enter commit the name and close the editor once the editor has had the key, as Qt's own
+    // delegate does, but only an editor that is still open then: one that has meanwhile closed (its window
+    // lost activation, the model dropped its entry) was already committed or dropped by the view, which
+    // warns of an editor it no longer holds.
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-                HeldReturn::Begin(static_cast<QWidget*>(object)->window());
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
+        auto* box = qobject_cast<QLineEdit*>(object);
+        if (event->type() != QEvent::KeyPress || !box)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !box->hasAcceptableInput())
+            return ReturnAfterListEdit::Of(box->window())->KeyInEditor([&] {
+                return QStyledItemDelegate::eventFilter(object, event);
+            });
+        QMetaObject::invokeMethod(
+            this,
+            [this, open = QPointer<QWidget>(box)] {
+                QWidget* editor = open;
+                if (!editor || editor->isHidden())
+                    return;
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            },
+            Qt::QueuedConnection);
+        return false;
     }
 };
 

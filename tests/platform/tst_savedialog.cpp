@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1707,6 +1708,255 @@ private Q_SLOTS:
         QCOMPARE(testenv::ReadFile(
                      In(folder, entries.contains("victim.moa") ? QStringLiteral("victim.moa") : name)),
                  QByteArray("the user's file"));
+    }
+
+    // The Return that ends an edit in the dialog's list ends only the edit, whatever the order in which that
+    // key and the program's own work arrive: the posted commit of the name run while the key is still on its
+    // way (as when an assistive tool's bridge or an input method runs the event loop in between), the editor
+    // closed by the window's loss of activation or by the folder's model before the key is handed to the
+    // list (the bridge holds every key back), and a change of the folder that leaves the list's editing
+    // state while the editor stays open. Each time, the key goes nowhere but into the editor; the message
+    // of a refused name still shows, and every file is kept. A Return pressed anew once the edit has visibly
+    // ended, after that key's release, a click or another key, acts once: in a save the list's file asks to
+    // be replaced, in an open dialog it opens. Keys made by a program carry no time (0), and are never taken
+    // for the repeats of a held key. Before, in each of the orders the list took the key and the dialog
+    // answered the name its box still held (the old name, free after the rename: written anew without a
+    // question), and after an edit ended by such keys no later Return acted at all.
+    void returnThatEndsAListEditInAnyOrder_data() {
+        QTest::addColumn<QString>("dialog"); // "save", "open"
+        QTest::addColumn<QString>("editor"); // "rename" (victim.moa), "new folder"
+        QTest::addColumn<QString>("name");   // typed into the editor
+        QTest::addColumn<QString>("order");  // "pressed", "commit on the way", "activation lost", "key, then
+                                             // activation lost", "entry removed", "other entry removed",
+                                             // "Escape", "click elsewhere"
+        QTest::addColumn<QString>("then");   // after the key: "", or what comes before a Return anew:
+                                             // "release", "click", "another key", "at once" (nothing)
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("answered"); // the file the dialog answered; empty: none
+        const QString exists = QStringLiteral("other.moa already exists.\nChoose another name.");
+        const QString replace = QStringLiteral("victim.moa already exists.\nDo you want to replace it?");
+        QTest::newRow("save, pressed, Return anew") << "save"
+                                                    << "rename"
+                                                    << "other.moa"
+                                                    << "pressed"
+                                                    << "release" << QStringList{exists, replace} << "";
+        QTest::newRow("open, pressed, Return anew") << "open"
+                                                    << "rename"
+                                                    << "other.moa"
+                                                    << "pressed"
+                                                    << "release" << QStringList{exists} << "victim.moa";
+        for (const char* order : {"commit on the way", "activation lost"}) {
+            QTest::addRow("save, renamed.moa, %s", order)
+                << "save"
+                << "rename"
+                << "renamed.moa" << order << "" << QStringList() << "";
+            QTest::addRow("save, other.moa, %s", order)
+                << "save"
+                << "rename"
+                << "other.moa" << order << "" << QStringList{exists} << "";
+            QTest::addRow("save, new folder, %s", order) << "save"
+                                                         << "new folder"
+                                                         << "letters" << order << "" << QStringList() << "";
+        }
+        // The editor has the key, and its window loses activation before the queued commit runs.
+        QTest::newRow("save, key, then activation lost") << "save"
+                                                         << "rename"
+                                                         << "renamed.moa"
+                                                         << "key, then activation lost"
+                                                         << "" << QStringList() << "";
+        QTest::newRow("open, activation lost") << "open"
+                                               << "rename"
+                                               << "other.moa"
+                                               << "activation lost"
+                                               << "" << QStringList{exists} << "";
+        // The list moves to the next entry, which commits the name: the rename of a file that is gone.
+        QTest::newRow("save, entry removed")
+            << "save"
+            << "rename"
+            << "renamed.moa"
+            << "entry removed"
+            << ""
+            << QStringList{"victim.moa could not be renamed.\n" +
+                           QString::fromLocal8Bit(std::strerror(ENOENT)) + "."}
+            << "";
+        QTest::newRow("save, other entry removed") << "save"
+                                                   << "rename"
+                                                   << "renamed.moa"
+                                                   << "other entry removed"
+                                                   << "" << QStringList() << "";
+        for (const char* then : {"release", "click", "another key"})
+            QTest::addRow("save, activation lost, %s, Return anew", then)
+                << "save"
+                << "rename"
+                << "other.moa"
+                << "activation lost" << then << QStringList{exists, replace} << "";
+        // An edit ended by the user's own key or click is seen to end: the next Return acts.
+        const QString replaceOther = QStringLiteral("other.moa already exists.\nDo you want to replace it?");
+        QTest::newRow("save, Escape, Return anew") << "save"
+                                                   << "rename"
+                                                   << "renamed.moa"
+                                                   << "Escape"
+                                                   << "at once" << QStringList{replace} << "";
+        QTest::newRow("save, click elsewhere, Return anew") << "save"
+                                                            << "rename"
+                                                            << "renamed.moa"
+                                                            << "click elsewhere"
+                                                            << "at once" << QStringList{replaceOther} << "";
+        QTest::newRow("open, activation lost, click, Return anew")
+            << "open"
+            << "rename"
+            << "other.moa"
+            << "activation lost"
+            << "click" << QStringList{exists} << "victim.moa";
+    }
+    void returnThatEndsAListEditInAnyOrder() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, editor);
+        QFETCH(QString, name);
+        QFETCH(QString, order);
+        QFETCH(QString, then);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, answered);
+        QTemporaryDir folder;
+        const QString victim = In(folder, QStringLiteral("victim.moa"));
+        const QString gone = In(folder, QStringLiteral("gone.moa"));
+        for (const QString& file : {victim, In(folder, QStringLiteral("other.moa")), gone})
+            QVERIFY(testenv::WriteFile(file, QFileInfo(file).fileName().toUtf8()));
+        QStringList files{QStringLiteral("gone.moa"), QStringLiteral("other.moa"),
+                          QStringLiteral("victim.moa")};
+        if (order == QLatin1String("entry removed"))
+            files.removeOne(QStringLiteral("victim.moa"));
+        else if (order == QLatin1String("other entry removed"))
+            files.removeOne(QStringLiteral("gone.moa"));
+        if (editor == QLatin1String("new folder"))
+            files << name;
+        else if (name == QLatin1String("renamed.moa") && order != QLatin1String("entry removed") &&
+                 order != QLatin1String("Escape"))
+            files.replace(files.indexOf(QStringLiteral("victim.moa")), name);
+        files.sort();
+        // Qt warns of a commit for an editor that its view no longer holds.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+
+        // Every message box that opens is noted and closed: OK, or No to a question.
+        QStringList shown;
+        QList<QPointer<QMessageBox>> noted;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || noted.contains(box))
+                return;
+            noted << box;
+            shown << box->text();
+            QTimer::singleShot(0, box, [box] {
+                QAbstractButton* no = box->button(QMessageBox::No);
+                (no ? no : box->button(QMessageBox::Ok))->click();
+            });
+        });
+        watch.start();
+        // Return as the window system hands it over, to the widget with the focus in the window with the
+        // focus.
+        const auto returnKey = [](QEvent::Type type) {
+            if (QWindow* target = QGuiApplication::focusWindow())
+                qt_handleKeyEvent(target, type, Qt::Key_Return, {}, QStringLiteral("\r"));
+        };
+        QString result = QStringLiteral("(not answered)");
+        QString shows;     // the folder the dialog shows at the end, while open
+        QWidget elsewhere; // a window of another program
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = dialog == QLatin1String("save")
+                             ? AskToSaveData(folder.path())
+                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                         folder.path());
+            },
+            [&](QFileDialog* shownDialog) {
+                QAbstractItemView* list = testenv::FolderView(shownDialog);
+                QVERIFY(testenv::ShownEntry(list, gone).isValid());
+                QPointer<QLineEdit> box = OpenListEditor(shownDialog, editor, victim);
+                QVERIFY(box);
+                box->selectAll();
+                QTest::keyClicks(box, name);
+                const auto editorClosed = [&] { return !box || !box->isVisible(); };
+                // Until every message is shown and closed, and the dialog is the window with the focus; false
+                // when the dialog has answered and closed.
+                const QPointer<QFileDialog> open(shownDialog);
+                const auto settle = [&](int count) {
+                    QTest::qWaitFor([&] {
+                        return !open || !open->isVisible() ||
+                               (shown.size() >= count && QApplication::activeModalWidget() == open);
+                    });
+                    if (!open || !open->isVisible())
+                        return false;
+                    QApplication::setActiveWindow(open);
+                    return QTest::qWaitForWindowActive(open);
+                };
+                if (order == QLatin1String("pressed")) {
+                    QTest::keyPress(box, Qt::Key_Return);
+                } else if (order == QLatin1String("commit on the way")) {
+                    connect(box, &QLineEdit::returnPressed, [] { QCoreApplication::sendPostedEvents(); });
+                    returnKey(QEvent::KeyPress);
+                } else if (order == QLatin1String("activation lost")) {
+                    elsewhere.show();
+                    QApplication::setActiveWindow(&elsewhere);
+                    QVERIFY(QTest::qWaitFor(editorClosed));
+                    if (!settle(name == QLatin1String("other.moa") ? 1 : 0))
+                        return;
+                    returnKey(QEvent::KeyPress);
+                } else if (order == QLatin1String("key, then activation lost")) {
+                    QTest::keyPress(box, Qt::Key_Return);
+                    elsewhere.show();
+                    QApplication::setActiveWindow(&elsewhere);
+                    if (!settle(0))
+                        return;
+                } else if (order == QLatin1String("Escape")) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else if (order == QLatin1String("click elsewhere")) {
+                    const QModelIndex other =
+                        testenv::ShownEntry(list, In(folder, QStringLiteral("other.moa")));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(other).center());
+                } else if (order == QLatin1String("entry removed")) {
+                    QVERIFY(QFile::remove(victim));
+                    QVERIFY(QTest::qWaitFor(editorClosed));
+                    returnKey(QEvent::KeyPress);
+                } else {
+                    QVERIFY(QFile::remove(gone));
+                    const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
+                    QVERIFY(QTest::qWaitFor([&] { return !model->index(gone).isValid(); }));
+                    QVERIFY(box && box->hasFocus());
+                    returnKey(QEvent::KeyPress);
+                }
+                QVERIFY(QTest::qWaitFor(editorClosed));
+                if (!settle(messages.size() - (then.isEmpty() ? 0 : 1)))
+                    return;
+                if (then == QLatin1String("release")) {
+                    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+                } else if (then == QLatin1String("click")) {
+                    const QModelIndex entry = testenv::ShownEntry(list, victim);
+                    QVERIFY(entry.isValid());
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+                } else if (then == QLatin1String("another key")) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+                } else if (then != QLatin1String("at once")) {
+                    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+                }
+                if (!then.isEmpty())
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::qWait(50);
+                if (open && open->isVisible())
+                    shows = open->directory().absolutePath();
+            });
+        QCOMPARE(shown, messages);
+        QCOMPARE(result, answered.isEmpty() ? QString() : In(folder, answered));
+        QCOMPARE(shows, answered.isEmpty() ? folder.path() : QString());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 files);
+        for (const QString& file : files) {
+            if (file == name && editor == QLatin1String("new folder"))
+                continue;
+            QCOMPARE(testenv::ReadFile(In(folder, file)),
+                     (file == QLatin1String("renamed.moa") ? QByteArray("victim.moa") : file.toUtf8()));
+        }
     }
 
     // Whatever a dialog answers, the caller gets an absolute path of the file system: a relative answer lies
