@@ -237,7 +237,7 @@ public:
         case QEvent::Hide:
             if (receiver == mEditor && !mEndedByReturn && !mKeyInEditor &&
                 QGuiApplication::mouseButtons() == Qt::NoButton)
-                mHeldBack = true;
+                holdBackIn(mEditor->window());
             return false;
         case QEvent::MouseButtonPress:
             if (widget)
@@ -264,23 +264,32 @@ public:
                 mHeldBack = false;
             return false;
         }
-        if (key->timestamp() != 0 && key->timestamp() == mReleasedAt) {
-            mHeldBack = true; // the key is still down
-            return dropped(event);
-        }
+        if (key->timestamp() != 0 && key->timestamp() == mReleasedAt)
+            return dropped(event); // the key is still down
         if (!widget)
             return false;
+        QWidget* window = static_cast<QWidget*>(receiver)->window();
         if (const QWidget* editor = mEditor; editor && receiver == editor && editor->isVisible()) {
             mEndedByReturn = true;
-            mHeldBack = true;
+            holdBackIn(window);
             return false;
         }
+        // A window shown since (the message that says why a name was refused) gets the keys the user presses
+        // once it has taken the focus: a press there is the user's answer to it. The release of the key that
+        // ended the edit may never arrive: Qt drops it when it reaches the dialog under its message.
+        if (mHeldBack && window != mHeldIn)
+            mHeldBack = false;
         return mHeldBack && dropped(event);
     }
 
 private:
     static inline const QString Name = QStringLiteral("returnAfterListEdit");
     explicit ReturnAfterListEdit(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
+
+    void holdBackIn(QWidget* window) {
+        mHeldBack = true;
+        mHeldIn = window;
+    }
 
     // The key goes nowhere: accepted, it goes on to no widget around its receiver either.
     static bool dropped(QEvent* event) {
@@ -291,8 +300,9 @@ private:
     QPointer<QWidget> mEditor;   // the list's last editor
     bool mEndedByReturn = false; // a Return has reached it: the edit ends by that key
     bool mKeyInEditor = false;   // the editor is handling a key the user pressed
-    bool mHeldBack = false;      // a Return now goes nowhere
-    quint64 mReleasedAt = 0;     // the time of the last release of Return or Enter that Qt did not mark
+    bool mHeldBack = false;      // a Return now goes nowhere in the window mHeldIn
+    QPointer<QWidget> mHeldIn;
+    quint64 mReleasedAt = 0; // the time of the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of

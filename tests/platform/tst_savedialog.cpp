@@ -1562,11 +1562,12 @@ private Q_SLOTS:
             "editor"); // "rename" (victim.moa), "rename on a read-only disk", "new folder"
         QTest::addColumn<QString>("name");    // typed into the editor
         QTest::addColumn<QString>("key");     // "pressed", "held", "held, its first repeat unmarked",
-                                              // "repeated while the editor closes"
+                                              // "repeated while the editor closes", "released under its
+                                              // message"
         QTest::addColumn<QString>("message"); // "{exists}", "{too long}"; empty: none
         const QString tooLong(300, u'x');
-        for (const char* key :
-             {"pressed", "held", "held, its first repeat unmarked", "repeated while the editor closes"}) {
+        for (const char* key : {"pressed", "held", "held, its first repeat unmarked",
+                                "repeated while the editor closes", "released under its message"}) {
             QTest::addRow("rename to an existing name, Return %s", key) << "rename"
                                                                         << "other.moa" << key << "{exists}";
             QTest::addRow("rename to a name too long, Return %s", key)
@@ -1633,12 +1634,13 @@ private Q_SLOTS:
             });
         });
         watch.start();
-        // A Return as the window system hands it over, to the window with the focus: `repeat` marks the
-        // window system's repeats of a key held down.
+        // A Return as the window system hands it over, to the window with the focus, the one on top (Qt may
+        // not yet have moved its focus window to a message just shown): `repeat` marks the window system's
+        // repeats of a key held down.
         const auto returnKey = [](QEvent::Type type, bool repeat) {
-            QWindow* target = QGuiApplication::focusWindow();
-            if (target)
-                qt_handleKeyEvent(target, type, Qt::Key_Return, {}, QStringLiteral("\r"), repeat);
+            if (QWidget* top = QApplication::activeModalWidget())
+                qt_handleKeyEvent(top->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"),
+                                  repeat);
         };
         // The repeats of a held Return. X11 sends each as a release and a press at one time; Qt may fail to
         // see them as a pair and leave them unmarked, as here the first.
@@ -1656,6 +1658,22 @@ private Q_SLOTS:
             }
         };
         bool stayedThroughRepeats = true;
+        // The key's release reaches the dialog once its message shows (the window system hands it to the
+        // window that had the focus), where Qt drops it; the user then presses Return on the message.
+        bool closedByReturn = false;
+        if (key == QLatin1String("released under its message"))
+            onShown = [&](QMessageBox* box) {
+                const auto key = [](QWidget* window, QEvent::Type type) {
+                    qt_handleKeyEvent(window->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"));
+                };
+                QApplication::setActiveWindow(box);
+                if (QTest::qWaitForWindowActive(box)) {
+                    key(box->parentWidget()->window(), QEvent::KeyRelease);
+                    key(box, QEvent::KeyPress);
+                    key(box, QEvent::KeyRelease);
+                    closedByReturn = !box->isVisible();
+                }
+            };
         if (key.startsWith(QLatin1String("held")))
             onShown = [&](QMessageBox* box) {
                 QApplication::setActiveWindow(box);
@@ -1694,6 +1712,7 @@ private Q_SLOTS:
                                          });
         QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(stayedThroughRepeats);
+        QCOMPARE(closedByReturn, key == QLatin1String("released under its message") && !message.isEmpty());
         QCOMPARE(open, QStringList{"open"});
         QCOMPARE(result, QString());
         QStringList entries{"other.moa", "victim.moa"};
