@@ -810,9 +810,13 @@ private Q_SLOTS:
     // file of the whole name (Qt's read it as a list of quoted names and opened "J.R." beside it). A typed
     // folder opens in the dialog; a name of no file keeps the dialog open with Qt's plain-text warning; a
     // file picked or double-clicked in the list opens. When the dialog stays open, `then` is typed next.
-    // The working folder holds the user's own files of the same names, which are not the ones opened.
+    // The working folder holds the user's own files of the same names, which are not the ones opened. A file
+    // named by a quoted part that the list has not read yet (made just before the click, as in a folder
+    // still being read) stays out of the name box: before, the click selected it too, the box held
+    // `"John "J.R." Smith - Tests (2026-12-13).moa" "J.R."`, and the double click said "File not found".
     void openDialogTakesOneName_data() {
-        QTest::addColumn<QString>("way"); // typed (and Return), Open clicked, pasted, picked, double click
+        QTest::addColumn<QString>("way"); // typed (and Return), Open clicked, pasted, picked, double click;
+                                          // ", J.R. new": "J.R." is made just before the click
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("then");
         QTest::addColumn<QString>("message"); // the warning after the first name
@@ -851,6 +855,10 @@ private Q_SLOTS:
         QTest::newRow("double-clicked name with quotes") << "double click" << quoted << ""
                                                          << ""
                                                          << "" << quoted;
+        QTest::newRow("double-clicked name with quotes, its quoted part's file not read yet")
+            << "double click, J.R. new" << quoted << ""
+            << ""
+            << "" << quoted;
         QTest::newRow("typed folder :sub") << "typed"
                                            << ":sub"
                                            << "inside.moa"
@@ -878,9 +886,12 @@ private Q_SLOTS:
         const QString quoted = QStringLiteral("John \"J.R.\" Smith - Tests (2026-12-13).moa");
         const testenv::UsersWorkingFolder home({":x.moa", quoted, "J.R.", ":sub/inside.moa"});
         QTemporaryDir shown;
+        const bool newQuotedPart = way.endsWith(QLatin1String(", J.R. new"));
         for (const QString& file :
-             {QStringLiteral(":x.moa"), quoted, QStringLiteral("J.R."), QStringLiteral(":sub/inside.moa")})
-            QVERIFY(testenv::WriteFile(In(shown, file), "shown: " + file.toUtf8()));
+             {QStringLiteral(":x.moa"), quoted, QStringLiteral("J.R."), QStringLiteral(":sub/inside.moa")}) {
+            if (!newQuotedPart || file != QLatin1String("J.R."))
+                QVERIFY(testenv::WriteFile(In(shown, file), "shown: " + file.toUtf8()));
+        }
         QString result = QStringLiteral("(not answered)");
         QStringList messages;
         bool plain = true;
@@ -916,6 +927,9 @@ private Q_SLOTS:
                     const QModelIndex entry = testenv::ShownEntry(list, In(shown, name));
                     QVERIFY(entry.isValid());
                     const QPoint at = list->visualRect(entry).center();
+                    // No event is handled in between: the list cannot have read the new file.
+                    if (newQuotedPart)
+                        QVERIFY(testenv::WriteFile(In(shown, QStringLiteral("J.R.")), "shown: J.R."));
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                     QCOMPARE(box->text(), name);
                     testenv::DriveModal<QMessageBox>(
