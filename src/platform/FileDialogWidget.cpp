@@ -250,9 +250,12 @@ public:
         const QString old = index.data(Qt::EditRole).toString();
         const QString name =
             box->text() != old && NeedsOneLine(box->text()) ? OneLine(box->text()) : box->text();
-        if (name == old || model->setData(index, name, Qt::EditRole))
+        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+        // A name longer than the folder allows never reaches the model: Qt's rename would write "stat()
+        // failed" on stderr for it, beside the message that explains it.
+        if (name == old || (!TooLong(folderOf(path), name) && model->setData(index, name, Qt::EditRole)))
             return;
-        const QString why = RenameRefusal(index.data(QFileSystemModel::FilePathRole).toString(), name);
+        const QString why = RenameRefusal(path, name);
         auto* view = qobject_cast<QWidget*>(parent());
         if (why.isEmpty() || !view)
             return;
