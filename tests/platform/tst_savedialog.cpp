@@ -1246,6 +1246,14 @@ private Q_SLOTS:
                                                                            << "f\tg/other"
                                                                            << "f\tg/other"
                                                                            << "" << noFolder("f\tg");
+        QTest::newRow("save, tabs in an existing folder's name and in a new file's") << "save"
+                                                                                     << "suggested.moa"
+                                                                                     << "f\tg/new\tfile"
+                                                                                     << "f\tg/other.moa"
+                                                                                     << "f\tg/new\tfile"
+                                                                                     << "new file.moa"
+                                                                                     << "f\tg/new file.moa"
+                                                                                     << "";
         QTest::newRow("save, tab set, ending in /, beside its look-alike folder") << "save"
                                                                                   << "suggested.moa"
                                                                                   << "a\tb/"
