@@ -14,21 +14,16 @@
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
 
 bool TextArea::event(QEvent* e) {
-    // The program's undo and redo keys that QPlainTextEdit does not know (Ctrl+Y where the desktop binds
-    // Redo to Ctrl+Shift+Z alone) are taken here, with the request before them, so that no shortcut of the
-    // window takes them, as QPlainTextEdit takes its own. Those it knows are left to it.
+    // The program's redo keys that QPlainTextEdit does not know (Ctrl+Y where the desktop binds Redo to
+    // Ctrl+Shift+Z alone) are taken here, with the request before them, so that no shortcut of the window
+    // takes them, as QPlainTextEdit takes its own. Those it knows are left to it, and so is Ctrl+Z, which is
+    // Undo on every desktop.
     if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && !isReadOnly()) {
         auto* key = static_cast<QKeyEvent*>(e);
-        const bool undo = platform::IsUndoKey(key) && !key->matches(QKeySequence::Undo);
-        const bool redo = platform::IsRedoKey(key) && !key->matches(QKeySequence::Redo);
-        if (undo || redo) {
+        if (platform::IsRedoKey(key) && !key->matches(QKeySequence::Redo)) {
             key->accept();
-            if (e->type() == QEvent::KeyPress) {
-                if (undo)
-                    this->undo();
-                else
-                    this->redo();
-            }
+            if (e->type() == QEvent::KeyPress)
+                redo();
             return true;
         }
     }

@@ -21,10 +21,8 @@ inline bool IsUndoKey(const QKeyEvent* key) {
            key->matches(QKeySequence::Undo);
 }
 
-// Never true for a key that undoes.
+// No key is both an undo key and a redo key: Qt gives Undo and Redo no key in common on any desktop.
 inline bool IsRedoKey(const QKeyEvent* key) {
-    if (IsUndoKey(key))
-        return false;
     const Qt::KeyboardModifiers modifiers = EditKeyModifiers(key);
     return (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
            (key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||

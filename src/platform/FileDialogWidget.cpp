@@ -333,9 +333,12 @@ public:
         const QString old = index.data(Qt::EditRole).toString();
         const QString name =
             box->text() != old && NeedsOneLine(box->text()) ? OneLine(box->text()) : box->text();
-        if (name == old || model->setData(index, name, Qt::EditRole))
+        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+        // A name longer than the folder allows never reaches the model: Qt's rename would write "stat()
+        // failed" on stderr for it, beside the message that explains it.
+        if (name == old || (!TooLong(folderOf(path), name) && model->setData(index, name, Qt::EditRole)))
             return;
-        const QString why = RenameRefusal(index.data(QFileSystemModel::FilePathRole).toString(), name);
+        const QString why = RenameRefusal(path, name);
         auto* view = qobject_cast<QWidget*>(parent());
         if (why.isEmpty() || !view)
             return;
@@ -400,17 +403,33 @@ public:
         mList = findChild<QListView*>(QStringLiteral("listView"));
         mButtons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         // Whenever the name box changes, Qt selects in the folder's list the files its reading of the box
-        // names; for a name with '"' those are the files of the quoted parts, which nobody chose (and a
-        // folder selected there would open in place of the name being saved). The list keeps no such
-        // selection: what is selected in it then is what the user picked.
-        connect(mBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-            if (text.contains(QLatin1Char('"')))
-                mList->selectionModel()->clearSelection();
-            // Qt greys Open for a name its own reading finds no file for (":x.moa", a name with '"');
-            // the name is judged here when it is accepted.
-            if (acceptMode() == AcceptOpen && !text.isEmpty())
-                mButtons->button(QDialogButtonBox::Open)->setEnabled(true);
-        });
+        // names (its slot _q_autoCompleteFileName); for a name with '"' those are the files of the quoted
+        // parts, which nobody chose (and a folder selected there would open in place of the name being
+        // saved). A file the list has not read yet (the folder is still being read, or the file has just
+        // come) is added to the list for that, whatever the name filter, and selected too; and a selection
+        // of several files at once sets the box to their quoted names, before any later handler of the
+        // change could undo it: a click on `John "J.R." Smith.moa` put `"John "J.R." Smith.moa" "J.R."` in
+        // the box, and Open said "File not found". So Qt's reading runs only for a name without '"', and
+        // the list keeps no selection while the box holds one with '"': what is selected in it then is what
+        // the user picked. Qt's update of its button follows, in Qt's own order.
+        const bool selectsTyped =
+            disconnect(mBox, SIGNAL(textChanged(QString)), this, SLOT(_q_autoCompleteFileName(QString)));
+        const bool updatesButton =
+            disconnect(mBox, SIGNAL(textChanged(QString)), this, SLOT(_q_updateOkButton()));
+        connect(mBox, &QLineEdit::textChanged, this,
+                [this, selectsTyped, updatesButton](const QString& text) {
+                    if (text.contains(QLatin1Char('"')))
+                        mList->selectionModel()->clearSelection();
+                    else if (selectsTyped)
+                        QMetaObject::invokeMethod(this, "_q_autoCompleteFileName", Qt::DirectConnection,
+                                                  Q_ARG(QString, text));
+                    if (updatesButton)
+                        QMetaObject::invokeMethod(this, "_q_updateOkButton", Qt::DirectConnection);
+                    // Qt greys Open for a name its own reading finds no file for (":x.moa", a name with '"');
+                    // the name is judged here when it is accepted.
+                    if (acceptMode() == AcceptOpen && !text.isEmpty())
+                        mButtons->button(QDialogButtonBox::Open)->setEnabled(true);
+                });
         InstallOneLineRules(mBox);
         setIconProvider(new IconsByName(this));
         // One for each view: a delegate tells every view it serves of each edit's end, and a view warns

@@ -21,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMutex>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -74,6 +75,36 @@ class TestSaveDialog : public QObject {
     private:
         int mInotify;
         QStringList mOpened;
+    };
+
+    // While it lives, notes each warning, critical and fatal message that the program or Qt writes (they
+    // still go on to stderr): what a user running the program from a terminal would see there.
+    class NotedWarnings {
+    public:
+        NotedWarnings() {
+            const QMutexLocker lock(&sMutex);
+            sNoted.clear();
+            sPrevious = qInstallMessageHandler(&NotedWarnings::Note);
+        }
+        ~NotedWarnings() { qInstallMessageHandler(sPrevious); }
+        NotedWarnings(const NotedWarnings&) = delete;
+        NotedWarnings& operator=(const NotedWarnings&) = delete;
+        QStringList Messages() const {
+            const QMutexLocker lock(&sMutex);
+            return sNoted;
+        }
+
+    private:
+        static void Note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type != QtDebugMsg && type != QtInfoMsg) {
+                const QMutexLocker lock(&sMutex);
+                sNoted << message;
+            }
+            sPrevious(type, context, message);
+        }
+        static inline QMutex sMutex;
+        static inline QStringList sNoted;
+        static inline QtMessageHandler sPrevious = nullptr;
     };
 
     // The dialog's name box, ready to be typed into: no completer's popup in the way, the focus in it.
@@ -811,9 +842,13 @@ private Q_SLOTS:
     // file of the whole name (Qt's read it as a list of quoted names and opened "J.R." beside it). A typed
     // folder opens in the dialog; a name of no file keeps the dialog open with Qt's plain-text warning; a
     // file picked or double-clicked in the list opens. When the dialog stays open, `then` is typed next.
-    // The working folder holds the user's own files of the same names, which are not the ones opened.
+    // The working folder holds the user's own files of the same names, which are not the ones opened. A file
+    // named by a quoted part that the list has not read yet (made just before the click, as in a folder
+    // still being read) stays out of the name box: before, the click selected it too, the box held
+    // `"John "J.R." Smith - Tests (2026-12-13).moa" "J.R."`, and the double click said "File not found".
     void openDialogTakesOneName_data() {
-        QTest::addColumn<QString>("way"); // typed (and Return), Open clicked, pasted, picked, double click
+        QTest::addColumn<QString>("way"); // typed (and Return), Open clicked, pasted, picked, double click;
+                                          // ", J.R. new": "J.R." is made just before the click
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("then");
         QTest::addColumn<QString>("message"); // the warning after the first name
@@ -852,6 +887,10 @@ private Q_SLOTS:
         QTest::newRow("double-clicked name with quotes") << "double click" << quoted << ""
                                                          << ""
                                                          << "" << quoted;
+        QTest::newRow("double-clicked name with quotes, its quoted part's file not read yet")
+            << "double click, J.R. new" << quoted << ""
+            << ""
+            << "" << quoted;
         QTest::newRow("typed folder :sub") << "typed"
                                            << ":sub"
                                            << "inside.moa"
@@ -879,9 +918,12 @@ private Q_SLOTS:
         const QString quoted = QStringLiteral("John \"J.R.\" Smith - Tests (2026-12-13).moa");
         const testenv::UsersWorkingFolder home({":x.moa", quoted, "J.R.", ":sub/inside.moa"});
         QTemporaryDir shown;
+        const bool newQuotedPart = way.endsWith(QLatin1String(", J.R. new"));
         for (const QString& file :
-             {QStringLiteral(":x.moa"), quoted, QStringLiteral("J.R."), QStringLiteral(":sub/inside.moa")})
-            QVERIFY(testenv::WriteFile(In(shown, file), "shown: " + file.toUtf8()));
+             {QStringLiteral(":x.moa"), quoted, QStringLiteral("J.R."), QStringLiteral(":sub/inside.moa")}) {
+            if (!newQuotedPart || file != QLatin1String("J.R."))
+                QVERIFY(testenv::WriteFile(In(shown, file), "shown: " + file.toUtf8()));
+        }
         QString result = QStringLiteral("(not answered)");
         QStringList messages;
         bool plain = true;
@@ -917,6 +959,9 @@ private Q_SLOTS:
                     const QModelIndex entry = testenv::ShownEntry(list, In(shown, name));
                     QVERIFY(entry.isValid());
                     const QPoint at = list->visualRect(entry).center();
+                    // No event is handled in between: the list cannot have read the new file.
+                    if (newQuotedPart)
+                        QVERIFY(testenv::WriteFile(In(shown, QStringLiteral("J.R.")), "shown: J.R."));
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                     QCOMPARE(box->text(), name);
                     testenv::DriveModal<QMessageBox>(
@@ -1202,6 +1247,14 @@ private Q_SLOTS:
                                                                            << "f\tg/other"
                                                                            << "f\tg/other"
                                                                            << "" << noFolder("f\tg");
+        QTest::newRow("save, tabs in an existing folder's name and in a new file's") << "save"
+                                                                                     << "suggested.moa"
+                                                                                     << "f\tg/new\tfile"
+                                                                                     << "f\tg/other.moa"
+                                                                                     << "f\tg/new\tfile"
+                                                                                     << "new file.moa"
+                                                                                     << "f\tg/new file.moa"
+                                                                                     << "";
         QTest::newRow("save, tab set, ending in /, beside its look-alike folder") << "save"
                                                                                   << "suggested.moa"
                                                                                   << "a\tb/"
@@ -1546,6 +1599,77 @@ private Q_SLOTS:
             expected << QStringLiteral("old.moa");
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  expected);
+    }
+
+    // A rename in the dialog's list that the folder refuses says why, also for the reasons met seldom: a name
+    // holding "/", which the editor lets through (the file is not moved into the folder "letters"); the
+    // entry gone while the editor was open (another program removed it), named by its old name with the
+    // system's reason; and a name longer than the folder allows, which is not handed to Qt's rename at all:
+    // Qt wrote "stat() failed for ..." on stderr for it, beside the message that explains it. Nothing is
+    // written on stderr, and the entries stay as they were.
+    void listRenameSaysWhyItIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gone"); // victim.moa is removed just before Return
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name with /") << "letters/renamed.moa" << false
+                                     << "A name cannot contain \"/\". Choose another name.";
+        QTest::newRow("entry gone while the editor was open")
+            << "renamed.moa" << true
+            << "victim.moa could not be renamed.\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ".";
+        QTest::newRow("name too long")
+            << QString(300, u'x') << false << "The name is too long for this folder. Choose a shorter name.";
+    }
+    void listRenameSaysWhyItIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(bool, gone);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        if (pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX) != 255)
+            QSKIP("The temporary folder's file system does not allow names of 255 bytes.");
+        const QString victim = In(folder, QStringLiteral("victim.moa"));
+        QVERIFY(testenv::WriteFile(victim, "the user's file"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("letters")));
+        QStringList messages;
+        QStringList written;
+        testenv::DriveModal<QFileDialog>(
+            [&] { platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path()); },
+            [&](QFileDialog* dialog) {
+                QLineEdit* box = OpenListEditor(dialog, QStringLiteral("rename"), victim);
+                QVERIFY(box);
+                box->selectAll();
+                QTest::keyClicks(box, name);
+                QCOMPARE(box->text(), name);
+                // The message shows once the editor has closed: each is noted and closed with OK.
+                QTimer answer;
+                answer.setInterval(5);
+                connect(&answer, &QTimer::timeout, [&] {
+                    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (shown && shown->isVisible()) {
+                        messages << shown->text();
+                        shown->button(QMessageBox::Ok)->click();
+                    }
+                });
+                answer.start();
+                const NotedWarnings warnings;
+                // No event is handled in between: the list still shows the entry, and the editor is open.
+                if (gone)
+                    QVERIFY(QFile::remove(victim));
+                QTest::keyClick(box, Qt::Key_Return);
+                QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }));
+                QTest::qWait(50);
+                written = warnings.Messages();
+                dialog->reject();
+            });
+        QCOMPARE(messages, QStringList{message});
+        QCOMPARE(written, QStringList());
+        QStringList entries{"letters"};
+        if (!gone)
+            entries << "victim.moa";
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 entries);
+        QCOMPARE(QDir(In(folder, QStringLiteral("letters"))).isEmpty(), true);
+        if (!gone)
+            QCOMPARE(testenv::ReadFile(victim), QByteArray("the user's file"));
     }
 
     // An edit in the dialog's list (Rename, New Folder) ends there. A name the folder refuses is named in
