@@ -1787,14 +1787,14 @@ private Q_SLOTS:
         bool closedByReturn = false;
         if (key == QLatin1String("released under its message"))
             onShown = [&](QMessageBox* box) {
-                const auto key = [](QWidget* window, QEvent::Type type) {
+                const auto returnIn = [](QWidget* window, QEvent::Type type) {
                     qt_handleKeyEvent(window->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"));
                 };
                 QApplication::setActiveWindow(box);
                 if (QTest::qWaitForWindowActive(box)) {
-                    key(box->parentWidget()->window(), QEvent::KeyRelease);
-                    key(box, QEvent::KeyPress);
-                    key(box, QEvent::KeyRelease);
+                    returnIn(box->parentWidget()->window(), QEvent::KeyRelease);
+                    returnIn(box, QEvent::KeyPress);
+                    returnIn(box, QEvent::KeyRelease);
                     closedByReturn = !box->isVisible();
                 }
             };
@@ -2020,16 +2020,23 @@ private Q_SLOTS:
                 QVERIFY(box);
                 box->selectAll();
                 QTest::keyClicks(box, name);
-                const auto editorClosed = [&] { return !box || !box->isVisible(); };
+                const auto editorClosed = [&] {
+                    const QLineEdit* still = box;
+                    return !still || !still->isVisible();
+                };
                 // Until every message is shown and closed, and the dialog is the window with the focus; false
                 // when the dialog has answered and closed.
                 const QPointer<QFileDialog> open(shownDialog);
+                const auto closed = [&] {
+                    const QFileDialog* still = open;
+                    return !still || !still->isVisible();
+                };
                 const auto settle = [&](int count) {
-                    QTest::qWaitFor([&] {
-                        return !open || !open->isVisible() ||
+                    static_cast<void>(QTest::qWaitFor([&] {
+                        return closed() ||
                                (shown.size() >= count && QApplication::activeModalWidget() == open);
-                    });
-                    if (!open || !open->isVisible())
+                    }));
+                    if (closed())
                         return false;
                     QApplication::setActiveWindow(open);
                     return QTest::qWaitForWindowActive(open);
@@ -2086,8 +2093,8 @@ private Q_SLOTS:
                 if (!then.isEmpty())
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QTest::qWait(50);
-                if (open && open->isVisible())
-                    shows = open->directory().absolutePath();
+                if (!closed())
+                    shows = shownDialog->directory().absolutePath();
             });
         QCOMPARE(shown, messages);
         QCOMPARE(result, answered.isEmpty() ? QString() : In(folder, answered));
