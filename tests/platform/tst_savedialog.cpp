@@ -77,6 +77,40 @@ class TestSaveDialog : public QObject {
         QStringList mOpened;
     };
 
+    // While it lives, notes the text of every message box that opens and closes it: OK, or No to a question.
+    // `onShown`, when set, runs on the box first, from the box's own event loop.
+    class AnsweredMessages {
+    public:
+        AnsweredMessages() {
+            mWatch.setInterval(5);
+            QObject::connect(&mWatch, &QTimer::timeout, [this] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || mNoted.contains(box))
+                    return;
+                mNoted << box;
+                texts << box->text();
+                QTimer::singleShot(0, box, [this, box] {
+                    if (onShown)
+                        onShown(box);
+                    if (box->isVisible()) {
+                        QAbstractButton* no = box->button(QMessageBox::No);
+                        (no ? no : box->button(QMessageBox::Ok))->click();
+                    }
+                });
+            });
+            mWatch.start();
+        }
+        AnsweredMessages(const AnsweredMessages&) = delete;
+        AnsweredMessages& operator=(const AnsweredMessages&) = delete;
+
+        QStringList texts;
+        std::function<void(QMessageBox*)> onShown;
+
+    private:
+        QTimer mWatch;
+        QList<QPointer<QMessageBox>> mNoted;
+    };
+
     // While it lives, notes each warning, critical and fatal message that the program or Qt writes (they
     // still go on to stderr): what a user running the program from a terminal would see there.
     class NotedWarnings {
@@ -1735,29 +1769,9 @@ private Q_SLOTS:
         else if (message == QLatin1String("{too long}"))
             message = QStringLiteral("The name is too long for this folder. Choose a shorter name.");
 
-        // Every message box that opens is noted and closed: OK, or No to a question. `onShown` runs on it
-        // first, from the box's own event loop.
-        QStringList messages;
-        QList<QPointer<QMessageBox>> noted;
-        std::function<void(QMessageBox*)> onShown;
-        QTimer watch;
-        watch.setInterval(5);
-        connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || noted.contains(box))
-                return;
-            noted << box;
-            messages << box->text();
-            QTimer::singleShot(0, box, [&, box] {
-                if (onShown)
-                    onShown(box);
-                if (box->isVisible()) {
-                    QAbstractButton* no = box->button(QMessageBox::No);
-                    (no ? no : box->button(QMessageBox::Ok))->click();
-                }
-            });
-        });
-        watch.start();
+        AnsweredMessages answers;
+        QStringList& messages = answers.texts;
+        std::function<void(QMessageBox*)>& onShown = answers.onShown;
         // A Return as the window system hands it over, to the window with the focus, the one on top (Qt may
         // not yet have moved its focus window to a message just shown): `repeat` marks the window system's
         // repeats of a key held down.
@@ -1980,23 +1994,8 @@ private Q_SLOTS:
         // Qt warns of a commit for an editor that its view no longer holds.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
 
-        // Every message box that opens is noted and closed: OK, or No to a question.
-        QStringList shown;
-        QList<QPointer<QMessageBox>> noted;
-        QTimer watch;
-        watch.setInterval(5);
-        connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || noted.contains(box))
-                return;
-            noted << box;
-            shown << box->text();
-            QTimer::singleShot(0, box, [box] {
-                QAbstractButton* no = box->button(QMessageBox::No);
-                (no ? no : box->button(QMessageBox::Ok))->click();
-            });
-        });
-        watch.start();
+        AnsweredMessages answers;
+        const QStringList& shown = answers.texts;
         // Return as the window system hands it over, to the widget with the focus in the window with the
         // focus.
         const auto returnKey = [](QEvent::Type type) {
