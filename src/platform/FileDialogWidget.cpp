@@ -237,7 +237,7 @@ public:
         case QEvent::Hide:
             if (receiver == mEditor && !mEndedByReturn && !mKeyInEditor &&
                 QGuiApplication::mouseButtons() == Qt::NoButton)
-                holdBackIn(mEditor->window());
+                holdBackIn(static_cast<QWidget*>(receiver)->window());
             return false;
         case QEvent::MouseButtonPress:
             if (widget)
@@ -300,9 +300,9 @@ private:
     QPointer<QWidget> mEditor;   // the list's last editor
     bool mEndedByReturn = false; // a Return has reached it: the edit ends by that key
     bool mKeyInEditor = false;   // the editor is handling a key the user pressed
-    bool mHeldBack = false;      // a Return now goes nowhere in the window mHeldIn
-    QPointer<QWidget> mHeldIn;
-    quint64 mReleasedAt = 0; // the time of the last release of Return or Enter that Qt did not mark
+    bool mHeldBack = false;      // a Return now goes nowhere in mHeldIn
+    QPointer<QWidget> mHeldIn;   // the window of the editor whose end the user may not have seen yet
+    quint64 mReleasedAt = 0;     // the time of the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
