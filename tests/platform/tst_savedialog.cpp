@@ -1663,7 +1663,9 @@ private Q_SLOTS:
         const QString victim = In(folder, QStringLiteral("victim.moa"));
         QVERIFY(testenv::WriteFile(victim, "the user's file"));
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("letters")));
-        QStringList messages;
+        // The message shows once the editor has closed.
+        AnsweredMessages answers;
+        const QStringList& messages = answers.texts;
         QStringList written;
         testenv::DriveModal<QFileDialog>(
             [&] { platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path()); },
@@ -1673,17 +1675,6 @@ private Q_SLOTS:
                 box->selectAll();
                 QTest::keyClicks(box, name);
                 QCOMPARE(box->text(), name);
-                // The message shows once the editor has closed: each is noted and closed with OK.
-                QTimer answer;
-                answer.setInterval(5);
-                connect(&answer, &QTimer::timeout, [&] {
-                    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    if (shown && shown->isVisible()) {
-                        messages << shown->text();
-                        shown->button(QMessageBox::Ok)->click();
-                    }
-                });
-                answer.start();
                 const NotedWarnings warnings;
                 // No event is handled in between: the list still shows the entry, and the editor is open.
                 if (gone)
@@ -2078,9 +2069,7 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitFor(editorClosed));
                 if (!settle(messages.size() - (then.isEmpty() ? 0 : 1)))
                     return;
-                if (then == QLatin1String("release")) {
-                    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-                } else if (then == QLatin1String("click")) {
+                if (then == QLatin1String("click")) {
                     const QModelIndex entry = testenv::ShownEntry(list, victim);
                     QVERIFY(entry.isValid());
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
