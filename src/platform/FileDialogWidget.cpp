@@ -24,6 +24,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -159,6 +161,15 @@ private:
     }
 };
 
+// The entry at `path` could not be renamed, for the system's reason `error` (an errno; 0 when none is known).
+QString NotRenamed(const QString& path, int error) {
+    const QString old = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (error == 0)
+        return QStringLiteral("%1 could not be renamed.").arg(old);
+    return QStringLiteral("%1 could not be renamed.\n%2.")
+        .arg(old, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 // Why the dialog's model refused to rename the entry at `path` to `name` in the same folder: Qt 6's file
 // model only answers false. The reasons are looked for in the order the model meets them: a name that is
 // no single name, an existing entry of that name, a name longer than the folder allows, and the system's
@@ -174,27 +185,45 @@ QString RenameRefusal(const QString& path, const QString& name) {
         return QStringLiteral("%1 already exists.\nChoose another name.").arg(name);
     if (TooLong(folder, name))
         return TooLongMessage();
-    const QString old = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     int error = entryError(path);
     if (error == 0 && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         error = errno;
-    if (error == 0)
-        return QStringLiteral("%1 could not be renamed.").arg(old);
-    return QStringLiteral("%1 could not be renamed.\n%2.")
-        .arg(old, QString::fromLocal8Bit(std::strerror(error)));
+    return NotRenamed(path, error);
 }
 
+// QAbstractItemView::state(), which is protected, read through a class that names it. A view is in its
+// CollapsingState while it handles its model's removal of rows (rowsAboutToBeRemoved): there it moves its
+// current entry off the rows removed, which commits and closes an editor open on that entry.
+class ViewStates : public QAbstractItemView {
+public:
+    ViewStates() = delete;
+
+    // True while one of the file dialog's views (the list, the detailed view) handles such a removal.
+    static bool RemovingRows(const QWidget* dialog) {
+        for (const char* name : {"listView", "treeView"}) {
+            const auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
+            if (view && (view->*(&ViewStates::state))() == CollapsingState)
+                return true;
+        }
+        return false;
+    }
+};
+
 // The Return that ends an edit in the dialog's list (Rename, New Folder) ends only that edit. In the list,
-// Return opens the current entry, and a file there answers the dialog with the name its box still holds (a
-// save then writes it, or asks about replacing it); Qt's list holds back only while it is editing and its
-// editor has the focus. So a Return that the user pressed before the edit could be seen to end goes nowhere
-// but into the editor, whatever the order in which the key and the program's own work arrive:
+// Return opens the current entry, and a file there answers the dialog with the name its box holds (a save
+// then writes it, or asks about replacing it); Qt's list holds back only while it is editing and its editor
+// has the focus. So a Return that the user pressed before the edit could be seen to end goes nowhere but
+// into the editor, whatever the order in which the key and the program's own work arrive:
 // - the press that reaches the open editor (which then commits the name, queued) stops there: the list, the
 //   name box, the buttons and a message shown over the dialog never get it, also when the commit, or a
 //   change of the folder that leaves the list's editing state, is handled while the key is on its way;
-// - once the editor has closed by itself (its window lost activation, the folder's model dropped its entry),
-//   a Return is held back too: the user may have pressed it while the editor still showed, and it reaches
-//   the list only now. An editor closed by the user's own key (Escape, Tab) or click is seen to close.
+// - once an editor has closed by itself (its window lost activation, the view hid it), a Return is held
+//   back too: the user may have pressed it while the editor still showed, and it reaches the list only now.
+//   An edit that the user ends themselves is seen to end: with a key in the editor (Return, Escape, Tab), a
+//   click, or a key that moves the list off the entry (an arrow, Page Up or Down). So is the editor that Qt
+//   opens by itself on the next entry after Tab, until a key of the user's reaches it: they never opened it.
+//   An editor whose entry the folder's model dropped is opened again on the entry, or the user is told that
+//   the entry is gone (OneLineEditors): it holds nothing back.
 // The hold ends with the user's next act: that key's release, a click, or another key pressed; then a
 // Return pressed anew acts once. The repeats of a held Return go nowhere while the dialog lasts: those that
 // the window system marks, and an unmarked release and press at one time, which X11 sends for each repeat
@@ -215,14 +244,33 @@ public:
         return guard;
     }
 
-    // `editor` has opened in the dialog's list.
+    // `editor` has opened in the dialog's list: by the user's wish (Rename, New Folder), or by Qt, on the
+    // next entry, as the user's Tab ended the edit before it. The same editor opened again, on its entry
+    // brought back, goes on with its edit.
     void Opened(QWidget* editor) {
-        mEditor = editor;
-        mEndedByReturn = false;
+        if (editor != mEditor) {
+            mEditor = editor;
+            mEndedByReturn = false;
+            mUsersEdit = !mKeyInEditor;
+        }
+        mDropped = false;
     }
 
+    // The folder's model dropped the entry of `editor`.
+    void Dropped(const QWidget* editor) {
+        if (editor == mEditor)
+            mDropped = true;
+    }
+
+    // Until Unmute(), no key the user types reaches `window`, nor a shortcut of it.
+    void Mute(QWidget* window) {
+        mMutedIn = window;
+        mMuted = true;
+    }
+    void Unmute() { mMuted = false; }
+
     // Runs `handle`, the handling of a key the user pressed in the editor: an editor that it closes (Escape,
-    // Tab) is seen to close.
+    // Tab) is seen to close, and one that it opens (Tab) is Qt's.
     template <typename Handle> bool KeyInEditor(Handle handle) {
         const bool outer = mKeyInEditor;
         mKeyInEditor = true;
@@ -235,20 +283,26 @@ public:
         const bool widget = receiver->isWidgetType();
         switch (event->type()) {
         case QEvent::Hide:
-            if (receiver == mEditor && !mEndedByReturn && !mKeyInEditor &&
-                QGuiApplication::mouseButtons() == Qt::NoButton)
+            if (receiver == mEditor && !mEndedByReturn && !mDropped && !mKeyInEditor && mUsersEdit)
                 holdBackIn(static_cast<QWidget*>(receiver)->window());
             return false;
         case QEvent::MouseButtonPress:
             if (widget)
                 mHeldBack = false;
             return false;
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             break;
         default:
             return false;
         }
+        if (widget && mMuted && static_cast<QWidget*>(receiver)->window() == mMutedIn)
+            return dropped(event); // a shortcut override taken by the receiver stops the shortcut
+        if (event->type() == QEvent::ShortcutOverride)
+            return false;
+        if (receiver == mEditor && event->type() == QEvent::KeyPress)
+            mUsersEdit = true;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
             if (widget && event->type() == QEvent::KeyPress)
@@ -299,10 +353,14 @@ private:
 
     QPointer<QWidget> mEditor;   // the list's last editor
     bool mEndedByReturn = false; // a Return has reached it: the edit ends by that key
+    bool mUsersEdit = false;     // the user opened it, or a key of theirs has reached it
+    bool mDropped = false;       // the folder's model dropped its entry
     bool mKeyInEditor = false;   // the editor is handling a key the user pressed
     bool mHeldBack = false;      // a Return now goes nowhere in mHeldIn
     QPointer<QWidget> mHeldIn;   // the window of the editor whose end the user may not have seen yet
-    quint64 mReleasedAt = 0;     // the time of the last release of Return or Enter that Qt did not mark
+    bool mMuted = false;         // no key reaches mMutedIn
+    QPointer<QWidget> mMutedIn;
+    quint64 mReleasedAt = 0; // the time of the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
@@ -310,24 +368,63 @@ private:
 // a control character (a step of Undo brought one back, a program set it) is made one line when it is
 // taken. The name an entry already has is kept as it is. A new name the file model refuses is named in a
 // message over the dialog, with the reason, once the editor has closed; the Return that ends an edit ends
-// only that edit (ReturnAfterListEdit).
+// only that edit (ReturnAfterListEdit). An editor stays open until the user ends its edit, whatever the
+// folder's listing does meanwhile:
+// - the model removes an entry that its listing does not hold, and a listing begun before the entry came
+//   (New Folder made it while the folder was still being read, or another program had just changed the
+//   folder) does not hold it; the view then moves off the entry, which commits what was typed so far, and
+//   closes the editor. Such a commit is not taken, the entry is shown again at once, and the same editor
+//   opens on it again, with its text, its selection and its Undo steps, in the same event, so that no key
+//   of the user's goes elsewhere in between; the name box and the list's current entry are as they were;
+// - when the entry is really gone (another program removed it), the user is told, whether or not a new name
+//   was typed, and the keys they type on for the edit reach neither the list nor the dialog until the
+//   message shows: in the list they would pick a file, and a Return would answer the dialog with it;
+// - a change of the entry that the model reports (its time, its size) leaves the editor's text alone: the
+//   view would set the entry's name in it again.
 class OneLineEditors : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // The delegate of `view`, a view of the dialog whose name box is `box`.
+    OneLineEditors(QAbstractItemView* view, QLineEdit* box)
+        : QStyledItemDelegate(view), mView(view), mBox(box), mBoxText(box->text()) {
+        // What the box held before the view moved off a removed entry, which sets the box to the name of
+        // the entry it moves to.
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!ViewStates::RemovingRows(mView->window()))
+                mBoxText = text;
+        });
+        connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &OneLineEditors::bringBackDropped);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* box = qobject_cast<QLineEdit*>(editor))
-            InstallOneLineRules(box);
+        QWidget* editor = mReopening;
+        if (!editor) {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto* box = qobject_cast<QLineEdit*>(editor))
+                InstallOneLineRules(box);
+            mNew = editor;
+        }
         ReturnAfterListEdit::Of(parent->window())->Opened(editor);
         return editor;
     }
 
+    // A new editor takes the entry's name; one that is open keeps what the user made of it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (editor != mNew)
+            return;
+        mNew.clear();
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        const auto* box = qobject_cast<QLineEdit*>(editor);
+        auto* box = qobject_cast<QLineEdit*>(editor);
         if (!box) {
             QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        QWidget* dialog = mView->window();
+        if (ViewStates::RemovingRows(dialog)) {
+            drop(box, index);
             return;
         }
         const QString old = index.data(Qt::EditRole).toString();
@@ -338,18 +435,13 @@ public:
         // failed" on stderr for it, beside the message that explains it.
         if (name == old || (!TooLong(folderOf(path), name) && model->setData(index, name, Qt::EditRole)))
             return;
-        const QString why = RenameRefusal(path, name);
-        auto* view = qobject_cast<QWidget*>(parent());
-        if (why.isEmpty() || !view)
-            return;
-        QPointer<QWidget> dialog = view->window();
-        QMetaObject::invokeMethod(
-            view,
-            [dialog, why] {
-                if (dialog)
-                    Warn(dialog, why);
-            },
-            Qt::QueuedConnection);
+        warnLater(RenameRefusal(path, name));
+    }
+
+    // The editor of an entry that the model dropped is kept, to be opened again on the entry.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor != mDropped.editor)
+            QStyledItemDelegate::destroyEditor(editor, index);
     }
 
 protected:
@@ -362,9 +454,21 @@ protected:
         if (event->type() != QEvent::KeyPress || !box)
             return QStyledItemDelegate::eventFilter(object, event);
         const int key = static_cast<const QKeyEvent*>(event)->key();
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !box->hasAcceptableInput())
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return ReturnAfterListEdit::Of(box->window())->KeyInEditor([&] {
-                return QStyledItemDelegate::eventFilter(object, event);
+                if (mDelivering) // on its way below
+                    return false;
+                if (QStyledItemDelegate::eventFilter(object, event)) // Tab, Escape
+                    return true;
+                // The key is delivered here, to the editor and, when the editor leaves it, on to the list, so
+                // that an edit that the list ends with it is ended by the user's key: an arrow key, Page Up
+                // or Page Down moves the list off the entry, which closes the editor. notify() delivers it as
+                // it came (sendEvent would mark it as sent by the program, and shortcuts would be tried
+                // again).
+                const QScopedValueRollback delivering(mDelivering, true);
+                QCoreApplication::instance()->notify(object, event);
+                event->accept(); // it has gone as far as it goes
+                return true;
             });
         QMetaObject::invokeMethod(
             this,
@@ -378,6 +482,89 @@ protected:
             Qt::QueuedConnection);
         return false;
     }
+
+private:
+    // An editor whose entry the model dropped, and where its caret and selection were.
+    struct DroppedEdit {
+        QPointer<QLineEdit> editor;
+        QString path;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selected = 0; // characters selected
+    };
+
+    // The model is removing the entry of `editor`, at `index`, and the view has moved off it, whose commit
+    // is not taken: the edit goes on when the entry exists, and otherwise the user is told that it is gone.
+    void drop(QLineEdit* editor, const QModelIndex& index) const {
+        QWidget* dialog = mView->window();
+        ReturnAfterListEdit* guard = ReturnAfterListEdit::Of(dialog);
+        guard->Dropped(editor);
+        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+        const int error = HoldsNul(path) ? ENOENT : entryError(path);
+        if (error == 0) {
+            mDropped = {editor, path, editor->cursorPosition(), editor->selectionStart(),
+                        static_cast<int>(editor->selectedText().size())};
+            return;
+        }
+        guard->Mute(dialog);
+        warnLater(NotRenamed(path, error), guard);
+    }
+
+    // After the model removed rows: the editor it dropped opens again on its entry, brought back (the model
+    // shows a name it has not listed, whatever its filter, once it is asked for it and it exists). The
+    // entry is selected and current again, and the name box holds again what it held.
+    void bringBackDropped() {
+        if (!mDropped.editor)
+            return;
+        const DroppedEdit dropped = std::exchange(mDropped, DroppedEdit{});
+        QLineEdit* editor = dropped.editor;
+        auto* model = qobject_cast<QFileSystemModel*>(mView->model());
+        const QModelIndex entry = model ? model->index(dropped.path) : QModelIndex();
+        if (entry.isValid() && entry.parent() == mView->rootIndex()) {
+            // The entry first: selecting a file sets the box to its name, and the box then selects what it
+            // names.
+            mView->setCurrentIndex(entry);
+            if (mBox->text() != mBoxText)
+                mBox->setText(mBoxText);
+            mReopening = editor;
+            mView->edit(entry);
+            mReopening.clear();
+        }
+        if (!editor->isVisible()) { // the entry could not be shown or edited again: the edit ends
+            editor->deleteLater();
+            return;
+        }
+        if (dropped.selected == 0)
+            editor->setCursorPosition(dropped.cursor);
+        else if (dropped.cursor == dropped.selectionStart) // selected leftwards
+            editor->setSelection(dropped.selectionStart + dropped.selected, -dropped.selected);
+        else
+            editor->setSelection(dropped.selectionStart, dropped.selected);
+    }
+
+    // Shows `why` over the dialog once the editor has closed; `muted`, when given, lets the keys through
+    // again as it shows.
+    void warnLater(const QString& why, ReturnAfterListEdit* muted = nullptr) const {
+        if (why.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            mView,
+            [dialog = QPointer<QWidget>(mView->window()), why, guard = QPointer<ReturnAfterListEdit>(muted)] {
+                if (ReturnAfterListEdit* keys = guard)
+                    keys->Unmute();
+                if (dialog)
+                    Warn(dialog, why);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QAbstractItemView* mView;
+    QLineEdit* mBox;
+    QString mBoxText;
+    mutable DroppedEdit mDropped;
+    mutable QPointer<QWidget> mReopening; // the dropped editor, being opened again
+    mutable QPointer<QWidget> mNew;       // the editor just made, which has not taken the entry's name yet
+    bool mDelivering = false;             // a key of the user's is being delivered to an editor
 };
 
 // The file dialog. It reads the name box itself when it accepts, resolved against the folder it shows, and
@@ -436,8 +623,17 @@ public:
         // of an edit that is not its own.
         for (const char* name : {"listView", "treeView"}) {
             auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name));
-            view->setItemDelegate(new OneLineEditors(view));
+            view->setItemDelegate(new OneLineEditors(view, mBox));
         }
+        // The list's rename of the entry that the name box names takes the box along: it names the file the
+        // user picked, under its new name, and a Return then answers that file (Qt's own dialog does so only
+        // where it chooses a folder).
+        if (auto* model = qobject_cast<QFileSystemModel*>(mList->model()))
+            connect(model, &QFileSystemModel::fileRenamed, this,
+                    [this, model](const QString& folder, const QString& oldName, const QString& newName) {
+                        if (folder == model->rootPath() && mBox->text() == oldName)
+                            mBox->setText(newName);
+                    });
     }
 
     // A save dialog's ending: `suffix` (without the dot) is added to a name without one, or with kept

@@ -25,8 +25,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -248,6 +250,24 @@ class TestSaveDialog : public QObject {
             return box && box->parentWidget() == view->viewport();
         });
         return opened ? box : nullptr;
+    }
+
+    // Waits until the dialog's view `view` shows `names` and nothing else, in this order: the folder's
+    // listing has come in and been sorted, which the model does some time after it shows the first entries.
+    static bool ShowsInOrder(const QAbstractItemView* view, const QStringList& names) {
+        return QTest::qWaitFor([&] {
+            const QModelIndex root = view->rootIndex();
+            QStringList shown;
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                shown << view->model()->index(row, 0, root).data().toString();
+            return shown == names;
+        });
+    }
+
+    // True once the list's editor `editor` has closed: hidden, or deleted.
+    static bool EditorClosed(const QPointer<QLineEdit>& editor) {
+        const QLineEdit* still = editor;
+        return !still || !still->isVisible();
     }
 
 private Q_SLOTS:
@@ -1697,6 +1717,294 @@ private Q_SLOTS:
             QCOMPARE(testenv::ReadFile(victim), QByteArray("the user's file"));
     }
 
+    // An editor of the dialog's list stays open until the user ends its edit, whatever the folder's listing
+    // does meanwhile. The folder's model removes an entry that a listing of the folder lacks, and a listing
+    // read before the entry came lacks it: New Folder clicked while the folder was still being read, a file
+    // that another program had just made. The view then moved off the entry, which committed what was typed
+    // so far (the folder became "lett"), and closed the editor: the letters typed on went to the list, which
+    // moved to a matching entry, and the Return answered the dialog with it. Now the same editor goes on with
+    // its text and caret, the name box and the list's current entry are as they were, and the rest of the
+    // name and Return make the name the user typed. A change of the entry that the model reports meanwhile
+    // (another program touched the file) leaves what was typed alone: the view set the entry's old name in
+    // the editor again, and Return kept the old name.
+    void listEditorOutlivesTheListing_data() {
+        QTest::addColumn<QString>("dialog");  // "save", "open"
+        QTest::addColumn<QString>("editor");  // "new folder", "rename" (victim.moa)
+        QTest::addColumn<QString>("typed");   // before the listing comes
+        QTest::addColumn<QString>("rest");    // typed after it, then Return
+        QTest::addColumn<QString>("listing"); // "late": without the entry; "late twice"; "entry touched"
+        QTest::newRow("save, new folder, nothing typed, late") << "save"
+                                                               << "new folder"
+                                                               << ""
+                                                               << "letters"
+                                                               << "late";
+        QTest::newRow("save, new folder, part typed, late") << "save"
+                                                            << "new folder"
+                                                            << "lett"
+                                                            << "ers"
+                                                            << "late";
+        QTest::newRow("open, new folder, part typed, late") << "open"
+                                                            << "new folder"
+                                                            << "lett"
+                                                            << "ers"
+                                                            << "late";
+        QTest::newRow("open, new folder, part typed, late twice") << "open"
+                                                                  << "new folder"
+                                                                  << "lett"
+                                                                  << "ers"
+                                                                  << "late twice";
+        QTest::newRow("save, rename, part typed, late") << "save"
+                                                        << "rename"
+                                                        << "ren"
+                                                        << "amed.moa"
+                                                        << "late";
+        QTest::newRow("open, rename, part typed, late") << "open"
+                                                        << "rename"
+                                                        << "ren"
+                                                        << "amed.moa"
+                                                        << "late";
+        QTest::newRow("save, rename, part typed, entry touched") << "save"
+                                                                 << "rename"
+                                                                 << "ren"
+                                                                 << "amed.moa"
+                                                                 << "entry touched";
+    }
+    void listEditorOutlivesTheListing() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QString, rest);
+        QFETCH(QString, listing);
+        QTemporaryDir folder;
+        const QString victim = In(folder, QStringLiteral("victim.moa"));
+        for (const char* file : {"victim.moa", "other.moa", "zeta.moa"})
+            QVERIFY(testenv::WriteFile(In(folder, file), file));
+        const bool newFolder = editor == QLatin1String("new folder");
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("does not belong to this view|editing failed")));
+        AnsweredMessages answers;
+        QString result = QStringLiteral("(not answered)");
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = dialog == QLatin1String("save")
+                             ? AskToSaveData(folder.path())
+                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                         folder.path());
+            },
+            [&](QFileDialog* shown) {
+                QAbstractItemView* list = testenv::FolderView(shown);
+                auto* model = qobject_cast<QFileSystemModel*>(list->model());
+                const auto* nameBox = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(model && nameBox);
+                QPointer<QLineEdit> box = OpenListEditor(shown, editor, victim);
+                QVERIFY(box);
+                const QString entry = newFolder ? In(folder, QStringLiteral("New Folder")) : victim;
+                const QString nameBefore = nameBox->text();
+                testenv::TypeKeys(shown, typed);
+                QVERIFY(box);
+                const QString text = box->text();
+                if (listing == QLatin1String("entry touched")) {
+                    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+                    const QDateTime later = QFileInfo(entry).lastModified().addSecs(60);
+                    QFile touched(entry);
+                    QVERIFY(touched.open(QIODevice::ReadWrite) &&
+                            touched.setFileTime(later, QFileDevice::FileModificationTime));
+                    touched.close();
+                    // The model reads the folder again when its watcher sees an entry come or go.
+                    const QString come = In(folder, QStringLiteral("come.tmp"));
+                    QVERIFY(testenv::WriteFile(come, "another program's file"));
+                    QVERIFY(QTest::qWaitFor([&] {
+                        return std::any_of(
+                            changes.cbegin(), changes.cend(), [&](const QList<QVariant>& change) {
+                                return change.at(0).toModelIndex().row() == model->index(entry).row();
+                            });
+                    }));
+                    QVERIFY(QFile::remove(come));
+                } else {
+                    // A listing of the folder read before the entry came, handed to the model as its file
+                    // watcher's thread hands it over.
+                    const QString shownFolder = shown->directory().absolutePath();
+                    QStringList read = QDir(shownFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+                    read.removeOne(QFileInfo(entry).fileName());
+                    for (int i = listing == QLatin1String("late twice") ? 2 : 1; i > 0; --i)
+                        QVERIFY(QMetaObject::invokeMethod(model, "_q_directoryChanged", Qt::DirectConnection,
+                                                          Q_ARG(QString, shownFolder),
+                                                          Q_ARG(QStringList, read)));
+                }
+                const QLineEdit* open = box;
+                QVERIFY2(open && open->isVisible() && open->hasFocus(), "the editor closed");
+                QCOMPARE(open->text(), text);
+                QCOMPARE(nameBox->text(), nameBefore);
+                QCOMPARE(list->currentIndex().data(QFileSystemModel::FilePathRole).toString(), entry);
+                testenv::TypeKeys(shown, rest);
+                testenv::PressKey(shown, Qt::Key_Return);
+                QVERIFY(QTest::qWaitFor([&] { return EditorClosed(box); }));
+                QTest::qWait(50);
+                QVERIFY(shown->isVisible());
+            });
+        QCOMPARE(answers.texts, QStringList());
+        QCOMPARE(result, QString());
+        QStringList entries{"other.moa", "zeta.moa"};
+        entries << (newFolder ? QStringLiteral("victim.moa") : QString()) << typed + rest;
+        entries.removeAll(QString());
+        entries.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 entries);
+        if (!newFolder)
+            QCOMPARE(testenv::ReadFile(In(folder, typed + rest)), QByteArray("victim.moa"));
+    }
+
+    // The list's rename of the file that the name box names takes the box along, in save and open dialogs,
+    // and a Return pressed anew then answers the file the user picked under its new name: a save asks about
+    // replacing it, an open opens it. Before, the box kept the old name, now free: the save wrote a new file
+    // of that name without a question, and the open said "File not found". A refused rename leaves the box
+    // as it was, and so does the rename of a file that the box does not name.
+    void listRenameTakesTheNameBoxAlong_data() {
+        QTest::addColumn<QString>("dialog"); // "save", "open"
+        QTest::addColumn<QString>("name");   // victim.moa is renamed to it
+        QTest::addColumn<QString>("box");    // what the box names: "victim.moa" (picked), or another file
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("answered"); // the file the dialog answered; empty: none
+        const auto replace = [](const char* file) {
+            return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QLatin1String(file));
+        };
+        const QString exists = QStringLiteral("other.moa already exists.\nChoose another name.");
+        QTest::newRow("save, renamed") << "save"
+                                       << "renamed.moa"
+                                       << "victim.moa" << QStringList{replace("renamed.moa")} << "";
+        QTest::newRow("open, renamed") << "open"
+                                       << "renamed.moa"
+                                       << "victim.moa" << QStringList() << "renamed.moa";
+        QTest::newRow("save, refused") << "save"
+                                       << "other.moa"
+                                       << "victim.moa" << QStringList{exists, replace("victim.moa")} << "";
+        QTest::newRow("open, refused") << "open"
+                                       << "other.moa"
+                                       << "victim.moa" << QStringList{exists} << "victim.moa";
+        QTest::newRow("save, the box names another file")
+            << "save"
+            << "renamed.moa"
+            << "zeta.moa" << QStringList{replace("zeta.moa")} << "";
+        QTest::newRow("open, the box names another file") << "open"
+                                                          << "renamed.moa"
+                                                          << "zeta.moa" << QStringList() << "zeta.moa";
+    }
+    void listRenameTakesTheNameBoxAlong() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, name);
+        QFETCH(QString, box);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, answered);
+        QTemporaryDir folder;
+        const QString victim = In(folder, QStringLiteral("victim.moa"));
+        for (const char* file : {"victim.moa", "other.moa", "zeta.moa"})
+            QVERIFY(testenv::WriteFile(In(folder, file), file));
+        AnsweredMessages answers;
+        QString result = QStringLiteral("(not answered)");
+        QString boxAfterRename;
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = dialog == QLatin1String("save")
+                             ? AskToSaveData(folder.path())
+                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                         folder.path());
+            },
+            [&](QFileDialog* shown) {
+                // The user picks victim.moa in the list, may type another name into the box, and goes back to
+                // the list, where F2 renames the current entry.
+                auto* nameBox = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QAbstractItemView* list = testenv::FolderView(shown);
+                QVERIFY(nameBox && testenv::PickFile(shown, QStringLiteral("list"), victim));
+                if (box != nameBox->text()) {
+                    NameBox(shown)->selectAll();
+                    testenv::TypeKeys(shown, box);
+                }
+                list->setFocus();
+                testenv::PressKey(shown, Qt::Key_F2);
+                QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(editor && editor->parentWidget() == list->viewport());
+                QCOMPARE(nameBox->text(), box);
+                editor->selectAll();
+                QTest::keyClicks(editor, name);
+                const QPointer<QFileDialog> open(shown);
+                const auto returnKey = [&](QEvent::Type type) {
+                    qt_handleKeyEvent(QGuiApplication::focusWindow(), type, Qt::Key_Return, {},
+                                      QStringLiteral("\r"));
+                };
+                returnKey(QEvent::KeyPress);
+                returnKey(QEvent::KeyRelease);
+                // The edit has ended, and a refusal has been shown and closed.
+                const bool refused = name == QLatin1String("other.moa");
+                QVERIFY(QTest::qWaitFor([&] {
+                    return EditorClosed(editor) && answers.texts.size() == (refused ? 1 : 0) &&
+                           QApplication::activeModalWidget() == open;
+                }));
+                QApplication::setActiveWindow(open);
+                QVERIFY(QTest::qWaitForWindowActive(open));
+                boxAfterRename = nameBox->text();
+                returnKey(QEvent::KeyPress);
+                returnKey(QEvent::KeyRelease);
+                QTest::qWait(50);
+            });
+        QCOMPARE(boxAfterRename,
+                 name == QLatin1String("other.moa") || box != QLatin1String("victim.moa") ? box : name);
+        QCOMPARE(answers.texts, messages);
+        QCOMPARE(result, answered.isEmpty() ? QString() : In(folder, answered));
+    }
+
+    // The file being renamed in the list vanishes (another program removed it): the list drops it and closes
+    // the editor. The user learns that the file is gone, by the same message whether or not a new name was
+    // typed, and the keys they type on for the rename reach neither the list nor the dialog before that
+    // message shows. Before, nothing was said unless a name had been typed, and the letters typed on went to
+    // the list, which picked other.moa by them, and the Return answered the dialog with it: a save asked
+    // about replacing it, an open opened it.
+    void listEditWhoseEntryVanished_data() {
+        QTest::addColumn<QString>("dialog"); // "save", "open"
+        QTest::addColumn<QString>("typed");  // into the editor before the file vanishes
+        for (const char* dialog : {"save", "open"}) {
+            QTest::addRow("%s, nothing typed", dialog) << dialog << "";
+            QTest::addRow("%s, a name typed", dialog) << dialog << "renamed.moa";
+        }
+    }
+    void listEditWhoseEntryVanished() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QTemporaryDir folder;
+        const QString victim = In(folder, QStringLiteral("victim.moa"));
+        for (const char* file : {"victim.moa", "other.moa", "zeta.moa"})
+            QVERIFY(testenv::WriteFile(In(folder, file), file));
+        AnsweredMessages answers;
+        QString result = QStringLiteral("(not answered)");
+        testenv::DriveModal<QFileDialog>(
+            [&] {
+                result = dialog == QLatin1String("save")
+                             ? AskToSaveData(folder.path())
+                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
+                                                         folder.path());
+            },
+            [&](QFileDialog* shown) {
+                QPointer<QLineEdit> editor = OpenListEditor(shown, QStringLiteral("rename"), victim);
+                QVERIFY(editor);
+                if (!typed.isEmpty()) {
+                    editor->selectAll();
+                    testenv::TypeKeys(shown, typed);
+                }
+                QVERIFY(QFile::remove(victim));
+                QVERIFY(QTest::qWaitFor([&] { return EditorClosed(editor); }));
+                // The user types on at once, before any other event is handled.
+                testenv::TypeKeys(shown, QStringLiteral("other"));
+                testenv::PressKey(shown, Qt::Key_Return);
+                QVERIFY(QTest::qWaitFor([&] { return !answers.texts.isEmpty(); }));
+                QTest::qWait(100);
+                QVERIFY(shown->isVisible());
+            });
+        QCOMPARE(answers.texts, QStringList{"victim.moa could not be renamed.\n" +
+                                            QString::fromLocal8Bit(std::strerror(ENOENT)) + "."});
+        QCOMPARE(result, QString());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"other.moa", "zeta.moa"}));
+    }
+
     // An edit in the dialog's list (Rename, New Folder) ends there. A name the folder refuses is named in
     // one message over the dialog, with the reason: a name that exists ("other.moa"), one longer than the
     // folder allows; every file stays as it was, and the dialog stays open. And the Return that ends the
@@ -1940,6 +2248,47 @@ private Q_SLOTS:
                 << "activation lost" << then << QStringList{exists, replace} << "";
         // An edit ended by the user's own key or click is seen to end: the next Return acts.
         const QString replaceOther = QStringLiteral("other.moa already exists.\nDo you want to replace it?");
+        const QString replaceZeta = QStringLiteral("zeta.moa already exists.\nDo you want to replace it?");
+        // A key that moves the list off the entry ends the edit as the user's own: the list moves, and the
+        // first Return acts there. Before, it was taken for an editor closed by itself and held back once.
+        for (const char* key : {"Down", "Up", "Page Down"}) {
+            const char* moved = QByteArray(key) == "Up" ? "other.moa" : "zeta.moa";
+            QTest::addRow("save, %s, Return anew", key)
+                << "save"
+                << "rename"
+                << "renamed.moa" << key << "at once"
+                << QStringList{QByteArray(key) == "Up" ? replaceOther : replaceZeta} << "";
+            QTest::addRow("open, %s, Return anew", key)
+                << "open"
+                << "rename"
+                << "renamed.moa" << key << "at once" << QStringList() << moved;
+        }
+        // Tab ends the edit, and Qt opens an editor by itself on the next entry, zeta.moa: the user never
+        // opened it, so its closing by itself holds nothing back, until a key of theirs reaches it.
+        QTest::newRow("save, Tab, the next entry's editor loses activation")
+            << "save"
+            << "rename"
+            << "renamed.moa"
+            << "Tab, the next editor loses activation"
+            << "" << QStringList{replaceZeta} << "";
+        QTest::newRow("open, Tab, the next entry's editor loses activation")
+            << "open"
+            << "rename"
+            << "renamed.moa"
+            << "Tab, the next editor loses activation"
+            << "" << QStringList() << "zeta.moa";
+        QTest::newRow("save, Tab, a key in the next entry's editor, which loses activation")
+            << "save"
+            << "rename"
+            << "renamed.moa"
+            << "Tab, a key in the next editor, it loses activation"
+            << "" << QStringList() << "";
+        // Each edit is judged on its own: the end of an earlier one by Return marks nothing of the next.
+        QTest::newRow("open, second edit, activation lost") << "open"
+                                                            << "rename"
+                                                            << "renamed.moa"
+                                                            << "second edit, activation lost"
+                                                            << "" << QStringList() << "";
         QTest::newRow("save, Escape, Return anew") << "save"
                                                    << "rename"
                                                    << "renamed.moa"
@@ -1968,10 +2317,11 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString victim = In(folder, QStringLiteral("victim.moa"));
         const QString gone = In(folder, QStringLiteral("gone.moa"));
-        for (const QString& file : {victim, In(folder, QStringLiteral("other.moa")), gone})
+        for (const QString& file :
+             {victim, In(folder, QStringLiteral("other.moa")), gone, In(folder, QStringLiteral("zeta.moa"))})
             QVERIFY(testenv::WriteFile(file, QFileInfo(file).fileName().toUtf8()));
         QStringList files{QStringLiteral("gone.moa"), QStringLiteral("other.moa"),
-                          QStringLiteral("victim.moa")};
+                          QStringLiteral("victim.moa"), QStringLiteral("zeta.moa")};
         if (order == QLatin1String("entry removed"))
             files.removeOne(QStringLiteral("victim.moa"));
         else if (order == QLatin1String("other entry removed"))
@@ -2005,7 +2355,7 @@ private Q_SLOTS:
             },
             [&](QFileDialog* shownDialog) {
                 QAbstractItemView* list = testenv::FolderView(shownDialog);
-                QVERIFY(testenv::ShownEntry(list, gone).isValid());
+                QVERIFY(ShowsInOrder(list, {"gone.moa", "other.moa", "victim.moa", "zeta.moa"}));
                 QPointer<QLineEdit> box = OpenListEditor(shownDialog, editor, victim);
                 QVERIFY(box);
                 box->selectAll();
@@ -2049,6 +2399,40 @@ private Q_SLOTS:
                     QApplication::setActiveWindow(&elsewhere);
                     if (!settle(0))
                         return;
+                } else if (order.startsWith(QLatin1String("Tab"))) {
+                    // Qt opens an editor by itself on the next entry, which then closes by itself.
+                    testenv::PressKey(shownDialog, Qt::Key_Tab);
+                    QVERIFY(QTest::qWaitFor(editorClosed));
+                    const QPointer<QLineEdit> next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    QVERIFY(next && next->parentWidget() == list->viewport());
+                    QCOMPARE(next->text(), QStringLiteral("zeta.moa"));
+                    if (order.contains(QLatin1String("a key in")))
+                        testenv::PressKey(shownDialog, Qt::Key_End);
+                    elsewhere.show();
+                    QApplication::setActiveWindow(&elsewhere);
+                    QVERIFY(QTest::qWaitFor([&] { return EditorClosed(next); }));
+                    if (!settle(0))
+                        return;
+                    returnKey(QEvent::KeyPress);
+                } else if (order == QLatin1String("second edit, activation lost")) {
+                    // The first edit ends with Return, the second, of other.moa, by the loss of activation.
+                    returnKey(QEvent::KeyPress);
+                    returnKey(QEvent::KeyRelease);
+                    QVERIFY(QTest::qWaitFor(editorClosed));
+                    const QPointer<QLineEdit> second = OpenListEditor(
+                        shownDialog, QStringLiteral("rename"), In(folder, QStringLiteral("other.moa")));
+                    QVERIFY(second);
+                    elsewhere.show();
+                    QApplication::setActiveWindow(&elsewhere);
+                    QVERIFY(QTest::qWaitFor([&] { return EditorClosed(second); }));
+                    if (!settle(0))
+                        return;
+                    returnKey(QEvent::KeyPress);
+                } else if (order == QLatin1String("Down") || order == QLatin1String("Up") ||
+                           order == QLatin1String("Page Down")) {
+                    testenv::PressKey(shownDialog, order == QLatin1String("Down") ? Qt::Key_Down
+                                                   : order == QLatin1String("Up") ? Qt::Key_Up
+                                                                                  : Qt::Key_PageDown);
                 } else if (order == QLatin1String("Escape")) {
                     QTest::keyClick(box, Qt::Key_Escape);
                 } else if (order == QLatin1String("click elsewhere")) {
