@@ -20,6 +20,7 @@
 #include "support/ModalDialog.h"
 #include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -74,7 +75,8 @@ class TestChartWindows : public QObject {
     bool driveChart(const std::function<void(frmChart*)>& steps) {
         return DriveModal<frmChart>([] { frmChart::ShowModal(); },
                                     [&](frmChart* w) {
-                                        QTRY_VERIFY_WITH_TIMEOUT(w->FinishedLoading, 10000);
+                                        QVERIFY(testenv::WaitOn(
+                                            w, [w] { return w->FinishedLoading; }, 10000));
                                         steps(w);
                                     });
     }

@@ -12,6 +12,7 @@
 #include "support/RealDrag.h"
 #include "support/RealPointer.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 
 #include <QDrag>
 #include <QLineEdit>
@@ -79,12 +80,14 @@ class TestRealWindow : public QObject {
         QPushButton* button = nullptr;    // clicked at the end
     };
 
+    // Shows one of the program's windows, which ends when it closes: false when it did not become active,
+    // or went away first (a warning names it).
     static bool show(QWidget* window) {
         window->show();
-        if (!QTest::qWaitForWindowExposed(window))
+        if (!testenv::WaitForWindowExposed(window))
             return false;
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window);
+        return testenv::WaitForWindowActive(window);
     }
 
     static std::shared_ptr<SubjectData> client() {
@@ -170,6 +173,10 @@ class TestRealWindow : public QObject {
         QPoint at = w.source->mapTo(w.window, QPoint(0, 0));
         for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
             QTest::qWait(100);
+            if (!w.window) {
+                qWarning("the window went away while it settled");
+                return false;
+            }
             const QPoint now = w.source->mapTo(w.window, QPoint(0, 0));
             still = now == at ? still + 1 : 0;
             at = now;
@@ -276,7 +283,7 @@ private Q_SLOTS:
         // The next click and keys reach another box, and the last click its button.
         if (w.next) {
             testenv::ClickAt(w.window, testenv::MiddleOf(w.next, w.window));
-            QTRY_VERIFY(w.next->hasFocus());
+            QVERIFY(testenv::WaitOn(w.next, [&] { return w.next->hasFocus(); }));
             QTest::keyClick(w.window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(w.window->windowHandle(), '4');
             QTest::keyClick(w.window->windowHandle(), '1');
@@ -543,7 +550,7 @@ private Q_SLOTS:
 
         // Typed at the end of the notes.
         testenv::ClickAt(form, testenv::MiddleOf(notes, form));
-        QTRY_VERIFY(notes->hasFocus());
+        QVERIFY(testenv::WaitOn(notes, [notes] { return notes->hasFocus(); }));
         QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
         for (const char c : QByteArray(" TYPED"))
             QTest::keyClick(window, c);
@@ -606,7 +613,7 @@ private Q_SLOTS:
         }
         QVERIFY(show(shown));
         testenv::ClickAt(shown, testenv::MiddleOf(box, shown));
-        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(testenv::WaitOn(box, [box] { return box->hasFocus(); }));
         QWindow* keys = shown->windowHandle();
         for (const char c : {'9', '8', '.', '6'})
             QTest::keyClick(keys, c);

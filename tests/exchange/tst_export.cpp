@@ -20,6 +20,7 @@
 #include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
+#include "support/WidgetWaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QScopeGuard>
@@ -715,16 +717,17 @@ private Q_SLOTS:
         Services::CurrentSubject = [client] { return client; };
         testenv::MessageBoxRecorder boxes;
         testenv::FileDialogScript dialogs;
-        QDialog* w = clients ? static_cast<QDialog*>(ExportSubjects::Instance())
-                             : static_cast<QDialog*>(ExportTests::Instance());
+        // The window ends when it closes: held in a guard.
+        const QPointer<QDialog> w = clients ? static_cast<QDialog*>(ExportSubjects::Instance())
+                                            : static_cast<QDialog*>(ExportTests::Instance());
         const auto end = qScopeGuard([w] {
-            delete w;
+            delete w.data();
             Services::CurrentSubject = nullptr;
         });
         if (clients)
-            static_cast<ExportSubjects*>(w)->Subject_List()->item(0)->setCheckState(Qt::Checked);
+            static_cast<ExportSubjects*>(w.data())->Subject_List()->item(0)->setCheckState(Qt::Checked);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(testenv::WaitForWindowExposed(w));
         QWidget* target = w->findChild<QWidget*>(focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key));

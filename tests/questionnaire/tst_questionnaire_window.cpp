@@ -11,6 +11,7 @@
 #include "support/ModalDialog.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 #include "toolkit/Dialogs.h"
 
 #include <QDir>
@@ -42,13 +43,16 @@ class TestQuestionnaireWindow : public QObject {
     QPlainTextEdit* field(int n) const { return page()->EditField(n); }
 
     // Opens the window on the client as the client form does (without blocking), active and at its
-    // opening size, after the page has shown its top.
-    void open(const std::shared_ptr<SubjectData>& client) {
+    // opening size, after the page has shown its top. False when it did not become active, or went away
+    // first (a warning names it).
+    [[nodiscard]] bool open(const std::shared_ptr<SubjectData>& client) {
         Module1::tmpSubject = client;
         mWindow = frmQnA::Instance();
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowActive(mWindow));
+        if (!testenv::WaitForWindowActive(mWindow))
+            return false;
         page()->Timer1_Action();
+        return true;
     }
     // Moves the focus into the field and lets the page's timer act on it once.
     int focusAndTick(int n) {
@@ -88,7 +92,7 @@ private Q_SLOTS:
         auto client = std::make_shared<SubjectData>();
         Module1::Subjects.push_back(client);
         const std::shared_ptr<QnA_Data> answers = client->QnA_List[0];
-        open(client);
+        QVERIFY(open(client));
         QCOMPARE(mWindow->windowTitle(), QStringLiteral("Questionnaires"));
         QCOMPARE(mWindow->TabPanel1()->tabText(0), QStringLiteral("Health and Lifestyle History"));
         for (int n = 1; n <= 10; ++n)
@@ -129,7 +133,7 @@ private Q_SLOTS:
 
     void saveWithEveryAnswerEmptyMarksTheSetAsSet() {
         auto client = std::make_shared<SubjectData>();
-        open(client);
+        QVERIFY(open(client));
         mWindow->cmdSave()->click();
         QCOMPARE(answersOf(*client->QnA_List[0]), QStringList(10, QString()));
         QVERIFY(client->QnA_List[0]->IsSet);
@@ -144,7 +148,7 @@ private Q_SLOTS:
         QFETCH(bool, viaWindowManager);
         auto client = std::make_shared<SubjectData>();
         client->QnA_List[0]->Value[2] = QStringLiteral("stored");
-        open(client);
+        QVERIFY(open(client));
         QCOMPARE(field(3)->toPlainText(), QStringLiteral("stored"));
         QTest::keyClicks(field(3), QStringLiteral(" and typed"));
         if (viaWindowManager)
@@ -161,7 +165,7 @@ private Q_SLOTS:
     void loadWritesTheRecordAtOnce() {
         auto client = std::make_shared<SubjectData>();
         const std::shared_ptr<QnA_Data> answers = client->QnA_List[0];
-        open(client);
+        QVERIFY(open(client));
         testenv::FileDialogScript dialog;
         testenv::MessageBoxRecorder boxes;
 
@@ -192,7 +196,7 @@ private Q_SLOTS:
         auto client = std::make_shared<SubjectData>();
         client->QnA_List[0]->Value[0] = QStringLiteral("stored");
         client->QnA_List[0]->IsSet = true;
-        open(client);
+        QVERIFY(open(client));
         testenv::FileDialogScript dialog;
         testenv::MessageBoxRecorder boxes;
         QFile fixture(testenv::SourceFolder() + QStringLiteral("/tests/questionnaire/fixtures/health.mqa"));
@@ -244,7 +248,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             answers.Value[static_cast<std::size_t>(i)] = stored[i];
         answers.Value[6].reset(); // never answered: stored as an empty answer
-        open(client);
+        QVERIFY(open(client));
         QTest::keyClicks(field(9), QStringLiteral("y"));
         QTest::keyClick(field(9), Qt::Key_Backspace); // edited back to what was shown
         field(10)->moveCursor(QTextCursor::End);
@@ -260,7 +264,7 @@ private Q_SLOTS:
     // At the opening size the viewport is 432 high and the range 0 to 729. The page centres the focused
     // field and, once scrolled by 70 or more, places it 192 lower in its reckoning.
     void focusSequenceScrolls() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         QCOMPARE(page()->BackFrame()->height(), 432);
         QCOMPARE(scroll()->maximum(), 729);
         QCOMPARE(scroll()->value(), 0);
@@ -287,11 +291,12 @@ private Q_SLOTS:
         QCOMPARE(scroll()->value(), 20);
         // And the real timer does it within its period.
         QTest::keyClicks(field(5), QStringLiteral("x"));
-        QTRY_VERIFY_WITH_TIMEOUT(scroll()->value() != 20, 1000);
+        QVERIFY(testenv::WaitOn(
+            mWindow, [this] { return scroll()->value() != 20; }, 1000));
     }
 
     void wheelScrollsTenUnitsPerStep() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         wheel(mWindow, -120);
         QCOMPARE(scroll()->value(), 10);
         wheel(mWindow, 0, -120); // sideways
@@ -311,18 +316,18 @@ private Q_SLOTS:
     // Made taller at the bottom, the range shrinks and the value follows it down; made shorter, the range
     // grows and the value stays. Taller than the whole page, the range is 0 to 0.
     void resizeSetsTheRange() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         scroll()->setValue(729);
         mWindow->resize(frmQnA::DesignedWidth, 611);
-        QTRY_COMPARE(page()->BackFrame()->height(), 532);
+        QVERIFY(testenv::WaitOn(mWindow, [this] { return page()->BackFrame()->height() == 532; }));
         QCOMPARE(scroll()->maximum(), 629);
         QCOMPARE(scroll()->value(), 629);
         QCOMPARE(page()->LastScroll, 629);
         mWindow->resize(frmQnA::DesignedWidth, 411);
-        QTRY_COMPARE(scroll()->maximum(), 829);
+        QVERIFY(testenv::WaitOn(mWindow, [this] { return scroll()->maximum() == 829; }));
         QCOMPARE(scroll()->value(), 629);
         mWindow->resize(frmQnA::DesignedWidth, 2000);
-        QTRY_COMPARE(scroll()->maximum(), 0);
+        QVERIFY(testenv::WaitOn(mWindow, [this] { return scroll()->maximum() == 0; }));
         QCOMPARE(scroll()->minimum(), 0);
         QCOMPARE(scroll()->value(), 0);
         QCOMPARE(field(1)->y() + 1, 169);
@@ -336,7 +341,7 @@ private Q_SLOTS:
     }
 
     void helpOpensItsPage() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         mWindow->cmdHelp()->click();
         QCOMPARE(testenv::OpenedUrls().size(), 1);
         QVERIFY(testenv::OpenedUrls()[0].toString().endsWith(QStringLiteral("/Help/w_questionnaire.htm")));
@@ -352,7 +357,7 @@ private Q_SLOTS:
         Module1::tmpSubject = client;
         QPointer<frmSubjectData> form = frmSubjectData::Instance();
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(testenv::WaitForWindowActive(form));
         bool modalOverTheForm = false;
         QVERIFY(testenv::DriveModal<frmQnA>(
             [&] { form->findChild<QPushButton*>(QStringLiteral("cmdQuestionnaires"))->click(); },
@@ -374,7 +379,7 @@ private Q_SLOTS:
     // Each press writes the built-in page whole into the private temporary folder and hands its URL to
     // the browser once.
     void printBlankQuestionnaire() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         const QString path =
             platform::Paths::Get(platform::Paths::Location::PrivateTemp) + QStringLiteral("/HealthHist.htm");
         for (int press = 1; press <= 2; ++press) {
@@ -425,7 +430,7 @@ private Q_SLOTS:
     }
 
     void printFailureIsReportedAndNothingOpens() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         // The temporary folder cannot be made: its parent is a file.
         const QString blocker = testenv::HomeFolder() + QStringLiteral("/not-a-folder");
         QFile file(blocker);
@@ -456,7 +461,7 @@ private Q_SLOTS:
     void printFailureSaysNothingWasPrinted() {
         QFETCH(QString, how);
         QFETCH(QString, reason);
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         QTemporaryDir dir;
         const auto restore = qScopeGuard(
             [] { platform::Paths::SetOverride(platform::Paths::Location::PrivateTemp, QString()); });
@@ -496,7 +501,7 @@ private Q_SLOTS:
     // The context menu opening over an answer box and closing again is no entering of the box, which
     // scrolls the box into view: the page the user scrolled by hand stays where it is.
     void contextMenuOverAnAnswerKeepsTheScroll() {
-        open(std::make_shared<SubjectData>());
+        QVERIFY(open(std::make_shared<SubjectData>()));
         QCOMPARE(focusAndTick(5), 287);
         scroll()->setValue(250);
         QMenu* menu = testenv::OpenContextMenu(field(5)->viewport());

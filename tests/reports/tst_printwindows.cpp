@@ -13,6 +13,7 @@
 #include "support/Files.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 #include "toolkit/Dialogs.h"
 
 #include <QCheckBox>
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(window->windowTitle(), QStringLiteral("Print Client Data"));
         QVERIFY(window->HTMLString.contains(QStringLiteral("Doe, Jane")));
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         QCOMPARE(window->txtPrint()->source(), QUrl::fromLocalFile(subjectPage()));
         const QString shown = window->txtPrint()->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("First line\nSecond line")));
@@ -180,7 +181,7 @@ private Q_SLOTS:
         // The remembered state picks the first page's template.
         QCOMPARE(window->HTMLString.contains(QStringLiteral("Personal Data")), !start);
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         if (click)
             window->OnlyTestData()->click();
         QTest::keyClick(window, Qt::Key_Escape);
@@ -208,7 +209,7 @@ private Q_SLOTS:
         testenv::MessageBoxRecorder boxes;
         auto* window = frmPrintSubjectData::Instance();
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         QCOMPARE(
             boxes.texts(),
             QStringList{QStringLiteral(
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList{ReportFiles::MissingTemplateMessage(
                                     QStringLiteral("Velantry Subject Printout.htm"))});
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         window->cmdPrint()->click();
         window->cmdSaveHTML()->click();
         QVERIFY(testenv::OpenedUrls().isEmpty());
@@ -271,7 +272,7 @@ private Q_SLOTS:
         window->ShowTestDate()->click(); // before the first page: no rebuild
         QCOMPARE(window->HTMLString, first);
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         // The first page shows the boxes as they were at opening; the next change brings the box's state in.
         QVERIFY(!window->txtPrint()->toPlainText().contains(QStringLiteral("Last Tested")));
         QVERIFY(window->ShowTestDate()->isChecked());
@@ -319,7 +320,7 @@ private Q_SLOTS:
                 client(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("X")));
         auto* window = frmPrintContactInfo::Instance();
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         const QString shown = window->txtPrint()->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("The preview shows the first 200 of 202 clients")));
         QVERIFY(shown.contains(QStringLiteral("C0199 X")));
@@ -339,7 +340,7 @@ private Q_SLOTS:
         dialogs.answer(saveDir.filePath(QStringLiteral("contacts.HTML")));
         auto* window = frmPrintContactInfo::Instance();
         window->show();
-        QTRY_VERIFY(window->FinishedLoading);
+        QVERIFY(testenv::WaitOn(window, [&] { return window->FinishedLoading; }));
         window->cmdSaveHTML()->click();
         QVERIFY(testenv::ReadFile(saveDir.filePath(QStringLiteral("contacts.HTML"))).contains("Client Name"));
         window->close();

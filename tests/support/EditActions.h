@@ -2,6 +2,8 @@
 
 // For window tests only (needs Qt Widgets): the ways people edit a box, with the mouse and the keys.
 
+#include "support/WidgetWaits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QWidget>
 #include <QtTest>
 
@@ -24,15 +27,17 @@ inline QString EntryName(const QAction* action) {
 
 // Right-clicks `box` (its window active and the box holding the focus): the button's press and release,
 // then the context menu request the window system makes of them, so that the box opens its own context
-// menu. Returns that menu once it is on screen; nullptr when none opened.
-inline QMenu* OpenContextMenu(QWidget* box) {
+// menu. Returns that menu once it is on screen, in a guard: the menu ends with its box, which the program
+// may close meanwhile (an editor of a list closes when the menu takes its focus). Null when none opened, or
+// when it went away before it showed (a warning says so).
+inline QPointer<QMenu> OpenContextMenu(QWidget* box) {
     const QPoint at(box->width() / 2, box->height() / 2);
     QTest::mouseClick(box, Qt::RightButton, Qt::NoModifier, at);
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
     QApplication::sendEvent(box, &request);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu && !QTest::qWaitForWindowExposed(menu))
-        return nullptr;
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && !WaitForWindowExposed(menu))
+        return {};
     return menu;
 }
 
@@ -47,9 +52,9 @@ inline QAction* MenuEntry(QMenu* menu, const QString& name) {
 
 // Opens the box's context menu with a right click and chooses `name` in it with the keyboard, as a user
 // does: the menu closes, the focus comes back to the box, and the entry's action runs. Returns false when
-// no menu opened or the entry is missing or greyed.
+// no menu opened, the menu went away before it showed, or the entry is missing or greyed.
 inline bool ChooseFromContextMenu(QWidget* box, const QString& name) {
-    QMenu* menu = OpenContextMenu(box);
+    const QPointer<QMenu> menu = OpenContextMenu(box);
     if (!menu)
         return false;
     QAction* entry = MenuEntry(menu, name);

@@ -5,6 +5,7 @@
 #include "platform/FileDialogWidget.h"
 #include "platform/FileQuestions.h"
 #include "platform/Paths.h"
+#include "support/WidgetWaits.h"
 #include "support/WindowKeys.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ namespace testenv {
 // dialog once it is on screen and active. A dialog the steps leave open (a failed check, or steps that
 // only look) is cancelled with reject(), so the test goes on. Should no dialog of kind Dialog become
 // the modal window within `deadlineMs`, any modal window on screen then is closed instead. Returns
-// whether the steps ran.
+// whether the steps ran: false also when the dialog went away before it was active (a warning names it).
 //
 //     QVERIFY(testenv::DriveModal<frmSelChart>([&] { main->cmdChartTest()->click(); },
 //                                              [&](frmSelChart* w) { w->Begin()->click(); }));
@@ -46,9 +47,10 @@ bool DriveModal(const std::function<void()>& open, const std::function<void(Dial
         if (auto* dialog = qobject_cast<Dialog*>(modal)) {
             poll.stop();
             QPointer<Dialog> alive(dialog);
-            // The offscreen platform does not move the activation to a new window by itself.
+            // The offscreen platform does not move the activation to a new window by itself. A dialog that
+            // goes away before it is active (it closed itself) fails the caller's check, with a warning.
             QApplication::setActiveWindow(dialog);
-            if (QTest::qWaitForWindowActive(dialog)) {
+            if (WaitForWindowActive(dialog)) {
                 steps(dialog);
                 ran = true;
             }
@@ -177,7 +179,7 @@ inline bool PickFile(QFileDialog* dialog, const QString& way, const QString& pat
         box->clear();
         TypeKeys(dialog, name.left(1));
         QWidget* list = box->completer()->popup();
-        if (!QTest::qWaitFor([list] { return list->isVisible(); }))
+        if (!WaitOn(list, [list] { return list->isVisible(); }))
             return false;
         for (int i = 0; i < 10 && box->text() != name; ++i)
             PressKey(dialog, Qt::Key_Down);

@@ -6,6 +6,7 @@
 #include "support/Hooks.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -83,14 +84,15 @@ class TestClientForm : public QObject {
     }
     QLineEdit* box(const char* name) const { return w<QLineEdit>(name); }
 
-    // Opens the form on the record as the main window does, but without blocking.
+    // Opens the form on the record as the main window does, but without blocking. False when it did not
+    // become active, or went away first (a warning names it).
     bool open(const std::shared_ptr<SubjectData>& subject) {
         Module1::tmpSubject = subject;
         dlg = frmSubjectData::Instance();
         form = dlg;
         dlg->show();
         QApplication::setActiveWindow(dlg);
-        return QTest::qWaitForWindowActive(dlg);
+        return testenv::WaitForWindowActive(dlg);
     }
 
     // Clicks into a box, selects its text and types over it (an empty text deletes it).
@@ -447,7 +449,7 @@ private Q_SLOTS:
         QTest::mouseClick(w<QRadioButton>("optImperial"), Qt::LeftButton);
         QLineEdit* inches = box("txtHeightInches");
         QTest::mouseClick(inches, Qt::LeftButton, {}, QPoint(inches->width() - 3, inches->height() / 2));
-        QTRY_COMPARE(inches->selectedText(), QStringLiteral("0"));
+        QVERIFY(testenv::WaitOn(inches, [inches] { return inches->selectedText() == QLatin1String("0"); }));
         QTest::keyClicks(inches, QStringLiteral("2"));
         QCOMPARE(inches->text(), QStringLiteral("2"));
         QCOMPARE(box("txtHeightMeters")->text(), QStringLiteral("1.880"));
@@ -866,7 +868,7 @@ private Q_SLOTS:
                 QVERIFY(testenv::DropText(into, dropped) != Qt::IgnoreAction);
                 if (otherProgram) {
                     QApplication::setActiveWindow(dlg);
-                    QVERIFY(QTest::qWaitForWindowActive(dlg));
+                    QVERIFY(testenv::WaitForWindowActive(dlg));
                 }
                 focused = into->hasFocus();
             } else {
@@ -1082,7 +1084,7 @@ private Q_SLOTS:
         QTest::mouseClick(w<QRadioButton>("optImperial"), Qt::LeftButton);
         QLineEdit* inches = box("txtHeightInches");
         QTest::mouseClick(inches, Qt::LeftButton, {}, QPoint(inches->width() - 3, inches->height() / 2));
-        QTRY_COMPARE(inches->selectedText(), QStringLiteral("0"));
+        QVERIFY(testenv::WaitOn(inches, [inches] { return inches->selectedText() == QLatin1String("0"); }));
         QTest::keyClick(inches, Qt::Key_Home);
         QVERIFY(!inches->hasSelectedText());
         QMenu* menu = testenv::OpenContextMenu(inches);

@@ -7,9 +7,11 @@
 #include "support/EditActions.h"
 #include "support/ModalDialog.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -52,11 +54,13 @@ void NewBMITest::cleanup() {
     Services::ShowTestForm = nullptr;
 }
 
+// Shows the dialog, active; null when it went away first (a warning names it): a closed dialog that is not
+// yet deleted is the shared instance still, and would be shown again and deleted under the test.
 NewBMI* NewBMITest::open() {
-    NewBMI* dialog = NewBMI::Instance();
+    const QPointer<NewBMI> dialog = NewBMI::Instance();
     dialog->show();
     dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(dialog))
+    if (!testenv::WaitForWindowActive(dialog) && dialog)
         qWarning("dialog not active");
     return dialog;
 }
@@ -69,6 +73,7 @@ void NewBMITest::type(QLineEdit* box, const QString& text) {
 
 void NewBMITest::opensOnUSWithEmptyBoxes() {
     NewBMI* dialog = open();
+    QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Update BMI"));
     QCOMPARE(dialog->size(), QSize(208, 260));
     QCOMPARE(dialog->theGender, qint64(1));
@@ -91,6 +96,7 @@ void NewBMITest::opensOnUSWithEmptyBoxes() {
     // The next opening starts afresh on US units.
     delete dialog;
     dialog = open();
+    QVERIFY(dialog);
     QVERIFY(dialog->optImperial()->isChecked());
     QVERIFY(!dialog->FrameH_M()->isVisible());
     QCOMPARE(dialog->txtHeightMeters()->text(), QString());
@@ -98,6 +104,7 @@ void NewBMITest::opensOnUSWithEmptyBoxes() {
 
 void NewBMITest::usEntry() {
     NewBMI* dialog = open();
+    QVERIFY(dialog);
     type(dialog->txtHeightFeet(), QStringLiteral("5"));
     type(dialog->txtHeightInches(), QStringLiteral("9"));
     type(dialog->txtWeightLbs(), QStringLiteral("150"));
@@ -113,6 +120,7 @@ void NewBMITest::usEntry() {
 
 void NewBMITest::metricEntry() {
     NewBMI* dialog = open();
+    QVERIFY(dialog);
     QTest::mouseClick(dialog->optMetric(), Qt::LeftButton);
     type(dialog->txtHeightMeters(), QStringLiteral("1.83"));
     type(dialog->txtWeightKg(), QStringLiteral("70"));
@@ -146,6 +154,7 @@ void NewBMITest::answers() {
     QFETCH(bool, closes);
     Module1::tmpVar = 99.0f;
     NewBMI* dialog = open();
+    QVERIFY(dialog);
     if (typed) {
         type(dialog->txtHeightFeet(), QStringLiteral("5"));
         type(dialog->txtHeightInches(), QStringLiteral("9"));
@@ -213,6 +222,7 @@ void NewBMITest::dropFromAnotherProgram() {
     float bmi[2] = {};
     for (const bool dropping : {true, false}) {
         NewBMI* dialog = open();
+        QVERIFY(dialog);
         QLineEdit* height = metric ? dialog->txtHeightMeters() : dialog->txtHeightFeet();
         QLineEdit* weight = metric ? dialog->txtWeightKg() : dialog->txtWeightLbs();
         if (metric)

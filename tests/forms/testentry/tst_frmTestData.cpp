@@ -9,6 +9,7 @@
 #include "support/EditActions.h"
 #include "support/Hooks.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetWaits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -113,12 +115,14 @@ void FrmTestDataTest::cleanup() {
     platform::Clock::SetFixedNow(std::nullopt);
 }
 
+// Shows the form on the test, active; null when it went away first (a warning names it): a closed form
+// that is not yet deleted is the shared instance still, and would be shown again and deleted under the test.
 frmTestData* FrmTestDataTest::open(std::shared_ptr<TestData> test) {
     Module1::tmpTest = std::move(test);
-    frmTestData* form = frmTestData::Instance();
+    const QPointer<frmTestData> form = frmTestData::Instance();
     form->show();
     form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form))
+    if (!testenv::WaitForWindowActive(form) && form)
         qWarning("form not active");
     return form;
 }
@@ -138,6 +142,7 @@ void FrmTestDataTest::newTestOpensEmpty() {
     test->BMIValue = 22.5f;
     test->Debris = 1;
     frmTestData* form = open(test);
+    QVERIFY(form);
     QCOMPARE(form->windowTitle(), QStringLiteral("Range and Zone Test Data"));
     QCOMPARE(form->size(), QSize(522, 397));
     QCOMPARE(form->txtCarbUnadj()->text(), QString());
@@ -354,6 +359,7 @@ void FrmTestDataTest::typedReadings() {
     QFETCH(QString, nitrate);
     QFETCH(QString, ammonia);
     frmTestData* form = open(std::make_shared<TestData>());
+    QVERIFY(form);
 
     type(form->txtCarbUnadj(), carbs);
     type(form->txtPhUrine(), urine);
@@ -393,6 +399,7 @@ void FrmTestDataTest::typedReadings() {
 
 void FrmTestDataTest::switchingSampleKindRecomputes() {
     frmTestData* form = open(std::make_shared<TestData>());
+    QVERIFY(form);
     type(form->txtSaltTest(), QStringLiteral("50"));
     QCOMPARE(form->txtSaltResult()->text(), QStringLiteral("71.4"));
     QVERIFY(form->chkMilliSiemens()->isChecked());
@@ -409,6 +416,7 @@ void FrmTestDataTest::switchingSampleKindRecomputes() {
 
 void FrmTestDataTest::emptyingTheMasterBoxKeepsDerived() {
     frmTestData* form = open(std::make_shared<TestData>());
+    QVERIFY(form);
     type(form->txtCarbUnadj(), QStringLiteral("1"));
     type(form->txtUreaNitrate(), QStringLiteral("12"));
     type(form->txtUreaAmmonia(), QStringLiteral("9"));
@@ -457,6 +465,7 @@ void FrmTestDataTest::checkMessages() {
     testenv::MessageBoxRecorder boxes;
     auto test = std::make_shared<TestData>();
     frmTestData* form = open(test);
+    QVERIFY(form);
     type(form->txtCarbUnadj(), QStringLiteral("2"));
     type(form->txtPhUrine(), urine);
     type(form->txtPhSaliva(), saliva);
@@ -507,6 +516,7 @@ void FrmTestDataTest::storedTestSavedUnchanged() {
     QFETCH(std::shared_ptr<TestData>, stored);
     const TestData before = *stored;
     frmTestData* form = open(stored);
+    QVERIFY(form);
     if (before.UPH == 0.0f) {
         // Shown as stored, but its pH must be changed before it can be saved.
         QCOMPARE(form->txtPhUrine()->text(), QStringLiteral("0"));
@@ -522,6 +532,7 @@ void FrmTestDataTest::storedFieldsAfterEditing() {
     auto stored = storedTest();
     stored->TDate = QDateTime(QDate(2023, 11, 2), QTime(14, 37, 52));
     frmTestData* form = open(stored);
+    QVERIFY(form);
     QVERIFY(form->optSaltDilute(0)->isChecked());
     QCOMPARE(form->txtSaltResult()->text(), QStringLiteral("2"));
     QCOMPARE(form->txtBPS()->text(), QStringLiteral("120"));
@@ -547,6 +558,7 @@ void FrmTestDataTest::storedFieldsAfterEditing() {
     undated->TDate.reset();
     delete frmTestData::Instance();
     form = open(undated);
+    QVERIFY(form);
     QTest::mouseClick(form->cmdSave(), Qt::LeftButton);
     QCOMPARE(undated->TDate, QDateTime(FixedNow.date(), QTime(14, 37)));
 }
@@ -581,6 +593,7 @@ void FrmTestDataTest::pastedReadingIsStoredAsWritten() {
     QFETCH(float, stored);
     auto test = storedTest();
     frmTestData* form = open(test);
+    QVERIFY(form);
     QLineEdit* reading = form->txtSaltTest();
     reading->setFocus(Qt::MouseFocusReason);
     reading->selectAll();
@@ -637,6 +650,7 @@ void FrmTestDataTest::contextMenuReplacesTheSelectedValue() {
     QFETCH(QString, shown);
     auto test = storedTest();
     frmTestData* form = open(test);
+    QVERIFY(form);
     auto* box = form->findChild<QLineEdit*>(name);
     QVERIFY(box);
     box->setFocus(Qt::MouseFocusReason);
@@ -668,6 +682,7 @@ void FrmTestDataTest::contextMenuReplacesTheSelectedValue() {
 void FrmTestDataTest::undoBringsBackTheValueAndItsReadings() {
     auto test = storedTest();
     frmTestData* form = open(test);
+    QVERIFY(form);
     QLineEdit* urine = form->txtPhUrine();
     const QString average = form->txtPhAverage()->text();
     urine->setFocus(Qt::MouseFocusReason);
@@ -697,6 +712,7 @@ void FrmTestDataTest::refusedDropKeepsTheComments() {
     auto test = storedTest();
     test->Comments = QStringLiteral("feels well");
     frmTestData* form = open(test);
+    QVERIFY(form);
     QCOMPARE(testenv::DropText(form->txtPhUrine(), QStringLiteral("feels well")), Qt::IgnoreAction);
     QCOMPARE(form->txtPhUrine()->text(), QStringLiteral("6.4"));
     QVERIFY(testenv::DropText(form->txtTemperature(), QStringLiteral(" feels well")) != Qt::IgnoreAction);
@@ -731,6 +747,7 @@ void FrmTestDataTest::aDropIsTheUsersEditOfTheBox() {
     for (const bool dropping : {true, false}) {
         auto test = storedTest();
         frmTestData* form = open(test);
+        QVERIFY(form);
         type(form->txtSaltTest(), QStringLiteral("3.2"));
         QLineEdit* target = onResult ? form->txtSaltResult() : form->txtSaltTest();
         QLineEdit* clicked = onResult ? form->txtSaltTest() : form->txtSaltResult();
@@ -748,7 +765,7 @@ void FrmTestDataTest::aDropIsTheUsersEditOfTheBox() {
             QVERIFY(testenv::DropText(target, dropped, start) != Qt::IgnoreAction);
             if (otherProgram) {
                 QApplication::setActiveWindow(form);
-                QVERIFY(QTest::qWaitForWindowActive(form));
+                QVERIFY(testenv::WaitForWindowActive(form));
             }
             focused = target->hasFocus();
         } else {
@@ -778,6 +795,7 @@ void FrmTestDataTest::undoKeysOfPlainAndReadOnlyBoxes() {
     auto test = storedTest();
     test->Temperature.clear();
     frmTestData* form = open(test);
+    QVERIFY(form);
     QLineEdit* temperature = form->txtTemperature();
     type(temperature, QStringLiteral("98.6"));
     QTest::keyClick(temperature, Qt::Key_Z, Qt::ControlModifier);
@@ -814,6 +832,7 @@ void FrmTestDataTest::temperaturePasteIsAnUndoStepOfItsOwn() {
     auto test = storedTest();
     test->Temperature.clear();
     frmTestData* form = open(test);
+    QVERIFY(form);
     QLineEdit* temperature = form->txtTemperature();
     type(temperature, QStringLiteral("98.6"));
     QApplication::clipboard()->setText(QStringLiteral(" F"));
@@ -848,6 +867,7 @@ void FrmTestDataTest::closing() {
     auto stored = storedTest();
     const TestData before = *stored;
     frmTestData* form = open(stored);
+    QVERIFY(form);
     type(form->txtPhUrine(), QStringLiteral("7.25"));
     form->setResult(-1);
     if (how == QLatin1String("save"))
@@ -874,6 +894,7 @@ void FrmTestDataTest::bmiButtons() {
     auto test = storedTest();
     test->BMIValue = 0;
     frmTestData* form = open(test);
+    QVERIFY(form);
     QCOMPARE(form->txtBMI()->text(), QStringLiteral("0 - UW"));
 
     QTest::mouseClick(form->cmdBMIReset(), Qt::LeftButton);
@@ -896,6 +917,7 @@ void FrmTestDataTest::bmiButtons() {
 void FrmTestDataTest::debrisSelectionCannotBeCleared() {
     auto test = storedTest();
     frmTestData* form = open(test);
+    QVERIFY(form);
     QListWidget* list = form->lstCellDebris();
     // All six rows show at once.
     QVERIFY(list->visualItemRect(list->item(5)).bottom() < list->viewport()->height());
@@ -915,6 +937,7 @@ void FrmTestDataTest::debrisSelectionCannotBeCleared() {
 
 void FrmTestDataTest::keyboardOrderAndNoDefaultButton() {
     frmTestData* form = open(std::make_shared<TestData>());
+    QVERIFY(form);
     const QStringList expected = {
         "txtCarbUnadj",  "txtPhUrine",     "txtPhSaliva",    "txtSaltTest", "optSaltDilute", "optSaltDilute",
         "lstCellDebris", "txtUreaNitrate", "txtUreaAmmonia", "cmdBMIReset", "cmdNewBMI",     "txtBPS",
@@ -939,6 +962,7 @@ void FrmTestDataTest::keyboardOrderAndNoDefaultButton() {
 void FrmTestDataTest::helpButtonOpensItsPage() {
     testenv::MessageBoxRecorder boxes;
     frmTestData* form = open(storedTest());
+    QVERIFY(form);
     testenv::OpenedUrls().clear();
     QTest::mouseClick(form->cmdHelp(), Qt::LeftButton);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
