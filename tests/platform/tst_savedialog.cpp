@@ -9,6 +9,7 @@
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 #include "support/UsersWorkingFolder.h"
+#include "support/WidgetWaits.h"
 #include "support/WindowKeys.h"
 
 #include <QAbstractButton>
@@ -91,12 +92,12 @@ class TestSaveDialog : public QObject {
                     return;
                 mNoted << box;
                 texts << box->text();
-                QTimer::singleShot(0, box, [this, box] {
+                QTimer::singleShot(0, box, [this, shown = QPointer<QMessageBox>(box)] {
                     if (onShown)
-                        onShown(box);
-                    if (box->isVisible()) {
-                        QAbstractButton* no = box->button(QMessageBox::No);
-                        (no ? no : box->button(QMessageBox::Ok))->click();
+                        onShown(shown);
+                    if (QMessageBox* still = shown; still && still->isVisible()) {
+                        QAbstractButton* no = still->button(QMessageBox::No);
+                        (no ? no : still->button(QMessageBox::Ok))->click();
                     }
                 });
             });
@@ -204,11 +205,19 @@ class TestSaveDialog : public QObject {
                 box->setFocus();
                 box->setText(QString());
                 testenv::TypeKeys(dialog, typed);
-                QWidget* popup = box->completer()->popup();
-                if (list)
-                    QTRY_VERIFY(popup->isVisible());
-                else
-                    QVERIFY(!QTest::qWaitFor([&] { return popup->isVisible(); }, 300));
+                QWidget* const shownList = box->completer()->popup();
+                const QPointer<QWidget> popup = shownList;
+                if (list) {
+                    QVERIFY(testenv::WaitOn(shownList, [shownList] { return shownList->isVisible(); }));
+                } else {
+                    QVERIFY(!QTest::qWaitFor(
+                        [&] {
+                            const QWidget* still = popup;
+                            return still && still->isVisible();
+                        },
+                        300));
+                    QVERIFY2(popup, "the completion list went away");
+                }
                 QCOMPARE(box->text(), typed);
                 steps(dialog, box);
             });
@@ -217,8 +226,9 @@ class TestSaveDialog : public QObject {
 
     // In a file dialog that is open: the editor of its list for `editor`, "rename..." (the entry at `path`,
     // renamed from its context menu, as a user renames a file) or "new folder" (its button), once it has the
-    // focus; null when none opened.
-    static QLineEdit* OpenListEditor(QFileDialog* dialog, const QString& editor, const QString& path) {
+    // focus; null when none opened. The editor closes when its edit ends: the guard tells when it has gone.
+    static QPointer<QLineEdit> OpenListEditor(QFileDialog* dialog, const QString& editor,
+                                              const QString& path) {
         QAbstractItemView* view = testenv::FolderView(dialog);
         const QModelIndex entry = testenv::ShownEntry(view, path);
         if (!entry.isValid())
@@ -1635,7 +1645,7 @@ private Q_SLOTS:
         testenv::DriveModal<QFileDialog>(
             [&] { platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path()); },
             [&](QFileDialog* dialog) {
-                QLineEdit* box = OpenListEditor(dialog, editor, old);
+                const QPointer<QLineEdit> box = OpenListEditor(dialog, editor, old);
                 QVERIFY(box);
                 box->selectAll();
                 QGuiApplication::clipboard()->setText(given);
@@ -1645,6 +1655,7 @@ private Q_SLOTS:
                     QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
                 else
                     box->setText(given);
+                QVERIFY2(!EditorClosed(box), "the list's editor closed before its name was given");
                 QTest::keyClick(box, Qt::Key_Return);
                 dialog->reject();
             });
@@ -1690,7 +1701,7 @@ private Q_SLOTS:
         testenv::DriveModal<QFileDialog>(
             [&] { platform::GetOpenFileName(QStringLiteral("All files (*)"), folder.path()); },
             [&](QFileDialog* dialog) {
-                QLineEdit* box = OpenListEditor(dialog, QStringLiteral("rename"), victim);
+                const QPointer<QLineEdit> box = OpenListEditor(dialog, QStringLiteral("rename"), victim);
                 QVERIFY(box);
                 box->selectAll();
                 QTest::keyClicks(box, name);
@@ -1940,7 +1951,7 @@ private Q_SLOTS:
                            QApplication::activeModalWidget() == open;
                 }));
                 QApplication::setActiveWindow(open);
-                QVERIFY(QTest::qWaitForWindowActive(open));
+                QVERIFY(testenv::WaitForWindowActive(open));
                 boxAfterRename = nameBox->text();
                 returnKey(QEvent::KeyPress);
                 returnKey(QEvent::KeyRelease);
@@ -2104,7 +2115,7 @@ private Q_SLOTS:
                     qt_handleKeyEvent(window->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"));
                 };
                 QApplication::setActiveWindow(box);
-                if (QTest::qWaitForWindowActive(box)) {
+                if (testenv::WaitForWindowActive(box)) {
                     returnIn(box->parentWidget()->window(), QEvent::KeyRelease);
                     returnIn(box, QEvent::KeyPress);
                     returnIn(box, QEvent::KeyRelease);
@@ -2114,7 +2125,7 @@ private Q_SLOTS:
         if (key.startsWith(QLatin1String("held")))
             onShown = [&](QMessageBox* box) {
                 QApplication::setActiveWindow(box);
-                if (QTest::qWaitForWindowActive(box)) {
+                if (testenv::WaitForWindowActive(box)) {
                     repeats();
                     stayedThroughRepeats = box->isVisible();
                 }
@@ -2379,7 +2390,7 @@ private Q_SLOTS:
                     if (closed())
                         return false;
                     QApplication::setActiveWindow(open);
-                    return QTest::qWaitForWindowActive(open);
+                    return testenv::WaitForWindowActive(open);
                 };
                 if (order == QLatin1String("pressed")) {
                     QTest::keyPress(box, Qt::Key_Return);
