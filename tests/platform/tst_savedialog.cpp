@@ -172,9 +172,22 @@ class TestSaveDialog : public QObject {
         testenv::DriveModal<QMessageBox>([name] { QTest::keyClick(name, Qt::Key_Return); }, answer);
     }
 
+    // The program's save dialog for a data file ("save") or its open dialog for one ("open"), opened in
+    // `folder`: the file it answered.
+    static QString AskForDataFile(const QString& dialog, const QString& folder) {
+        return dialog == QLatin1String("save")
+                   ? AskToSaveData(folder)
+                   : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"), folder);
+    }
     // `name` in the folder, joined by hand: Qt's file classes take a name beginning with ":" for a resource.
     static QString In(const QTemporaryDir& folder, const QString& name) {
         return folder.path() + QLatin1Char('/') + name;
+    }
+    // Writes the files `names` into `folder`, each holding its own name.
+    static bool WriteOwnNames(const QTemporaryDir& folder, const QStringList& names) {
+        return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
+            return testenv::WriteFile(In(folder, name), name.toUtf8());
+        });
     }
     // Opens a data file's save dialog on a folder that holds `file` (nothing when empty), empties its name
     // box (and its history) and types `typed` into it as a user does, its completion list kept: when `list`
@@ -1788,20 +1801,14 @@ private Q_SLOTS:
         QFETCH(QString, listing);
         QTemporaryDir folder;
         const QString victim = In(folder, QStringLiteral("victim.moa"));
-        for (const char* file : {"victim.moa", "other.moa", "zeta.moa"})
-            QVERIFY(testenv::WriteFile(In(folder, file), file));
+        QVERIFY(WriteOwnNames(folder, {"victim.moa", "other.moa", "zeta.moa"}));
         const bool newFolder = editor == QLatin1String("new folder");
         QTest::failOnWarning(
             QRegularExpression(QStringLiteral("does not belong to this view|editing failed")));
         AnsweredMessages answers;
         QString result = QStringLiteral("(not answered)");
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = dialog == QLatin1String("save")
-                             ? AskToSaveData(folder.path())
-                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                         folder.path());
-            },
+            [&] { result = AskForDataFile(dialog, folder.path()); },
             [&](QFileDialog* shown) {
                 QAbstractItemView* list = testenv::FolderView(shown);
                 auto* model = qobject_cast<QFileSystemModel*>(list->model());
@@ -1908,18 +1915,12 @@ private Q_SLOTS:
         QFETCH(QString, answered);
         QTemporaryDir folder;
         const QString victim = In(folder, QStringLiteral("victim.moa"));
-        for (const char* file : {"victim.moa", "other.moa", "zeta.moa"})
-            QVERIFY(testenv::WriteFile(In(folder, file), file));
+        QVERIFY(WriteOwnNames(folder, {"victim.moa", "other.moa", "zeta.moa"}));
         AnsweredMessages answers;
         QString result = QStringLiteral("(not answered)");
         QString boxAfterRename;
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = dialog == QLatin1String("save")
-                             ? AskToSaveData(folder.path())
-                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                         folder.path());
-            },
+            [&] { result = AskForDataFile(dialog, folder.path()); },
             [&](QFileDialog* shown) {
                 // The user picks victim.moa in the list, may type another name into the box, and goes back to
                 // the list, where F2 renames the current entry.
@@ -1982,17 +1983,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QTemporaryDir folder;
         const QString victim = In(folder, QStringLiteral("victim.moa"));
-        for (const char* file : {"victim.moa", "other.moa", "zeta.moa"})
-            QVERIFY(testenv::WriteFile(In(folder, file), file));
+        QVERIFY(WriteOwnNames(folder, {"victim.moa", "other.moa", "zeta.moa"}));
         AnsweredMessages answers;
         QString result = QStringLiteral("(not answered)");
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = dialog == QLatin1String("save")
-                             ? AskToSaveData(folder.path())
-                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                         folder.path());
-            },
+            [&] { result = AskForDataFile(dialog, folder.path()); },
             [&](QFileDialog* shown) {
                 QPointer<QLineEdit> editor = OpenListEditor(shown, QStringLiteral("rename"), victim);
                 QVERIFY(editor);
@@ -2358,12 +2353,7 @@ private Q_SLOTS:
         QString shows;     // the folder the dialog shows at the end, while open
         QWidget elsewhere; // a window of another program
         testenv::DriveModal<QFileDialog>(
-            [&] {
-                result = dialog == QLatin1String("save")
-                             ? AskToSaveData(folder.path())
-                             : platform::GetOpenFileName(QStringLiteral("MOLA Data (UTF8) (*.moa *.MOA)"),
-                                                         folder.path());
-            },
+            [&] { result = AskForDataFile(dialog, folder.path()); },
             [&](QFileDialog* shownDialog) {
                 QAbstractItemView* list = testenv::FolderView(shownDialog);
                 QVERIFY(ShowsInOrder(list, {"gone.moa", "other.moa", "victim.moa", "zeta.moa"}));
