@@ -269,8 +269,9 @@ public:
     }
     void Unmute() { mMuted = false; }
 
-    // Runs `handle`, the handling of a key the user pressed in the editor: an editor that it closes (Escape,
-    // Tab) is seen to close, and one that it opens (Tab) is Qt's.
+    // Runs `handle`, the handling of a key the user pressed in the editor, and on in the list where the
+    // editor leaves it: an editor that it closes (Escape, Tab, an arrow key that moves the list) is seen to
+    // close, and one that it opens (Tab) is Qt's.
     template <typename Handle> bool KeyInEditor(Handle handle) {
         const bool outer = mKeyInEditor;
         mKeyInEditor = true;

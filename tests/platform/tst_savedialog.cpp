@@ -1966,10 +1966,10 @@ private Q_SLOTS:
 
     // The file being renamed in the list vanishes (another program removed it): the list drops it and closes
     // the editor. The user learns that the file is gone, by the same message whether or not a new name was
-    // typed, and the keys they type on for the rename reach neither the list nor the dialog before that
-    // message shows. Before, nothing was said unless a name had been typed, and the letters typed on went to
-    // the list, which picked other.moa by them, and the Return answered the dialog with it: a save asked
-    // about replacing it, an open opened it.
+    // typed, and the keys they type on for the rename reach neither the list nor the dialog, nor a shortcut,
+    // before that message shows. Before, nothing was said unless a name had been typed, and the letters typed
+    // on went to the list, which picked other.moa by them, Delete asked whether to delete it, and the Return
+    // answered the dialog with it: a save asked about replacing it, an open opened it.
     void listEditWhoseEntryVanished_data() {
         QTest::addColumn<QString>("dialog"); // "save", "open"
         QTest::addColumn<QString>("typed");  // into the editor before the file vanishes
@@ -1997,8 +1997,10 @@ private Q_SLOTS:
                 }
                 QVERIFY(QFile::remove(victim));
                 QVERIFY(QTest::qWaitFor([&] { return EditorClosed(editor); }));
-                // The user types on at once, before any other event is handled.
+                // The user types on at once, before any other event is handled. In the list, Delete is the
+                // shortcut that deletes the current file, after a question.
                 testenv::TypeKeys(shown, QStringLiteral("other"));
+                testenv::PressKey(shown, Qt::Key_Delete);
                 testenv::PressKey(shown, Qt::Key_Return);
                 QVERIFY(QTest::qWaitFor([&] { return !answers.texts.isEmpty(); }));
                 QTest::qWait(100);
