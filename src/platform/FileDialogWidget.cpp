@@ -27,9 +27,11 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,10 +99,13 @@ bool TooLong(const QString& folder, const QString& name) {
     return limit >= 0 && QFile::encodeName(name).size() > limit;
 }
 
-// Shows `text`, which names a file, as a warning over the file dialog `dialog`.
-void Warn(QWidget* dialog, const QString& text) {
+// Shows `text`, which names a file, as a warning over the file dialog `dialog`; `showing`, when given, is
+// told just before the warning shows.
+void Warn(QWidget* dialog, const QString& text, const std::function<void()>& showing = {}) {
     QMessageBox warning(QMessageBox::Warning, dialog->windowTitle(), text, QMessageBox::Ok, dialog);
     warning.setTextFormat(Qt::PlainText); // a file's name is never markup
+    if (showing)
+        showing();
     warning.exec();
 }
 
@@ -170,11 +175,19 @@ QString NotRenamed(const QString& path, int error) {
         .arg(old, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// The system's reason why the entry at `path` cannot be renamed (an errno): the entry is gone, or the user
+// may not change its folder (a disk gone read-only); 0 when none is known.
+int RenameError(const QString& path) {
+    int error = HoldsNul(path) ? ENOENT : entryError(path);
+    if (error == 0 && ::access(QFile::encodeName(folderOf(path)).constData(), W_OK | X_OK) != 0)
+        error = errno;
+    return error;
+}
+
 // Why the dialog's model refused to rename the entry at `path` to `name` in the same folder: Qt 6's file
 // model only answers false. The reasons are looked for in the order the model meets them: a name that is
 // no single name, an existing entry of that name, a name longer than the folder allows, and the system's
-// reason (the entry gone, a folder the user may not change). Empty for an empty name: the entry keeps its
-// name, and nothing typed is lost.
+// reason (RenameError). Empty for an empty name: the entry keeps its name, and nothing typed is lost.
 QString RenameRefusal(const QString& path, const QString& name) {
     if (name.isEmpty())
         return QString();
@@ -185,10 +198,7 @@ QString RenameRefusal(const QString& path, const QString& name) {
         return QStringLiteral("%1 already exists.\nChoose another name.").arg(name);
     if (TooLong(folder, name))
         return TooLongMessage();
-    int error = entryError(path);
-    if (error == 0 && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        error = errno;
-    return NotRenamed(path, error);
+    return NotRenamed(path, RenameError(path));
 }
 
 // QAbstractItemView::state(), which is protected, read through a class that names it. A view is in its
@@ -222,17 +232,29 @@ public:
 //   An edit that the user ends themselves is seen to end: with a key in the editor (Return, Escape, Tab), a
 //   click, or a key that moves the list off the entry (an arrow, Page Up or Down). So is the editor that Qt
 //   opens by itself on the next entry after Tab, until a key of the user's reaches it: they never opened it.
-//   An editor whose entry the folder's model dropped is opened again on the entry, or the user is told that
-//   the entry is gone (OneLineEditors): it holds nothing back.
+//   An editor whose entry the folder's model dropped is opened again on the entry, where the Return goes on
+//   reaching it, or its edit is lost (below).
 // The hold ends with the user's next act: that key's release, a click, or another key pressed; then a
 // Return pressed anew acts once. The repeats of a held Return go nowhere while the dialog lasts: those that
 // the window system marks, and an unmarked release and press at one time, which X11 sends for each repeat
 // and Qt marks only when the press has already arrived as it reads the release (a key event without a time,
 // as a program or an assistive tool sends it, is never taken for one). Presses, releases and clicks count
 // where they reach a widget, in the order the widgets get them: an assistive tool's bridge holds every key
-// back and hands over a copy later, after work queued meanwhile. The filter watches the whole application,
-// as the keys go to whatever has the focus (the dialog or its message); it is the dialog's child and ends
-// with it.
+// back and hands over a copy later, after work queued meanwhile.
+//
+// An edit is lost when its entry is gone (another program removed it) or can no longer be edited: the user
+// is told in a message over the dialog (OneLineEditors), and the keys they type on for the edit go nowhere
+// until they have answered it. Before it shows, no key reaches the dialog or a shortcut of it: in the list,
+// letters would pick a file, Delete would ask to delete it and Return would answer the dialog with it. Once
+// it shows, no key reaches the message either (a space would press its button, and the keys after it would
+// reach the list), but a Return, Enter or Escape pressed after a pause in the user's typing (TypingPause):
+// one pressed on at once ends what they were typing. A click answers it as Qt has it. The pause is read
+// from the times the window system gives the keys, when the user pressed them, so a busy machine that hands
+// the keys over late changes nothing; a key without a time never answers the message.
+//
+// The filter watches the whole application, as the keys go to whatever has the focus (the dialog or its
+// message). It sees a key again where it goes on to a parent, and where OneLineEditors delivers it into an
+// editor itself; nothing here counts a key twice. It is the dialog's child and ends with it.
 class ReturnAfterListEdit : public QObject {
 public:
     // The guard of `dialog`, made with the first editor of its list.
@@ -253,21 +275,20 @@ public:
             mEndedByReturn = false;
             mUsersEdit = !mKeyInEditor;
         }
-        mDropped = false;
     }
 
-    // The folder's model dropped the entry of `editor`.
-    void Dropped(const QWidget* editor) {
-        if (editor == mEditor)
-            mDropped = true;
+    // An edit of the list is lost: until the message that tells the user is answered (Told()), the keys
+    // they type on go nowhere.
+    void Lost() { ++mLostEdits; }
+    // That message is about to show: a Return, Enter or Escape pressed after a pause answers it.
+    void Telling() { ++mMessagesShown; }
+    // The message is answered: once no lost edit is left untold, the keys go where Qt sends them, and no
+    // Return is held back.
+    void Told() {
+        --mMessagesShown;
+        if (--mLostEdits == 0)
+            mHeldBack = false;
     }
-
-    // Until Unmute(), no key the user types reaches `window`, nor a shortcut of it.
-    void Mute(QWidget* window) {
-        mMutedIn = window;
-        mMuted = true;
-    }
-    void Unmute() { mMuted = false; }
 
     // Runs `handle`, the handling of a key the user pressed in the editor, and on in the list where the
     // editor leaves it: an editor that it closes (Escape, Tab, an arrow key that moves the list) is seen to
@@ -284,7 +305,7 @@ public:
         const bool widget = receiver->isWidgetType();
         switch (event->type()) {
         case QEvent::Hide:
-            if (receiver == mEditor && !mEndedByReturn && !mDropped && !mKeyInEditor && mUsersEdit)
+            if (receiver == mEditor && !mEndedByReturn && !mKeyInEditor && mUsersEdit)
                 holdBackIn(static_cast<QWidget*>(receiver)->window());
             return false;
         case QEvent::MouseButtonPress:
@@ -298,13 +319,14 @@ public:
         default:
             return false;
         }
-        if (widget && mMuted && static_cast<QWidget*>(receiver)->window() == mMutedIn)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        noteTime(*key);
+        if (mLostEdits > 0 && !answersTheMessage(receiver, *key))
             return dropped(event); // a shortcut override taken by the receiver stops the shortcut
         if (event->type() == QEvent::ShortcutOverride)
             return false;
         if (receiver == mEditor && event->type() == QEvent::KeyPress)
             mUsersEdit = true;
-        const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
             if (widget && event->type() == QEvent::KeyPress)
                 mHeldBack = false;
@@ -341,6 +363,47 @@ private:
     static inline const QString Name = QStringLiteral("returnAfterListEdit");
     explicit ReturnAfterListEdit(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
 
+    // The least time between two of the user's keys that is a pause in their typing: longer than the time
+    // between the keys of a name typed slowly, shorter than it takes to see a message and answer it.
+    static constexpr quint64 TypingPause = 1000; // milliseconds
+
+    // A key event of the user's, told apart by its time, its kind and its key: one event reaches the filter
+    // at each widget it goes to.
+    struct KeyMark {
+        quint64 at = 0; // 0: none
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        bool operator==(const KeyMark&) const = default;
+    };
+
+    // Notes the press or release `key`, when it has a time.
+    void noteTime(const QKeyEvent& key) {
+        if (key.type() == QEvent::ShortcutOverride || key.timestamp() == 0)
+            return;
+        const KeyMark mark{key.timestamp(), key.type(), key.key()};
+        if (mark == mLastKey)
+            return;
+        mKeyBefore = mLastKey;
+        mLastKey = mark;
+    }
+
+    // True when `key`, on its way to `receiver`, answers a message that tells of a lost edit: a Return, Enter
+    // or Escape pressed, not repeated, in a window over the dialog (the message) while one shows, after a
+    // pause in the user's typing (the time of the key noted last is this key's).
+    bool answersTheMessage(const QObject* receiver, const QKeyEvent& key) const {
+        const int code = key.key();
+        if (mMessagesShown == 0 || key.type() != QEvent::KeyPress || key.isAutoRepeat() ||
+            key.timestamp() == 0 || key.timestamp() != mLastKey.at ||
+            (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape))
+            return false;
+        const auto* dialog = static_cast<const QWidget*>(parent());
+        const bool overTheDialog = receiver->isWidgetType()
+                                       ? static_cast<const QWidget*>(receiver)->window() != dialog
+                                       : receiver != static_cast<const QObject*>(dialog->windowHandle());
+        return overTheDialog && (mKeyBefore.at == 0 || (mLastKey.at >= mKeyBefore.at &&
+                                                        mLastKey.at - mKeyBefore.at >= TypingPause));
+    }
+
     void holdBackIn(QWidget* window) {
         mHeldBack = true;
         mHeldIn = window;
@@ -355,13 +418,14 @@ private:
     QPointer<QWidget> mEditor;   // the list's last editor
     bool mEndedByReturn = false; // a Return has reached it: the edit ends by that key
     bool mUsersEdit = false;     // the user opened it, or a key of theirs has reached it
-    bool mDropped = false;       // the folder's model dropped its entry
     bool mKeyInEditor = false;   // the editor is handling a key the user pressed
     bool mHeldBack = false;      // a Return now goes nowhere in mHeldIn
     QPointer<QWidget> mHeldIn;   // the window of the editor whose end the user may not have seen yet
-    bool mMuted = false;         // no key reaches mMutedIn
-    QPointer<QWidget> mMutedIn;
-    quint64 mReleasedAt = 0; // the time of the last release of Return or Enter that Qt did not mark
+    int mLostEdits = 0;          // lost edits whose message is not answered yet
+    int mMessagesShown = 0;      // of their messages, those shown
+    KeyMark mLastKey;            // the user's last key event with a time
+    KeyMark mKeyBefore;          // the one before it
+    quint64 mReleasedAt = 0;     // the time of the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of
@@ -377,9 +441,12 @@ private:
 //   closes the editor. Such a commit is not taken, the entry is shown again at once, and the same editor
 //   opens on it again, with its text, its selection and its Undo steps, in the same event, so that no key
 //   of the user's goes elsewhere in between; the name box and the list's current entry are as they were;
-// - when the entry is really gone (another program removed it), the user is told, whether or not a new name
-//   was typed, and the keys they type on for the edit reach neither the list nor the dialog until the
-//   message shows: in the list they would pick a file, and a Return would answer the dialog with it;
+// - when the entry is really gone (another program removed it), or cannot be edited again (the disk has gone
+//   read-only), the edit is lost: the user is told, whether or not a new name was typed, and the keys they
+//   type on for the edit go nowhere until they have answered (ReturnAfterListEdit). The view moved the list
+//   to a neighbour of the entry, which set the box to the neighbour's name: the list keeps no current or
+//   selected entry instead, and the box holds what it held, so that a Return anew answers no file the user
+//   never picked;
 // - a change of the entry that the model reports (its time, its size) leaves the editor's text alone: the
 //   view would set the entry's name in it again.
 class OneLineEditors : public QStyledItemDelegate {
@@ -393,7 +460,7 @@ public:
             if (!ViewStates::RemovingRows(mView->window()))
                 mBoxText = text;
         });
-        connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &OneLineEditors::bringBackDropped);
+        connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &OneLineEditors::resumeInterrupted);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -423,9 +490,8 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        QWidget* dialog = mView->window();
-        if (ViewStates::RemovingRows(dialog)) {
-            drop(box, index);
+        if (ViewStates::RemovingRows(mView->window())) {
+            interrupt(box, index);
             return;
         }
         const QString old = index.data(Qt::EditRole).toString();
@@ -441,7 +507,7 @@ public:
 
     // The editor of an entry that the model dropped is kept, to be opened again on the entry.
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
-        if (editor != mDropped.editor)
+        if (editor != mInterrupted.editor)
             QStyledItemDelegate::destroyEditor(editor, index);
     }
 
@@ -465,7 +531,9 @@ protected:
                 // that an edit that the list ends with it is ended by the user's key: an arrow key, Page Up
                 // or Page Down moves the list off the entry, which closes the editor. notify() delivers it as
                 // it came (sendEvent would mark it as sent by the program, and shortcuts would be tried
-                // again).
+                // again). So the filters that watch the whole application see such a key twice: on its way
+                // here, and again in this delivery (ReturnAfterListEdit and MendLineEditSelections' watch
+                // count nothing twice).
                 const QScopedValueRollback delivering(mDelivering, true);
                 QCoreApplication::instance()->notify(object, event);
                 event->accept(); // it has gone as far as it goes
@@ -485,8 +553,8 @@ protected:
     }
 
 private:
-    // An editor whose entry the model dropped, and where its caret and selection were.
-    struct DroppedEdit {
+    // An edit whose entry the model dropped: its editor, and where its caret and selection were.
+    struct InterruptedEdit {
         QPointer<QLineEdit> editor;
         QString path;
         int cursor = 0;
@@ -495,66 +563,77 @@ private:
     };
 
     // The model is removing the entry of `editor`, at `index`, and the view has moved off it, whose commit
-    // is not taken: the edit goes on when the entry exists, and otherwise the user is told that it is gone.
-    void drop(QLineEdit* editor, const QModelIndex& index) const {
-        QWidget* dialog = mView->window();
-        ReturnAfterListEdit* guard = ReturnAfterListEdit::Of(dialog);
-        guard->Dropped(editor);
-        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
-        const int error = HoldsNul(path) ? ENOENT : entryError(path);
-        if (error == 0) {
-            mDropped = {editor, path, editor->cursorPosition(), editor->selectionStart(),
+    // is not taken: once the rows are removed, the edit goes on or is lost (resumeInterrupted).
+    void interrupt(QLineEdit* editor, const QModelIndex& index) const {
+        mInterrupted = {editor, index.data(QFileSystemModel::FilePathRole).toString(),
+                        editor->cursorPosition(), editor->selectionStart(),
                         static_cast<int>(editor->selectedText().size())};
-            return;
-        }
-        guard->Mute(dialog);
-        warnLater(NotRenamed(path, error), guard);
     }
 
-    // After the model removed rows: the editor it dropped opens again on its entry, brought back (the model
-    // shows a name it has not listed, whatever its filter, once it is asked for it and it exists). The
-    // entry is selected and current again, and the name box holds again what it held.
-    void bringBackDropped() {
-        if (!mDropped.editor)
+    // After the model removed rows: the edit it interrupted goes on where it can (reopen), and is otherwise
+    // lost. Then the list keeps no current or selected entry (the view made a neighbour of the entry both),
+    // the name box holds what it held, and the user is told why the entry could not be renamed.
+    void resumeInterrupted() {
+        if (!mInterrupted.editor)
             return;
-        const DroppedEdit dropped = std::exchange(mDropped, DroppedEdit{});
-        QLineEdit* editor = dropped.editor;
+        const InterruptedEdit edit = std::exchange(mInterrupted, InterruptedEdit{});
+        if (reopen(edit))
+            return;
+        mView->selectionModel()->clear();
+        if (mBox->text() != mBoxText)
+            mBox->setText(mBoxText);
+        edit.editor->deleteLater();
+        ReturnAfterListEdit* guard = ReturnAfterListEdit::Of(mView->window());
+        guard->Lost();
+        warnLater(NotRenamed(edit.path, RenameError(edit.path)), guard);
+    }
+
+    // Opens the editor of `edit` again on its entry, brought back (the model shows a name it has not listed,
+    // whatever its filter, once it is asked for it and it exists), with its text, caret, selection and Undo
+    // steps. The entry is selected and current again, and the name box holds again what it held. False when
+    // the entry is gone, or cannot be edited again.
+    bool reopen(const InterruptedEdit& edit) {
+        if (HoldsNul(edit.path) || entryError(edit.path) != 0)
+            return false;
         auto* model = qobject_cast<QFileSystemModel*>(mView->model());
-        const QModelIndex entry = model ? model->index(dropped.path) : QModelIndex();
-        if (entry.isValid() && entry.parent() == mView->rootIndex()) {
-            // The entry first: selecting a file sets the box to its name, and the box then selects what it
-            // names.
-            mView->setCurrentIndex(entry);
-            if (mBox->text() != mBoxText)
-                mBox->setText(mBoxText);
-            mReopening = editor;
-            mView->edit(entry);
-            mReopening.clear();
-        }
-        if (!editor->isVisible()) { // the entry could not be shown or edited again: the edit ends
-            editor->deleteLater();
-            return;
-        }
-        if (dropped.selected == 0)
-            editor->setCursorPosition(dropped.cursor);
-        else if (dropped.cursor == dropped.selectionStart) // selected leftwards
-            editor->setSelection(dropped.selectionStart + dropped.selected, -dropped.selected);
+        const QModelIndex entry = model ? model->index(edit.path) : QModelIndex();
+        if (!entry.isValid() || entry.parent() != mView->rootIndex() || !(entry.flags() & Qt::ItemIsEditable))
+            return false;
+        // The entry first: selecting a file sets the box to its name, and the box then selects what it names.
+        mView->setCurrentIndex(entry);
+        if (mBox->text() != mBoxText)
+            mBox->setText(mBoxText);
+        QLineEdit* editor = edit.editor;
+        mReopening = editor;
+        mView->edit(entry);
+        mReopening.clear();
+        if (!editor->isVisible())
+            return false;
+        if (edit.selected == 0)
+            editor->setCursorPosition(edit.cursor);
+        else if (edit.cursor == edit.selectionStart) // selected leftwards
+            editor->setSelection(edit.selectionStart + edit.selected, -edit.selected);
         else
-            editor->setSelection(dropped.selectionStart, dropped.selected);
+            editor->setSelection(edit.selectionStart, edit.selected);
+        return true;
     }
 
-    // Shows `why` over the dialog once the editor has closed; `muted`, when given, lets the keys through
-    // again as it shows.
-    void warnLater(const QString& why, ReturnAfterListEdit* muted = nullptr) const {
+    // Shows `why` over the dialog once the editor has closed. `lost`, when given, is the guard of the dialog
+    // whose edit was lost: it is told when the message shows and when it has been answered.
+    void warnLater(const QString& why, ReturnAfterListEdit* lost = nullptr) const {
         if (why.isEmpty())
             return;
         QMetaObject::invokeMethod(
             mView,
-            [dialog = QPointer<QWidget>(mView->window()), why, guard = QPointer<ReturnAfterListEdit>(muted)] {
+            [dialog = QPointer<QWidget>(mView->window()), why, guard = QPointer<ReturnAfterListEdit>(lost)] {
+                if (!dialog) // the guard, its child, has gone with it
+                    return;
+                Warn(dialog, why, [&guard] {
+                    if (ReturnAfterListEdit* keys = guard)
+                        keys->Telling();
+                });
                 if (ReturnAfterListEdit* keys = guard)
-                    keys->Unmute();
-                if (dialog)
-                    Warn(dialog, why);
+                    keys->Told();
             },
             Qt::QueuedConnection);
     }
@@ -562,8 +641,8 @@ private:
     QAbstractItemView* mView;
     QLineEdit* mBox;
     QString mBoxText;
-    mutable DroppedEdit mDropped;
-    mutable QPointer<QWidget> mReopening; // the dropped editor, being opened again
+    mutable InterruptedEdit mInterrupted;
+    mutable QPointer<QWidget> mReopening; // the interrupted editor, being opened again
     mutable QPointer<QWidget> mNew;       // the editor just made, which has not taken the entry's name yet
     bool mDelivering = false;             // a key of the user's is being delivered to an editor
 };

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMutex>
@@ -142,6 +143,26 @@ class TestSaveDialog : public QObject {
         static inline QMutex sMutex;
         static inline QStringList sNoted;
         static inline QtMessageHandler sPrevious = nullptr;
+    };
+
+    // While it lives, stamps each key event with the time `now` (in milliseconds), as the window system
+    // stamps a key with the time the user pressed it: a row says when the user types and when they pause,
+    // whatever time the machine takes to hand the keys over. It watches the whole application, and is made
+    // after the dialog's first list editor, which starts the dialog's own watch of the keys: the watch made
+    // last sees a key first.
+    class KeyTimes : public QObject {
+    public:
+        KeyTimes() { QCoreApplication::instance()->installEventFilter(this); }
+        // Later than any time Qt has given a key since the test began.
+        quint64 now = 1'000'000'000;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                event->type() == QEvent::ShortcutOverride)
+                static_cast<QKeyEvent*>(event)->setTimestamp(now);
+            return false;
+        }
     };
 
     // The dialog's name box, ready to be typed into: no completer's popup in the way, the focus in it.
@@ -287,9 +308,9 @@ class TestSaveDialog : public QObject {
         });
     }
 
-    // True once the list's editor `editor` has closed: hidden, or deleted.
-    static bool EditorClosed(const QPointer<QLineEdit>& editor) {
-        const QLineEdit* still = editor;
+    // True once `widget`, a list editor or a message, has closed: hidden, or deleted.
+    template <typename Widget> static bool Closed(const QPointer<Widget>& widget) {
+        const Widget* still = widget;
         return !still || !still->isVisible();
     }
 
@@ -1668,7 +1689,7 @@ private Q_SLOTS:
                     QVERIFY(testenv::ChooseFromContextMenu(box, QStringLiteral("Paste")));
                 else
                     box->setText(given);
-                QVERIFY2(!EditorClosed(box), "the list's editor closed before its name was given");
+                QVERIFY2(!Closed(box), "the list's editor closed before its name was given");
                 QTest::keyClick(box, Qt::Key_Return);
                 dialog->reject();
             });
@@ -1856,7 +1877,7 @@ private Q_SLOTS:
                 QCOMPARE(list->currentIndex().data(QFileSystemModel::FilePathRole).toString(), entry);
                 testenv::TypeKeys(shown, rest);
                 testenv::PressKey(shown, Qt::Key_Return);
-                QVERIFY(QTest::qWaitFor([&] { return EditorClosed(box); }));
+                QVERIFY(QTest::qWaitFor([&] { return Closed(box); }));
                 QTest::qWait(50);
                 QVERIFY(shown->isVisible());
             });
@@ -1948,7 +1969,7 @@ private Q_SLOTS:
                 // The edit has ended, and a refusal has been shown and closed.
                 const bool refused = name == QLatin1String("other.moa");
                 QVERIFY(QTest::qWaitFor([&] {
-                    return EditorClosed(editor) && answers.texts.size() == (refused ? 1 : 0) &&
+                    return Closed(editor) && answers.texts.size() == (refused ? 1 : 0) &&
                            QApplication::activeModalWidget() == open;
                 }));
                 QApplication::setActiveWindow(open);
@@ -1966,51 +1987,189 @@ private Q_SLOTS:
 
     // The file being renamed in the list vanishes (another program removed it): the list drops it and closes
     // the editor. The user learns that the file is gone, by the same message whether or not a new name was
-    // typed, and the keys they type on for the rename reach neither the list nor the dialog, nor a shortcut,
-    // before that message shows. Before, nothing was said unless a name had been typed, and the letters typed
-    // on went to the list, which picked other.moa by them, Delete asked whether to delete it, and the Return
-    // answered the dialog with it: a save asked about replacing it, an open opened it.
+    // typed, and the keys they type on for the rename go nowhere: not to the list, the dialog or a shortcut
+    // before the message shows, and not to the message either, a space included, while they keep typing. A
+    // Return pressed after a pause answers it (as does its window's close box), and the dialog then takes
+    // keys again, a Return at once. The box names what it named before the edit, and no other file is current
+    // or selected in the list: a Return anew answers no file the user never picked (a save the name the box
+    // shows, an open Qt's "File not found"). The same holds for an entry that is there but can no longer be
+    // edited: listed late, on a disk gone read-only. Before, the letters typed before the message showed
+    // picked other.moa in the list, Delete asked whether to delete it, and the Return answered the dialog
+    // with it; the space of "my file.moa" typed once the message showed closed it, "file.moa" went to the
+    // list, and the Return answered the neighbour zeta.moa, which Qt had made current and named in the box
+    // when the entry went (also when no key followed); and an entry that could not be edited again ended its
+    // edit without a word.
     void listEditWhoseEntryVanished_data() {
         QTest::addColumn<QString>("dialog"); // "save", "open"
-        QTest::addColumn<QString>("typed");  // into the editor before the file vanishes
+        QTest::addColumn<QString>("entry");  // "removed", "read-only" (the disk, before a late listing)
+        QTest::addColumn<QString>("typed");  // into the editor before the entry goes
+        QTest::addColumn<QString>("keys");   // typed on: "before the message" ("other", Delete and Return at
+                                             // once), "message up first" ("my file.moa" and Return once it
+                                             // shows), "as it shows" ("my" before, the rest on the message),
+                                             // "pause before the space" (the same, the message shown in the
+                                             // pause), "none"
+        QTest::addColumn<QString>("answer"); // to the message: "Return" (after a pause), "close box"
         for (const char* dialog : {"save", "open"}) {
-            QTest::addRow("%s, nothing typed", dialog) << dialog << "";
-            QTest::addRow("%s, a name typed", dialog) << dialog << "renamed.moa";
+            QTest::addRow("%s, nothing typed, keys before the message", dialog) << dialog << "removed"
+                                                                                << ""
+                                                                                << "before the message"
+                                                                                << "Return";
+            QTest::addRow("%s, a name typed, keys before the message", dialog) << dialog << "removed"
+                                                                               << "renamed.moa"
+                                                                               << "before the message"
+                                                                               << "Return";
+            for (const char* keys : {"message up first", "as it shows", "pause before the space", "none"})
+                QTest::addRow("%s, my file.moa, %s", dialog, keys) << dialog << "removed"
+                                                                   << "" << keys << "Return";
+            QTest::addRow("%s, my file.moa as it shows, the message's close box", dialog)
+                << dialog << "removed"
+                << ""
+                << "as it shows"
+                << "close box";
+            QTest::addRow("%s, read-only, listed late, my file.moa as it shows", dialog)
+                << dialog << "read-only"
+                << "ren"
+                << "as it shows"
+                << "Return";
         }
     }
     void listEditWhoseEntryVanished() {
         QFETCH(QString, dialog);
+        QFETCH(QString, entry);
         QFETCH(QString, typed);
+        QFETCH(QString, keys);
+        QFETCH(QString, answer);
+        const bool save = dialog == QLatin1String("save");
+        const bool readOnly = entry == QLatin1String("read-only");
         QTemporaryDir folder;
+        std::optional<testenv::SmallFileSystem> disk;
+        if (readOnly) {
+            disk.emplace(folder.path());
+            if (!disk->mounted())
+                QSKIP("A disk of the test's own cannot be mounted here (it needs root).");
+        }
         const QString victim = In(folder, QStringLiteral("victim.moa"));
         QVERIFY(WriteOwnNames(folder, {"victim.moa", "other.moa", "zeta.moa"}));
+        // The user's keys, as the window system hands them to the window on top (the dialog, or the message
+        // over it), each pressed `after` milliseconds after the key before: 100 while typing, 2 s after a
+        // pause.
+        constexpr quint64 typing = 100;
+        constexpr quint64 pause = 2000;
+        std::optional<KeyTimes> times;
+        const auto press = [&](Qt::Key key, quint64 after, const QString& text = QString()) {
+            times->now += after;
+            if (QWidget* top = QApplication::activeModalWidget()) // none once the dialog has answered
+                testenv::PressKey(top, key, {}, text);
+        };
+        const auto type = [&](const QString& text, quint64 after) {
+            for (const QChar c : text) {
+                press(testenv::KeyFor(c), after, c);
+                after = typing;
+            }
+        };
+        // The message takes the keys typed on once it shows, stays, and is answered by a Return after a
+        // pause; the messages after it are closed by the helper.
         AnsweredMessages answers;
+        bool stayed = false;
+        bool answered = false;
+        answers.onShown = [&](QMessageBox* message) {
+            if (answers.texts.size() != 1 || !message)
+                return;
+            const QPointer<QMessageBox> box(message);
+            QApplication::setActiveWindow(message);
+            QVERIFY(testenv::WaitForWindowActive(message));
+            if (keys == QLatin1String("message up first"))
+                type(QStringLiteral("my file.moa"), pause);
+            else if (keys == QLatin1String("as it shows"))
+                type(QStringLiteral(" file.moa"), typing);
+            else if (keys == QLatin1String("pause before the space"))
+                type(QStringLiteral(" file.moa"), pause);
+            if (keys != QLatin1String("none") && keys != QLatin1String("before the message"))
+                press(Qt::Key_Return, typing);
+            stayed = !Closed(box);
+            if (answer == QLatin1String("close box"))
+                message->close(); // as the window system asks it to
+            else
+                press(Qt::Key_Return, pause);
+            answered = Closed(box);
+        };
         QString result = QStringLiteral("(not answered)");
+        QString boxAfter;
+        QString currentAfter;
+        QStringList selectedAfter;
         testenv::DriveModal<QFileDialog>(
             [&] { result = AskForDataFile(dialog, folder.path()); },
             [&](QFileDialog* shown) {
-                QPointer<QLineEdit> editor = OpenListEditor(shown, QStringLiteral("rename"), victim);
+                QAbstractItemView* list = testenv::FolderView(shown);
+                auto* model = qobject_cast<QFileSystemModel*>(list->model());
+                const auto* nameBox = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(model && nameBox);
+                // The click that opens the entry's menu picks it: the box names it.
+                const QPointer<QLineEdit> editor = OpenListEditor(shown, QStringLiteral("rename"), victim);
                 QVERIFY(editor);
+                QCOMPARE(nameBox->text(), QStringLiteral("victim.moa"));
+                times.emplace();
                 if (!typed.isEmpty()) {
                     editor->selectAll();
-                    testenv::TypeKeys(shown, typed);
+                    type(typed, pause);
                 }
-                QVERIFY(QFile::remove(victim));
-                QVERIFY(QTest::qWaitFor([&] { return EditorClosed(editor); }));
-                // The user types on at once, before any other event is handled. In the list, Delete is the
-                // shortcut that deletes the current file, after a question.
-                testenv::TypeKeys(shown, QStringLiteral("other"));
-                testenv::PressKey(shown, Qt::Key_Delete);
-                testenv::PressKey(shown, Qt::Key_Return);
-                QVERIFY(QTest::qWaitFor([&] { return !answers.texts.isEmpty(); }));
-                QTest::qWait(100);
-                QVERIFY(shown->isVisible());
+                // The entry goes (or can no longer be renamed), and a listing of the folder that lacks it is
+                // handed to the model as its watcher's thread hands it over: the editor closes at once, and
+                // the message shows once the event loop runs.
+                if (readOnly)
+                    QVERIFY(disk->MakeReadOnly());
+                else
+                    QVERIFY(QFile::remove(victim));
+                const QString shownFolder = shown->directory().absolutePath();
+                QStringList listing = QDir(shownFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+                listing.removeOne(QStringLiteral("victim.moa"));
+                QVERIFY(QMetaObject::invokeMethod(model, "_q_directoryChanged", Qt::DirectConnection,
+                                                  Q_ARG(QString, shownFolder), Q_ARG(QStringList, listing)));
+                QVERIFY(Closed(editor));
+                // In the list, Delete is the shortcut that deletes the current file, after a question.
+                if (keys == QLatin1String("before the message")) {
+                    type(QStringLiteral("other"), typing);
+                    press(Qt::Key_Delete, typing);
+                    press(Qt::Key_Return, typing);
+                } else if (keys == QLatin1String("as it shows") ||
+                           keys == QLatin1String("pause before the space")) {
+                    type(QStringLiteral("my"), typing);
+                }
+                const QPointer<QFileDialog> open(shown);
+                QVERIFY2(QTest::qWaitFor([&] {
+                             return !answers.texts.isEmpty() && QApplication::activeModalWidget() == open;
+                         }),
+                         "the message did not show and close");
+                boxAfter = nameBox->text();
+                currentAfter = list->currentIndex().data(QFileSystemModel::FilePathRole).toString();
+                for (const QModelIndex& row : list->selectionModel()->selectedRows())
+                    selectedAfter << row.data().toString();
+                // A Return anew: after the close box, at once.
+                QApplication::setActiveWindow(open);
+                QVERIFY(testenv::WaitForWindowActive(open));
+                press(Qt::Key_Return, answer == QLatin1String("close box") ? typing : pause);
+                QTest::qWait(50);
+                times.reset();
             });
-        QCOMPARE(answers.texts, QStringList{"victim.moa could not be renamed.\n" +
-                                            QString::fromLocal8Bit(std::strerror(ENOENT)) + "."});
-        QCOMPARE(result, QString());
+        const QString why = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOENT));
+        QStringList messages{"victim.moa could not be renamed.\n" + why + "."};
+        if (readOnly && save)
+            messages << QStringLiteral("victim.moa already exists.\nDo you want to replace it?");
+        else if (!readOnly && !save)
+            messages << QStringLiteral(
+                "victim.moa\nFile not found.\nPlease verify the correct file name was given.");
+        QCOMPARE(answers.texts.join(QStringLiteral(" | ")), messages.join(QStringLiteral(" | ")));
+        QVERIFY2(stayed, "the keys typed on for the rename closed the message");
+        QVERIFY2(answered, "the message was not answered");
+        QCOMPARE(boxAfter, QStringLiteral("victim.moa"));
+        QCOMPARE(currentAfter, QString());
+        QCOMPARE(selectedAfter, readOnly ? QStringList{"victim.moa"} : QStringList());
+        QCOMPARE(result, save != readOnly ? victim : QString());
+        QStringList files{"other.moa", "zeta.moa"};
+        if (readOnly)
+            files.insert(1, QStringLiteral("victim.moa"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 (QStringList{"other.moa", "zeta.moa"}));
+                 files);
     }
 
     // An edit in the dialog's list (Rename, New Folder) ends there. A name the folder refuses is named in
@@ -2413,7 +2572,7 @@ private Q_SLOTS:
                         testenv::PressKey(shownDialog, Qt::Key_End);
                     elsewhere.show();
                     QApplication::setActiveWindow(&elsewhere);
-                    QVERIFY(QTest::qWaitFor([&] { return EditorClosed(next); }));
+                    QVERIFY(QTest::qWaitFor([&] { return Closed(next); }));
                     if (!settle(0))
                         return;
                     returnKey(QEvent::KeyPress);
@@ -2427,7 +2586,7 @@ private Q_SLOTS:
                     QVERIFY(second);
                     elsewhere.show();
                     QApplication::setActiveWindow(&elsewhere);
-                    QVERIFY(QTest::qWaitFor([&] { return EditorClosed(second); }));
+                    QVERIFY(QTest::qWaitFor([&] { return Closed(second); }));
                     if (!settle(0))
                         return;
                     returnKey(QEvent::KeyPress);

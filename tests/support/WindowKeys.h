@@ -33,12 +33,15 @@ inline void PressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifie
     qt_handleKeyEvent(target, QEvent::KeyRelease, key, modifiers, text);
 }
 
+// The key that types `c`, a letter (A to Z), a digit, a space or a sign.
+inline Qt::Key KeyFor(QChar c) {
+    return c.isLetter() ? Qt::Key(Qt::Key_A + c.toUpper().unicode() - u'A') : Qt::Key(c.unicode());
+}
+
 // Types `text` (letters, digits and signs) key by key as the window system hands the keys over (PressKey).
 inline void TypeKeys(QWidget* window, const QString& text) {
     for (const QChar c : text)
-        PressKey(window,
-                 c.isLetter() ? Qt::Key(Qt::Key_A + c.toUpper().unicode() - u'A') : Qt::Key(c.unicode()), {},
-                 c);
+        PressKey(window, KeyFor(c), {}, c);
 }
 
 } // namespace testenv
