@@ -1870,6 +1870,9 @@ private Q_SLOTS:
                                                           Q_ARG(QString, shownFolder),
                                                           Q_ARG(QStringList, read)));
                 }
+                // The event loop turns, as it does before the user's next key: an editor that the view gave
+                // up would be deleted now.
+                QTest::qWait(50);
                 const QLineEdit* open = box;
                 QVERIFY2(open && open->isVisible() && open->hasFocus(), "the editor closed");
                 QCOMPARE(open->text(), text);
@@ -2504,11 +2507,16 @@ private Q_SLOTS:
 
         AnsweredMessages answers;
         const QStringList& shown = answers.texts;
-        // Return as the window system hands it over, to the widget with the focus in the window with the
-        // focus.
-        const auto returnKey = [](QEvent::Type type) {
-            if (QWindow* target = QGuiApplication::focusWindow())
-                qt_handleKeyEvent(target, type, Qt::Key_Return, {}, QStringLiteral("\r"));
+        // A wait of the steps below that gave up, named: the row then fails with it.
+        QString gaveUp;
+        // Return as the window system hands it over, to the widget with the focus in the window on top (the
+        // dialog, or a message over it), where the user presses it. Qt's focus window follows the window
+        // system's focus events, which may still be on their way.
+        const auto returnKey = [&gaveUp](QEvent::Type type) {
+            if (QWidget* top = QApplication::activeModalWidget())
+                qt_handleKeyEvent(top->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"));
+            else if (gaveUp.isEmpty())
+                gaveUp = QStringLiteral("no window to press Return in");
         };
         QString result = QStringLiteral("(not answered)");
         QString shows;     // the folder the dialog shows at the end, while open
@@ -2526,22 +2534,37 @@ private Q_SLOTS:
                     const QLineEdit* still = box;
                     return !still || !still->isVisible();
                 };
-                // Until every message is shown and closed, and the dialog is the window with the focus; false
-                // when the dialog has answered and closed.
+                // Until `count` messages are shown and closed, and the dialog is the window with the focus;
+                // false when the dialog has answered and closed, or when a wait gave up (gaveUp names it).
+                // The waits end as soon as that holds, and give a machine under heavy load time to get there.
+                constexpr int patience = 20000;
                 const QPointer<QFileDialog> open(shownDialog);
                 const auto closed = [&] {
                     const QFileDialog* still = open;
                     return !still || !still->isVisible();
                 };
-                const auto settle = [&](int count) {
-                    static_cast<void>(QTest::qWaitFor([&] {
-                        return closed() ||
-                               (shown.size() >= count && QApplication::activeModalWidget() == open);
-                    }));
+                const auto settle = [&](qsizetype count) {
+                    if (!QTest::qWaitFor(
+                            [&] {
+                                return closed() ||
+                                       (shown.size() >= count && QApplication::activeModalWidget() == open);
+                            },
+                            patience)) {
+                        gaveUp =
+                            QStringLiteral("the wait for %1 message(s) shown and closed, the dialog on top, "
+                                           "gave up with %2 shown")
+                                .arg(count)
+                                .arg(shown.size());
+                        return false;
+                    }
                     if (closed())
                         return false;
                     QApplication::setActiveWindow(open);
-                    return testenv::WaitForWindowActive(open);
+                    if (!testenv::WaitForWindowActive(open, patience)) {
+                        gaveUp = QStringLiteral("the wait for the dialog's activation gave up");
+                        return false;
+                    }
+                    return true;
                 };
                 if (order == QLatin1String("pressed")) {
                     QTest::keyPress(box, Qt::Key_Return);
@@ -2602,8 +2625,16 @@ private Q_SLOTS:
                         testenv::ShownEntry(list, In(folder, QStringLiteral("other.moa")));
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(other).center());
                 } else if (order == QLatin1String("entry removed")) {
+                    // The listing of the folder that lacks the entry is handed to the model as its watcher's
+                    // thread hands it over: the editor closes now, and the Return comes before anything else.
                     QVERIFY(QFile::remove(victim));
-                    QVERIFY(QTest::qWaitFor(editorClosed));
+                    const QString shownFolder = shownDialog->directory().absolutePath();
+                    QVERIFY(QMetaObject::invokeMethod(
+                        list->model(), "_q_directoryChanged", Qt::DirectConnection,
+                        Q_ARG(QString, shownFolder),
+                        Q_ARG(QStringList,
+                              QDir(shownFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))));
+                    QVERIFY(editorClosed());
                     returnKey(QEvent::KeyPress);
                 } else {
                     QVERIFY(QFile::remove(gone));
@@ -2630,6 +2661,7 @@ private Q_SLOTS:
                 if (!closed())
                     shows = shownDialog->directory().absolutePath();
             });
+        QVERIFY2(gaveUp.isEmpty(), qPrintable(gaveUp));
         QCOMPARE(shown, messages);
         QCOMPARE(result, answered.isEmpty() ? QString() : In(folder, answered));
         QCOMPARE(shows, answered.isEmpty() ? folder.path() : QString());
