@@ -579,7 +579,13 @@ private:
         const InterruptedEdit edit = std::exchange(mInterrupted, InterruptedEdit{});
         if (reopen(edit))
             return;
-        mView->selectionModel()->clear();
+        // Through each view, not its selection model: a view that gets the focus with no current entry makes
+        // its first one current, unless the program has set its current entry (none is one).
+        for (const char* name : {"listView", "treeView"}) {
+            if (auto* view = mView->window()->findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+                view->setCurrentIndex(QModelIndex());
+        }
+        mView->selectionModel()->clearSelection();
         if (mBox->text() != mBoxText)
             mBox->setText(mBoxText);
         edit.editor->deleteLater();
@@ -704,6 +710,7 @@ public:
         for (const char* name : {"listView", "treeView"}) {
             auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name));
             view->setItemDelegate(new OneLineEditors(view, mBox));
+            view->installEventFilter(this);
         }
         // The list's rename of the entry that the name box names takes the box along: it names the file the
         // user picked, under its new name, and a Return then answers that file (Qt's own dialog does so only
@@ -797,6 +804,24 @@ public:
             focused->clearFocus();
         selectFile(file);
         acceptFile(file);
+    }
+
+protected:
+    // A Return or Enter in the folder's list while it has no current entry answers the name the box shows,
+    // as one on a file there does. Qt's list takes the key and does nothing then; it has none after an edit
+    // whose entry was lost (OneLineEditors), where the box names what the user picked before.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const auto* view = qobject_cast<const QAbstractItemView*>(watched);
+            if (view && !view->currentIndex().isValid() &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                accept();
+                return true;
+            }
+        }
+        return QFileDialog::eventFilter(watched, event);
     }
 
 private:

@@ -2143,13 +2143,15 @@ private Q_SLOTS:
                              return !answers.texts.isEmpty() && QApplication::activeModalWidget() == open;
                          }),
                          "the message did not show and close");
+                // The dialog has the focus again, and the list with it.
+                QApplication::setActiveWindow(open);
+                QVERIFY(testenv::WaitForWindowActive(open));
+                QVERIFY(list->hasFocus());
                 boxAfter = nameBox->text();
                 currentAfter = list->currentIndex().data(QFileSystemModel::FilePathRole).toString();
                 for (const QModelIndex& row : list->selectionModel()->selectedRows())
                     selectedAfter << row.data().toString();
                 // A Return anew: after the close box, at once.
-                QApplication::setActiveWindow(open);
-                QVERIFY(testenv::WaitForWindowActive(open));
                 press(Qt::Key_Return, answer == QLatin1String("close box") ? typing : pause);
                 QTest::qWait(50);
                 times.reset();
