@@ -244,13 +244,14 @@ public:
 //
 // An edit is lost when its entry is gone (another program removed it) or can no longer be edited: the user
 // is told in a message over the dialog (OneLineEditors), and the keys they type on for the edit go nowhere
-// until they have answered it. Before it shows, no key reaches the dialog or a shortcut of it: in the list,
-// letters would pick a file, Delete would ask to delete it and Return would answer the dialog with it. Once
-// it shows, no key reaches the message either (a space would press its button, and the keys after it would
-// reach the list), but a Return, Enter or Escape pressed after a pause in the user's typing (TypingPause):
-// one pressed on at once ends what they were typing. A click answers it as Qt has it. The pause is read
-// from the times the window system gives the keys, when the user pressed them, so a busy machine that hands
-// the keys over late changes nothing; a key without a time never answers the message.
+// until they have answered it. Before it shows, no key reaches the dialog or a shortcut of it, nor the text
+// of an input method (a compose key's, one for another script): in the list, letters would pick a file,
+// Delete would ask to delete it and Return would answer the dialog with it. Once it shows, no key reaches
+// the message either (a space would press its button, and the keys after it would reach the list), but a
+// Return, Enter or Escape pressed after a pause in the user's typing (TypingPause): one pressed on at once
+// ends what they were typing. A click answers it as Qt has it. The pause is read from the times the window
+// system gives the keys, when the user pressed them, so a busy machine that hands the keys over late
+// changes nothing; a key without a time never answers the message.
 //
 // The filter watches the whole application, as the keys go to whatever has the focus (the dialog or its
 // message). It sees a key again where it goes on to a parent, and where OneLineEditors delivers it into an
@@ -312,6 +313,8 @@ public:
             if (widget)
                 mHeldBack = false;
             return false;
+        case QEvent::InputMethod: // text typed through an input method goes nowhere either
+            return mLostEdits > 0 && dropped(event);
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:

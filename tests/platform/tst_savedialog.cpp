@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -2010,7 +2011,8 @@ private Q_SLOTS:
                                              // once), "message up first" ("my file.moa" and Return once it
                                              // shows), "as it shows" ("my" before, the rest on the message),
                                              // "pause before the space" (the same, the message shown in the
-                                             // pause), "none"
+                                             // pause), "input method" ("other" as an input method commits it,
+                                             // and Return, before the message), "none"
         QTest::addColumn<QString>("answer"); // to the message: "Return" (after a pause), "close box"
         for (const char* dialog : {"save", "open"}) {
             QTest::addRow("%s, nothing typed, keys before the message", dialog) << dialog << "removed"
@@ -2021,9 +2023,10 @@ private Q_SLOTS:
                                                                                << "renamed.moa"
                                                                                << "before the message"
                                                                                << "Return";
-            for (const char* keys : {"message up first", "as it shows", "pause before the space", "none"})
-                QTest::addRow("%s, my file.moa, %s", dialog, keys) << dialog << "removed"
-                                                                   << "" << keys << "Return";
+            for (const char* keys :
+                 {"message up first", "as it shows", "pause before the space", "input method", "none"})
+                QTest::addRow("%s, keys %s", dialog, keys) << dialog << "removed"
+                                                           << "" << keys << "Return";
             QTest::addRow("%s, my file.moa as it shows, the message's close box", dialog)
                 << dialog << "removed"
                 << ""
@@ -2087,7 +2090,8 @@ private Q_SLOTS:
                 type(QStringLiteral(" file.moa"), typing);
             else if (keys == QLatin1String("pause before the space"))
                 type(QStringLiteral(" file.moa"), pause);
-            if (keys != QLatin1String("none") && keys != QLatin1String("before the message"))
+            if (keys != QLatin1String("none") && keys != QLatin1String("before the message") &&
+                keys != QLatin1String("input method"))
                 press(Qt::Key_Return, typing);
             stayed = !Closed(box);
             if (answer == QLatin1String("close box"))
@@ -2137,6 +2141,13 @@ private Q_SLOTS:
                 } else if (keys == QLatin1String("as it shows") ||
                            keys == QLatin1String("pause before the space")) {
                     type(QStringLiteral("my"), typing);
+                } else if (keys == QLatin1String("input method")) {
+                    // An input method (a compose key's, one for another script) hands its text to the widget
+                    // with the focus as a commit, not as keys.
+                    QInputMethodEvent commit;
+                    commit.setCommitString(QStringLiteral("other"));
+                    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+                    press(Qt::Key_Return, typing);
                 }
                 const QPointer<QFileDialog> open(shown);
                 QVERIFY2(QTest::qWaitFor([&] {
