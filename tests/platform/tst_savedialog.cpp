@@ -1976,8 +1976,7 @@ private Q_SLOTS:
                     return Closed(editor) && answers.texts.size() == (refused ? 1 : 0) &&
                            QApplication::activeModalWidget() == open;
                 }));
-                QApplication::setActiveWindow(open);
-                QVERIFY(testenv::WaitForWindowActive(open));
+                QVERIFY(testenv::ActivateWindow(open));
                 boxAfterRename = nameBox->text();
                 returnKey(QEvent::KeyPress);
                 returnKey(QEvent::KeyRelease);
@@ -2082,8 +2081,7 @@ private Q_SLOTS:
             if (answers.texts.size() != 1 || !message)
                 return;
             const QPointer<QMessageBox> box(message);
-            QApplication::setActiveWindow(message);
-            QVERIFY(testenv::WaitForWindowActive(message));
+            QVERIFY(testenv::ActivateWindow(message));
             if (keys == QLatin1String("message up first"))
                 type(QStringLiteral("my file.moa"), pause);
             else if (keys == QLatin1String("as it shows"))
@@ -2111,6 +2109,9 @@ private Q_SLOTS:
                 auto* model = qobject_cast<QFileSystemModel*>(list->model());
                 const auto* nameBox = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 QVERIFY(model && nameBox);
+                // The folder's listing has come in and been sorted: the entry has neighbours for Qt to move
+                // to.
+                QVERIFY(ShowsInOrder(list, {"other.moa", "victim.moa", "zeta.moa"}));
                 // The click that opens the entry's menu picks it: the box names it.
                 const QPointer<QLineEdit> editor = OpenListEditor(shown, QStringLiteral("rename"), victim);
                 QVERIFY(editor);
@@ -2155,8 +2156,7 @@ private Q_SLOTS:
                          }),
                          "the message did not show and close");
                 // The dialog has the focus again, and the list with it.
-                QApplication::setActiveWindow(open);
-                QVERIFY(testenv::WaitForWindowActive(open));
+                QVERIFY(testenv::ActivateWindow(open));
                 QVERIFY(list->hasFocus());
                 boxAfter = nameBox->text();
                 currentAfter = list->currentIndex().data(QFileSystemModel::FilePathRole).toString();
@@ -2286,8 +2286,7 @@ private Q_SLOTS:
                 const auto returnIn = [](QWidget* window, QEvent::Type type) {
                     qt_handleKeyEvent(window->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"));
                 };
-                QApplication::setActiveWindow(box);
-                if (testenv::WaitForWindowActive(box)) {
+                if (testenv::ActivateWindow(box)) {
                     returnIn(box->parentWidget()->window(), QEvent::KeyRelease);
                     returnIn(box, QEvent::KeyPress);
                     returnIn(box, QEvent::KeyRelease);
@@ -2296,8 +2295,7 @@ private Q_SLOTS:
             };
         if (key.startsWith(QLatin1String("held")))
             onShown = [&](QMessageBox* box) {
-                QApplication::setActiveWindow(box);
-                if (testenv::WaitForWindowActive(box)) {
+                if (testenv::ActivateWindow(box)) {
                     repeats();
                     stayedThroughRepeats = box->isVisible();
                 }
@@ -2572,9 +2570,17 @@ private Q_SLOTS:
                     }
                     if (closed())
                         return false;
-                    QApplication::setActiveWindow(open);
-                    if (!testenv::WaitForWindowActive(open, patience)) {
-                        gaveUp = QStringLiteral("the wait for the dialog's activation gave up");
+                    if (!testenv::ActivateWindow(open, patience)) {
+                        const QWindow* focus = QGuiApplication::focusWindow();
+                        const QWidget* active = QApplication::activeWindow();
+                        gaveUp =
+                            QStringLiteral("the wait for the dialog's activation gave up (focus window %1, "
+                                           "active window %2)")
+                                .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) + " " +
+                                                 focus->title()
+                                           : QStringLiteral("none"),
+                                     active ? QString::fromLatin1(active->metaObject()->className())
+                                            : QStringLiteral("none"));
                         return false;
                     }
                     return true;

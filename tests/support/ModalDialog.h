@@ -48,11 +48,14 @@ bool DriveModal(const std::function<void()>& open, const std::function<void(Dial
             poll.stop();
             QPointer<Dialog> alive(dialog);
             // The offscreen platform does not move the activation to a new window by itself. A dialog that
-            // goes away before it is active (it closed itself) fails the caller's check, with a warning.
-            QApplication::setActiveWindow(dialog);
-            if (WaitForWindowActive(dialog)) {
+            // goes away before it is active (it closed itself) fails the caller's check, with a warning; one
+            // that does not become active says so.
+            if (ActivateWindow(dialog)) {
                 steps(dialog);
                 ran = true;
+            } else if (alive) {
+                qWarning("the dialog %s did not become active: its steps did not run",
+                         dialog->metaObject()->className());
             }
             if (Dialog* still = alive.data(); still && still->isVisible())
                 still->reject();

@@ -7,7 +7,9 @@
 // has gone, taking the test program's remaining rows with it. These hold it in a guard instead, end the wait
 // when it goes, and say so: the caller's QVERIFY then fails the row.
 
+#include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -52,6 +54,34 @@ inline bool WaitForWindowActive(QWidget* widget, int timeoutMs = 5000) {
         [widget] {
             const QWindow* window = widget->window()->windowHandle();
             return window && window->isActive();
+        },
+        timeoutMs);
+}
+
+// Makes the window of `widget` the active one, as the user does who clicks it, and waits until it is
+// (WaitForWindowActive). Qt may already take that window for the active one while the window system's focus
+// is on none of the program's windows (a message over it has just closed, and no window manager hands the
+// focus back): QApplication::setActiveWindow then changes nothing. So the window system is asked too, and
+// asked again every half second while the wait lasts: it ignores a request older than its last change of
+// the focus.
+inline bool ActivateWindow(QWidget* widget, int timeoutMs = 5000) {
+    if (!widget)
+        return WaitForWindowActive(widget, timeoutMs);
+    QApplication::setActiveWindow(widget);
+    widget->activateWindow();
+    QElapsedTimer asked;
+    asked.start();
+    return WaitOn(
+        widget,
+        [widget, &asked] {
+            const QWindow* window = widget->window()->windowHandle();
+            if (window && window->isActive())
+                return true;
+            if (asked.elapsed() >= 500) {
+                widget->activateWindow();
+                asked.restart();
+            }
+            return false;
         },
         timeoutMs);
 }
