@@ -163,7 +163,8 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
     // Whether the program has taken the last thing the pointer did. A drag that has begun has taken the
     // move out: the box's auto-scroll timer can start it, with the pointer's place read from the window
     // system before the program had the event of that move, which the drag's filter then keeps from the
-    // watch.
+    // watch. So that move is not waited for once the drag runs either, until the pointer moves on (no step
+    // of the carry yet).
     const auto hasTaken = [&] {
         switch (phase) {
         case Phase::Press:
@@ -173,7 +174,7 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
                    (steps == 0 || taken.Last() == at || QThread::currentThread()->loopLevel() > base);
         case Phase::Carry:
         case Phase::Hold:
-            return taken.Last() == at;
+            return steps == 0 || taken.Last() == at;
         case Phase::Done:
             return taken.Releases() >= 1;
         }
