@@ -338,9 +338,9 @@ private Q_SLOTS:
     }
 
     // A word of the client notes dragged down inside them to just above their lower edge and held there
-    // for two seconds: the box scrolls on to the end of its text while the drag waits, so that the word can
-    // be dropped further down. The box's timer, stopped once a drag of its own runs, ticks on while that
-    // drag moves over the box.
+    // until the box has scrolled on to the end of its text, so that the word can be dropped further down:
+    // held until then, not for a set time, which the slower ticks of a busy machine may not fill. The box's
+    // timer, stopped once a drag of its own runs, ticks on while that drag moves over the box.
     void dragHeldAtTheLowerEdgeScrollsTheBox() {
         auto subject = client();
         QStringList lines = {QStringLiteral("Moved to Oregon in May")};
@@ -371,7 +371,8 @@ private Q_SLOTS:
         const QPoint edge = viewport->mapTo(
             form, QPoint(press.x() - viewport->mapTo(form, QPoint(0, 0)).x(), viewport->height() - 5));
         const QPoint started = testenv::DragWithRealPointer(
-            form->mapToGlobal(press), QPoint(0, 2), form->mapToGlobal(edge), testenv::DragPath{3, 2000});
+            form->mapToGlobal(press), QPoint(0, 2), form->mapToGlobal(edge),
+            testenv::DragPath{3, 0, Qt::NoModifier, [&] { return reached == end; }});
         QVERIFY(!started.isNull());
         QCOMPARE(reached, end);
     }

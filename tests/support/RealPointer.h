@@ -152,7 +152,7 @@ struct BeforeTaken {
 // `step` until the drag starts, then over to `drop` as `path` says (its modifiers aside), and released
 // there. Each step is sent once the program has taken the one before, so that the program has seen every
 // step at its place however busy the machine is, and the move that started the drag is known; `before`
-// runs between one of those steps and its event. Held at the drop for `path.holdMs` from the moment the
+// runs between one of those steps and its event. Held at the drop as `path` says from the moment the
 // program has taken the last move. Returns once the program has taken the release: the point of the move
 // that started the drag, or a null point when none started.
 inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPath path = {},
@@ -258,7 +258,7 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
             phase = Phase::Hold;
             break;
         case Phase::Hold:
-            if (held.elapsed() >= path.holdMs)
+            if (HeldLongEnough(path, held))
                 release();
             break;
         case Phase::Done:
@@ -266,7 +266,8 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
         }
     });
     tick.start(20);
-    if (!QTest::qWaitFor([&] { return phase == Phase::Done && hasTaken(); }, 4 * TakenWithinMs + path.holdMs))
+    if (!QTest::qWaitFor([&] { return phase == Phase::Done && hasTaken(); },
+                         4 * TakenWithinMs + (path.holdUntil ? HoldUntilMs : path.holdMs)))
         qWarning("the program did not take the release");
     tick.stop();
     return started;
