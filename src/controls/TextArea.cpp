@@ -33,32 +33,45 @@ bool TextArea::event(QEvent* e) {
 void TextArea::mouseMoveEvent(QMouseEvent* e) {
     // The auto-scroll tick's move acts as one with the left button held: wrong while a drag of the box's own
     // runs, and once the button is up.
-    if (std::exchange(tickMove, false) &&
-        (moving > 0 || !(QGuiApplication::mouseButtons() & Qt::LeftButton))) {
-        tickRefused = true;
+    const bool tick = std::exchange(tickMove, false);
+    if (tick && (moving > 0 || !leftButtonHeld())) {
+        takeBackTick();
         return;
     }
     // A move can start a drag, whose event loop runs until the drop inside this call.
     ++moving;
     QPlainTextEdit::mouseMoveEvent(e);
     --moving;
+    // The tick's move started a drag that took the button's release: the tick read the pointer's place from
+    // the window system before the program had the event of the move that took it there. The rest of the
+    // tick would scroll the box after the drop, where the move's own event would have left it as it was.
+    if (tick && !leftButtonHeld())
+        takeBackTick();
+}
+
+bool TextArea::leftButtonHeld() {
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
+void TextArea::takeBackTick() {
+    tickTakenBack = true;
+    keptAcross = horizontalScrollBar()->value();
+    keptDown = verticalScrollBar()->value();
 }
 
 void TextArea::timerEvent(QTimerEvent* e) {
     // QPlainTextEdit's timer event makes a move only for its auto-scroll tick, before anything else it
     // does there; a tick while a drag moves over the box, and any other timer, make none.
-    const int across = horizontalScrollBar()->value();
-    const int down = verticalScrollBar()->value();
     tickMove = true;
-    tickRefused = false;
+    tickTakenBack = false;
     QPlainTextEdit::timerEvent(e);
     tickMove = false;
-    if (!std::exchange(tickRefused, false))
+    if (!std::exchange(tickTakenBack, false))
         return;
-    // The rest of the refused tick taken back: it scrolled towards the pointer and started the timer again.
-    // A drag leaving the box is what stops the timer besides the button's release over the box.
-    horizontalScrollBar()->setValue(across);
-    verticalScrollBar()->setValue(down);
+    // The rest of the tick taken back: after its move it scrolled towards the pointer and started the timer
+    // again. A drag leaving the box is what stops the timer besides the button's release over the box.
+    horizontalScrollBar()->setValue(keptAcross);
+    verticalScrollBar()->setValue(keptDown);
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
 }

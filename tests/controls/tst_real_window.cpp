@@ -14,6 +14,7 @@
 #include "support/TestEnvironment.h"
 #include "support/WidgetWaits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDrag>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -337,9 +338,9 @@ private Q_SLOTS:
     }
 
     // A word of the client notes dragged down inside them to just above their lower edge and held there
-    // for two seconds: the box scrolls on to the end of its text while the drag waits, so that the word can
-    // be dropped further down. The box's timer, stopped once a drag of its own runs, ticks on while that
-    // drag moves over the box.
+    // until the box has scrolled on to the end of its text, so that the word can be dropped further down:
+    // held until then, not for a set time, which the slower ticks of a busy machine may not fill. The box's
+    // timer, stopped once a drag of its own runs, ticks on while that drag moves over the box.
     void dragHeldAtTheLowerEdgeScrollsTheBox() {
         auto subject = client();
         QStringList lines = {QStringLiteral("Moved to Oregon in May")};
@@ -370,7 +371,8 @@ private Q_SLOTS:
         const QPoint edge = viewport->mapTo(
             form, QPoint(press.x() - viewport->mapTo(form, QPoint(0, 0)).x(), viewport->height() - 5));
         const QPoint started = testenv::DragWithRealPointer(
-            form->mapToGlobal(press), QPoint(0, 2), form->mapToGlobal(edge), testenv::DragPath{3, 2000});
+            form->mapToGlobal(press), QPoint(0, 2), form->mapToGlobal(edge),
+            testenv::DragPath{3, 0, Qt::NoModifier, [&] { return reached == end; }});
         QVERIFY(!started.isNull());
         QCOMPARE(reached, end);
     }
@@ -378,7 +380,18 @@ private Q_SLOTS:
     // A word on the top line the notes show, dragged up out of them over their edge onto State, which
     // refuses it: the notes stay scrolled where they were. The box's timer, started as the mouse left the
     // box, ticks once the drag runs or after it; that tick is taken back whole, its scrolling with it.
+    //
+    // Two orders of events. The program takes the move that starts the drag before the timer's first tick
+    // (unless the machine is busy). Or the timer ticks first: the window system has the pointer where the
+    // drag starts, the program has not had the event of that move yet, and the tick's own move, made where
+    // it reads the pointer, starts the drag. Before, that tick scrolled the notes a line up after the drop.
+    void dragOutOfTheTopLeavesTheBoxWhereItWas_data() {
+        QTest::addColumn<bool>("tickFirst");
+        QTest::newRow("the move's event first") << false;
+        QTest::newRow("the box's timer first") << true;
+    }
     void dragOutOfTheTopLeavesTheBoxWhereItWas() {
+        QFETCH(bool, tickFirst);
         auto subject = client();
         QStringList lines;
         for (int i = 1; i <= 30; ++i)
@@ -397,15 +410,30 @@ private Q_SLOTS:
         QPoint press = testenv::TextPoint(notes, word, word + 6, form);
         testenv::DoubleClickWithRealPointer(form->mapToGlobal(press));
         QCOMPARE(notes->textCursor().selectedText(), QStringLiteral("Oregon"));
-        // Pressed near the top of the word's line and moved up in long steps: the drag starts with its
-        // second step, outside the box, before the timer's first tick.
+        // Pressed near the top of the word's line and moved up in long steps: the first step leaves the box,
+        // which starts the timer, and the drag starts with the second.
         QTextCursor first(notes->document());
         first.setPosition(word);
         press.setY(notes->viewport()->mapTo(form, notes->cursorRect(first).topLeft()).y() + 1);
+        // The timer's tick, handed to the box as its event loop hands it (QPlainTextEdit has no other timer
+        // of its own): the drag runs and ends inside it.
+        bool droppedInTick = false;
+        const auto tickOfTheTimer = [&] {
+            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(notes);
+            if (timers.size() != 1) {
+                qWarning("the notes have %d timers, not the one of their auto-scroll", int(timers.size()));
+                return;
+            }
+            QTimerEvent e(timers.first().timerId);
+            QCoreApplication::sendEvent(notes, &e);
+            droppedInTick = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        };
         const QPoint state = testenv::MiddleOf(child<QLineEdit>(form, "txtState"), form);
-        const QPoint started =
-            testenv::DragWithRealPointer(form->mapToGlobal(press), QPoint(0, -6), form->mapToGlobal(state));
+        const QPoint started = testenv::DragWithRealPointer(
+            form->mapToGlobal(press), QPoint(0, -6), form->mapToGlobal(state), {},
+            tickFirst ? testenv::BeforeTaken{2, tickOfTheTimer} : testenv::BeforeTaken{});
         QVERIFY(!started.isNull());
+        QCOMPARE(droppedInTick, tickFirst);
         QTest::qWait(300);
         QCOMPARE(notes->verticalScrollBar()->value(), top);
         QCOMPARE(notes->toPlainText(), subject->Notes);

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+#include <functional>
 
 namespace testenv {
 
@@ -65,13 +66,24 @@ inline void Select(QPlainTextEdit* box, int from, int to) {
 }
 
 // How the mouse goes on once a drag has started: `moves` moves over to the drop point (none: released at
-// once, before any timer of the source could tick), then held still there for `holdMs`, with `modifiers`
-// held on every move and at the release (Ctrl: a copy).
+// once, before any timer of the source could tick), then held still there for `holdMs`, or, where
+// `holdUntil` is given, until it returns true (at most for `HoldUntilMs`), with `modifiers` held on every
+// move and at the release (Ctrl: a copy).
 struct DragPath {
     int moves = 5;
     int holdMs = 0;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    std::function<bool()> holdUntil = {};
 };
+
+// The longest a drag is held for `DragPath::holdUntil`: long enough for a machine many times busier than it
+// has cores.
+inline constexpr int HoldUntilMs = 60000;
+
+// Whether a drag held since `held` has been held long enough.
+inline bool HeldLongEnough(const DragPath& path, const QElapsedTimer& held) {
+    return path.holdUntil ? path.holdUntil() || held.elapsed() >= HoldUntilMs : held.elapsed() >= path.holdMs;
+}
 
 // The mouse's path of one drag in `window`: pressed at `press`, moved in steps of `step` until the drag
 // starts, then over to `drop` as `path` says, and released there. Returns the point of the move that
@@ -99,7 +111,7 @@ inline QPoint DragWithMouse(QWidget* window, QPoint press, QPoint step, QPoint d
         }
         if (!held.isValid())
             held.start();
-        if (held.elapsed() < path.holdMs)
+        if (!HeldLongEnough(path, held))
             return;
         during.stop();
         released = true;

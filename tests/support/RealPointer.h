@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -138,13 +139,24 @@ inline void DoubleClickWithRealPointer(QPoint global) {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
 }
 
+// What runs of the program between a step of the pointer and the program's taking of that step's event,
+// as a timer of the program's can on a busy machine: `run` is called once the pointer has made step `step`
+// (counted from 1) out from the press, before the program has had the event of that step. It may start
+// the drag.
+struct BeforeTaken {
+    int step = 0;
+    std::function<void()> run = {};
+};
+
 // One drag with the window system's pointer, in screen coordinates: pressed at `press`, moved in steps of
 // `step` until the drag starts, then over to `drop` as `path` says (its modifiers aside), and released
 // there. Each step is sent once the program has taken the one before, so that the program has seen every
-// step at its place however busy the machine is, and the move that started the drag is known. Held at
-// the drop for `path.holdMs` from the moment the program has taken the last move. Returns once the program
-// has taken the release: the point of the move that started the drag, or a null point when none started.
-inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPath path = {}) {
+// step at its place however busy the machine is, and the move that started the drag is known; `before`
+// runs between one of those steps and its event. Held at the drop as `path` says from the moment the
+// program has taken the last move. Returns once the program has taken the release: the point of the move
+// that started the drag, or a null point when none started.
+inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPath path = {},
+                                  const BeforeTaken& before = {}) {
     RealPointer pointer;
     if (!pointer.Valid())
         return {};
@@ -163,7 +175,8 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
     // Whether the program has taken the last thing the pointer did. A drag that has begun has taken the
     // move out: the box's auto-scroll timer can start it, with the pointer's place read from the window
     // system before the program had the event of that move, which the drag's filter then keeps from the
-    // watch.
+    // watch. So that move is not waited for once the drag runs either, until the pointer moves on (no step
+    // of the carry yet).
     const auto hasTaken = [&] {
         switch (phase) {
         case Phase::Press:
@@ -173,7 +186,7 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
                    (steps == 0 || taken.Last() == at || QThread::currentThread()->loopLevel() > base);
         case Phase::Carry:
         case Phase::Hold:
-            return taken.Last() == at;
+            return steps == 0 || taken.Last() == at;
         case Phase::Done:
             return taken.Releases() >= 1;
         }
@@ -226,6 +239,13 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
                 release();
             } else {
                 moveTo(at + step);
+                if (steps == before.step && before.run) {
+                    // A drag that `run` starts runs its event loop inside this tick, where this timer, whose
+                    // tick is being handled, would not tick again: the steps go on there through the timer
+                    // started anew.
+                    tick.start();
+                    before.run();
+                }
             }
             break;
         case Phase::Carry:
@@ -238,7 +258,7 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
             phase = Phase::Hold;
             break;
         case Phase::Hold:
-            if (held.elapsed() >= path.holdMs)
+            if (HeldLongEnough(path, held))
                 release();
             break;
         case Phase::Done:
@@ -246,7 +266,8 @@ inline QPoint DragWithRealPointer(QPoint press, QPoint step, QPoint drop, DragPa
         }
     });
     tick.start(20);
-    if (!QTest::qWaitFor([&] { return phase == Phase::Done && hasTaken(); }, 4 * TakenWithinMs + path.holdMs))
+    if (!QTest::qWaitFor([&] { return phase == Phase::Done && hasTaken(); },
+                         4 * TakenWithinMs + (path.holdUntil ? HoldUntilMs : path.holdMs)))
         qWarning("the program did not take the release");
     tick.stop();
     return started;
