@@ -201,6 +201,17 @@ QString RenameRefusal(const QString& path, const QString& name) {
     return NotRenamed(path, RenameError(path));
 }
 
+// The file dialog `dialog`'s two views of the folder: the list and the detailed view, which share the list's
+// model and selection.
+QList<QAbstractItemView*> FolderViews(const QWidget* dialog) {
+    QList<QAbstractItemView*> views;
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+            views << view;
+    }
+    return views;
+}
+
 // QAbstractItemView::state(), which is protected, read through a class that names it. A view is in its
 // CollapsingState while it handles its model's removal of rows (rowsAboutToBeRemoved): there it moves its
 // current entry off the rows removed, which commits and closes an editor open on that entry.
@@ -210,12 +221,10 @@ public:
 
     // True while one of the file dialog's views (the list, the detailed view) handles such a removal.
     static bool RemovingRows(const QWidget* dialog) {
-        for (const char* name : {"listView", "treeView"}) {
-            const auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name));
-            if (view && (view->*(&ViewStates::state))() == CollapsingState)
-                return true;
-        }
-        return false;
+        const QList<QAbstractItemView*> views = FolderViews(dialog);
+        return std::any_of(views.cbegin(), views.cend(), [](const QAbstractItemView* view) {
+            return (view->*(&ViewStates::state))() == CollapsingState;
+        });
     }
 };
 
@@ -584,10 +593,8 @@ private:
             return;
         // Through each view, not its selection model: a view that gets the focus with no current entry makes
         // its first one current, unless the program has set its current entry (none is one).
-        for (const char* name : {"listView", "treeView"}) {
-            if (auto* view = mView->window()->findChild<QAbstractItemView*>(QString::fromLatin1(name)))
-                view->setCurrentIndex(QModelIndex());
-        }
+        for (QAbstractItemView* view : FolderViews(mView->window()))
+            view->setCurrentIndex(QModelIndex());
         mView->selectionModel()->clearSelection();
         if (mBox->text() != mBoxText)
             mBox->setText(mBoxText);
@@ -710,8 +717,7 @@ public:
         setIconProvider(new IconsByName(this));
         // One for each view: a delegate tells every view it serves of each edit's end, and a view warns
         // of an edit that is not its own.
-        for (const char* name : {"listView", "treeView"}) {
-            auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name));
+        for (QAbstractItemView* view : FolderViews(this)) {
             view->setItemDelegate(new OneLineEditors(view, mBox));
             view->installEventFilter(this);
         }
