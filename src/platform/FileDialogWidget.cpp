@@ -457,8 +457,8 @@ private:
 //   read-only), the edit is lost: the user is told, whether or not a new name was typed, and the keys they
 //   type on for the edit go nowhere until they have answered (ReturnAfterListEdit). The view moved the list
 //   to a neighbour of the entry, which set the box to the neighbour's name: the list keeps no current or
-//   selected entry instead, and the box holds what it held, so that a Return anew answers no file the user
-//   never picked;
+//   selected entry instead (a Return in the list then does nothing), and the box holds what it held, so
+//   that no Return answers a file the user never picked;
 // - a change of the entry that the model reports (its time, its size) leaves the editor's text alone: the
 //   view would set the entry's name in it again.
 class OneLineEditors : public QStyledItemDelegate {
@@ -717,10 +717,8 @@ public:
         setIconProvider(new IconsByName(this));
         // One for each view: a delegate tells every view it serves of each edit's end, and a view warns
         // of an edit that is not its own.
-        for (QAbstractItemView* view : FolderViews(this)) {
+        for (QAbstractItemView* view : FolderViews(this))
             view->setItemDelegate(new OneLineEditors(view, mBox));
-            view->installEventFilter(this);
-        }
         // The list's rename of the entry that the name box names takes the box along: it names the file the
         // user picked, under its new name, and a Return then answers that file (Qt's own dialog does so only
         // where it chooses a folder).
@@ -813,24 +811,6 @@ public:
             focused->clearFocus();
         selectFile(file);
         acceptFile(file);
-    }
-
-protected:
-    // A Return or Enter in the folder's list while it has no current entry answers the name the box shows,
-    // as one on a file there does. Qt's list takes the key and does nothing then; it has none after an edit
-    // whose entry was lost (OneLineEditors), where the box names what the user picked before.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            const auto* view = qobject_cast<const QAbstractItemView*>(watched);
-            if (view && !view->currentIndex().isValid() &&
-                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                accept();
-                return true;
-            }
-        }
-        return QFileDialog::eventFilter(watched, event);
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputMethodEvent>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -774,6 +776,104 @@ private Q_SLOTS:
             });
         QCOMPARE(shownAfter, folder.filePath(QStringLiteral("Letters")));
         QCOMPARE(result, folder.filePath(QStringLiteral("Letters/inside.moa")));
+    }
+
+    // A Return or Enter in the folder's list while nothing in it is current does nothing, as in Qt's own
+    // dialog, which leaves its list so after every change of folder: a folder opened by Return (held down
+    // too: its repeats come once the folder is open) or by a double-click, the parent by Ctrl+Up or
+    // Backspace, an empty folder. The name the box shows is answered by a Return in the box, or on a file in
+    // the list. Before, such a Return answered the name the box showed, in the folder just entered: a file
+    // of that name the user never picked was opened, or asked to be replaced, and in an empty folder a save
+    // answered it at once.
+    void returnInAListWithNothingCurrent_data() {
+        QTest::addColumn<QString>("dialog"); // "save", "open"
+        QTest::addColumn<QString>("way");    // how the list comes to have nothing current
+        QTest::addColumn<QString>("shows");  // the folder the dialog then shows, in the test's folder
+        for (const char* dialog : {"save", "open"}) {
+            QTest::addRow("%s, Return on a folder", dialog) << dialog << "Return on a folder"
+                                                            << "ae/sub";
+            QTest::addRow("%s, Return held on a folder", dialog) << dialog << "Return held on a folder"
+                                                                 << "ae/sub";
+            QTest::addRow("%s, double-click on a folder", dialog) << dialog << "double-click on a folder"
+                                                                  << "ae/sub";
+            QTest::addRow("%s, Ctrl+Up", dialog) << dialog << "Ctrl+Up"
+                                                 << "";
+            QTest::addRow("%s, Backspace", dialog) << dialog << "Backspace"
+                                                   << "";
+            QTest::addRow("%s, an empty folder", dialog) << dialog << "double-click on a folder"
+                                                         << "ae/empty";
+        }
+    }
+    void returnInAListWithNothingCurrent() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, way);
+        QFETCH(QString, shows);
+        // Each folder holds an other.moa, but for the empty one.
+        QTemporaryDir root;
+        for (const char* file : {"other.moa", "ae/other.moa", "ae/sub/other.moa"})
+            QVERIFY(testenv::WriteFile(In(root, QString::fromLatin1(file)), file));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("ae/empty")));
+        const auto files = [&root] {
+            QStringList found;
+            QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next().mid(root.path().size() + 1);
+            found.sort();
+            return found;
+        };
+        const QStringList before = files();
+        AnsweredMessages answers;
+        QString result = QStringLiteral("(not answered)");
+        QString showsAfter;
+        testenv::DriveModal<QFileDialog>(
+            [&] { result = AskForDataFile(dialog, In(root, QStringLiteral("ae"))); },
+            [&](QFileDialog* shown) {
+                QAbstractItemView* list = testenv::FolderView(shown);
+                // The user picks ae's other.moa in the list: the box names it.
+                QVERIFY(testenv::PickFile(shown, QStringLiteral("list"),
+                                          In(root, QStringLiteral("ae/other.moa"))));
+                if (way == QLatin1String("Ctrl+Up")) {
+                    testenv::PressKey(shown, Qt::Key_Up, Qt::ControlModifier);
+                } else if (way == QLatin1String("Backspace")) {
+                    testenv::PressKey(shown, Qt::Key_Backspace);
+                } else {
+                    const QModelIndex folder = testenv::ShownEntry(list, In(root, shows));
+                    QVERIFY(folder.isValid());
+                    const QPoint at = list->visualRect(folder).center();
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    if (way == QLatin1String("double-click on a folder")) {
+                        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                    } else {
+                        // Held down, the key is repeated: X11 sends each repeat as a release and a press,
+                        // which Qt marks.
+                        QWindow* window = shown->windowHandle();
+                        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"));
+                        for (int i = 0; way.contains(QLatin1String("held")) && i < 5; ++i) {
+                            qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, {},
+                                              QStringLiteral("\r"), true);
+                            qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, {},
+                                              QStringLiteral("\r"), true);
+                        }
+                        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, {},
+                                          QStringLiteral("\r"));
+                    }
+                }
+                // The folder is shown, with nothing current in its list, which has the focus.
+                const QString folder = shows.isEmpty() ? root.path() : In(root, shows);
+                QVERIFY(QTest::qWaitFor([&] { return shown->directory().absolutePath() == folder; }));
+                QVERIFY(list->hasFocus());
+                QVERIFY(!list->currentIndex().isValid());
+                testenv::PressKey(shown, Qt::Key_Return);
+                testenv::PressKey(shown, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
+                QTest::qWait(50);
+                if (shown->isVisible())
+                    showsAfter = shown->directory().absolutePath();
+            });
+        QCOMPARE(answers.texts, QStringList());
+        QCOMPARE(result, QString());
+        QCOMPARE(showsAfter, shows.isEmpty() ? root.path() : In(root, shows));
+        QCOMPARE(files(), before);
     }
 
     // A new file's name that is longer than the folder allows once it has its ending is refused with a
@@ -1993,15 +2093,16 @@ private Q_SLOTS:
     // typed, and the keys they type on for the rename go nowhere: not to the list, the dialog or a shortcut
     // before the message shows, and not to the message either, a space included, while they keep typing. A
     // Return pressed after a pause answers it (as does its window's close box), and the dialog then takes
-    // keys again, a Return at once. The box names what it named before the edit, and no other file is current
-    // or selected in the list: a Return anew answers no file the user never picked (a save the name the box
-    // shows, an open Qt's "File not found"). The same holds for an entry that is there but can no longer be
+    // keys again. The box names what it named before the edit, and no other file is current or selected in
+    // the list: a Return at once after the answer reaches a list with nothing current, and answers nothing.
+    // The same holds for an entry that is there but can no longer be
     // edited: listed late, on a disk gone read-only. Before, the letters typed before the message showed
     // picked other.moa in the list, Delete asked whether to delete it, and the Return answered the dialog
     // with it; the space of "my file.moa" typed once the message showed closed it, "file.moa" went to the
     // list, and the Return answered the neighbour zeta.moa, which Qt had made current and named in the box
-    // when the entry went (also when no key followed); and an entry that could not be edited again ended its
-    // edit without a word.
+    // when the entry went (also when no key followed); an entry that could not be edited again ended its
+    // edit without a word; and then the Return after the message answered the name the box showed (a save
+    // wrote it, an open said "File not found").
     void listEditWhoseEntryVanished_data() {
         QTest::addColumn<QString>("dialog"); // "save", "open"
         QTest::addColumn<QString>("entry");  // "removed", "read-only" (the disk, before a late listing)
@@ -2044,7 +2145,6 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, keys);
         QFETCH(QString, answer);
-        const bool save = dialog == QLatin1String("save");
         const bool readOnly = entry == QLatin1String("read-only");
         QTemporaryDir folder;
         std::optional<testenv::SmallFileSystem> disk;
@@ -2102,6 +2202,7 @@ private Q_SLOTS:
         QString boxAfter;
         QString currentAfter;
         QStringList selectedAfter;
+        QString showsAfter;
         testenv::DriveModal<QFileDialog>(
             [&] { result = AskForDataFile(dialog, folder.path()); },
             [&](QFileDialog* shown) {
@@ -2162,25 +2263,22 @@ private Q_SLOTS:
                 currentAfter = list->currentIndex().data(QFileSystemModel::FilePathRole).toString();
                 for (const QModelIndex& row : list->selectionModel()->selectedRows())
                     selectedAfter << row.data().toString();
-                // A Return anew: after the close box, at once.
-                press(Qt::Key_Return, answer == QLatin1String("close box") ? typing : pause);
+                // A Return at once after the answer, into the list.
+                press(Qt::Key_Return, typing);
                 QTest::qWait(50);
+                if (open && open->isVisible())
+                    showsAfter = open->directory().absolutePath();
                 times.reset();
             });
         const QString why = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOENT));
-        QStringList messages{"victim.moa could not be renamed.\n" + why + "."};
-        if (readOnly && save)
-            messages << QStringLiteral("victim.moa already exists.\nDo you want to replace it?");
-        else if (!readOnly && !save)
-            messages << QStringLiteral(
-                "victim.moa\nFile not found.\nPlease verify the correct file name was given.");
-        QCOMPARE(answers.texts.join(QStringLiteral(" | ")), messages.join(QStringLiteral(" | ")));
+        QCOMPARE(answers.texts, QStringList{"victim.moa could not be renamed.\n" + why + "."});
         QVERIFY2(stayed, "the keys typed on for the rename closed the message");
         QVERIFY2(answered, "the message was not answered");
         QCOMPARE(boxAfter, QStringLiteral("victim.moa"));
         QCOMPARE(currentAfter, QString());
         QCOMPARE(selectedAfter, readOnly ? QStringList{"victim.moa"} : QStringList());
-        QCOMPARE(result, save != readOnly ? victim : QString());
+        QCOMPARE(result, QString());
+        QCOMPARE(showsAfter, folder.path());
         QStringList files{"other.moa", "zeta.moa"};
         if (readOnly)
             files.insert(1, QStringLiteral("victim.moa"));
