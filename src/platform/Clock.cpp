@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 
 #include <QtGlobal>
+#include <chrono>
 #include <ctime>
 
 namespace platform::Clock {
@@ -10,6 +11,10 @@ namespace platform::Clock {
 namespace {
 std::optional<QDateTime>& fixedSlot() {
     static std::optional<QDateTime> fixed;
+    return fixed;
+}
+std::optional<qint64>& fixedTicks() {
+    static std::optional<qint64> fixed;
     return fixed;
 }
 } // namespace
@@ -20,6 +25,18 @@ QDateTime Now() {
 
 void SetFixedNow(std::optional<QDateTime> fixed) {
     fixedSlot() = std::move(fixed);
+}
+
+qint64 Ticks() {
+    if (fixedTicks())
+        return *fixedTicks();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetFixedTicks(std::optional<qint64> fixed) {
+    fixedTicks() = fixed;
 }
 
 void ReadZoneRulesOnce() {

@@ -1,5 +1,6 @@
 #include "platform/FileDialogWidget.h"
 
+#include "platform/Clock.h"
 #include "platform/DialogParent.h"
 #include "platform/FilePath.h"
 #include "platform/MessageBox.h"
@@ -32,6 +33,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,10 +248,8 @@ public:
 // The hold ends with the user's next act: that key's release, a click, or another key pressed; then a
 // Return pressed anew acts once. The repeats of a held Return go nowhere while the dialog lasts: those that
 // the window system marks, and an unmarked release and press at one time, which X11 sends for each repeat
-// and Qt marks only when the press has already arrived as it reads the release (a key event without a time,
-// as a program or an assistive tool sends it, is never taken for one). Presses, releases and clicks count
-// where they reach a widget, in the order the widgets get them: an assistive tool's bridge holds every key
-// back and hands over a copy later, after work queued meanwhile.
+// and Qt marks only when the press has already arrived as it reads the release. Presses, releases and clicks
+// count where they reach a widget, in the order the widgets get them.
 //
 // An edit is lost when its entry is gone (another program removed it) or can no longer be edited: the user
 // is told in a message over the dialog (OneLineEditors), and the keys they type on for the edit go nowhere
@@ -258,13 +258,24 @@ public:
 // Delete would ask to delete it and Return would answer the dialog with it. Once it shows, no key reaches
 // the message either (a space would press its button, and the keys after it would reach the list), but a
 // Return, Enter or Escape pressed after a pause in the user's typing (TypingPause): one pressed on at once
-// ends what they were typing. A click answers it as Qt has it. The pause is read from the times the window
-// system gives the keys, when the user pressed them, so a busy machine that hands the keys over late
-// changes nothing; a key without a time never answers the message.
+// ends what they were typing. A click answers it as Qt has it.
+//
+// The times of the keys: a key comes in at its window (the dialog's, or the message's), from the window
+// system with the time the user pressed or released it, so a busy machine that hands the keys over late
+// changes nothing. While an assistive tool (a screen reader) listens, Qt's bridge to it takes each key that
+// comes in from the window system, and posts a copy of it, without its time, once the tool has seen it; the
+// copy goes where the key would have gone. The watch sees the keys before the bridge does: it puts itself
+// first among the application's watches when an editor opens. A copy is the key the watch saw come in, and
+// keeps its time (AwaitedKey). A copy whose key the watch did not see (a tool that began to listen while the
+// edit was open put its bridge first) is timed by when it came in, on the program's own clock, and a pause
+// next to it is measured between the times the keys came in (KeyNote). So is every key without a time that
+// comes in at a window.
 //
 // The filter watches the whole application, as the keys go to whatever has the focus (the dialog or its
-// message). It sees a key again where it goes on to a parent, and where OneLineEditors delivers it into an
-// editor itself; nothing here counts a key twice. It is the dialog's child and ends with it.
+// message). It sees a key at its window, and again at each widget it then goes to, where it goes on to a
+// parent, and where OneLineEditors delivers it into an editor itself: each key counts once. A key that a
+// program gives a widget directly, without a window, is none of the user's: it is not noted and answers no
+// message. The filter is the dialog's child and ends with it.
 class ReturnAfterListEdit : public QObject {
 public:
     // The guard of `dialog`, made with the first editor of its list.
@@ -278,13 +289,16 @@ public:
 
     // `editor` has opened in the dialog's list: by the user's wish (Rename, New Folder), or by Qt, on the
     // next entry, as the user's Tab ended the edit before it. The same editor opened again, on its entry
-    // brought back, goes on with its edit.
+    // brought back, goes on with its edit. The watch goes first among the application's watches again, so
+    // that it sees the keys of the edit as they come from the window system (an assistive tool that began
+    // to listen since has put its bridge first).
     void Opened(QWidget* editor) {
         if (editor != mEditor) {
             mEditor = editor;
             mEndedByReturn = false;
             mUsersEdit = !mKeyInEditor;
         }
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     // An edit of the list is lost: until the message that tells the user is answered (Told()), the keys
@@ -312,6 +326,136 @@ public:
     }
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        default:
+            return filter(receiver, event, KeyNote{});
+        }
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const KeyNote note = noteKey(receiver, *key);
+        const bool stopped = filter(receiver, event, note);
+        // A key from the window system that goes on from its window reaches an assistive tool's bridge
+        // when one listens: its copy will come.
+        if (!stopped && receiver->isWindowType() && key->timestamp() != 0 &&
+            event->type() != QEvent::ShortcutOverride)
+            awaitCopy(*key, note);
+        return stopped;
+    }
+
+private:
+    static inline const QString Name = QStringLiteral("returnAfterListEdit");
+    explicit ReturnAfterListEdit(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
+
+    // The least time between two of the user's keys that is a pause in their typing: longer than the time
+    // between the keys of a name typed slowly, shorter than it takes to see a message and answer it.
+    static constexpr qint64 TypingPause = 1000; // milliseconds
+
+    // A key event of the user's: its kind and key, the time the window system gave it (0: none), when it
+    // came in at its window on the program's own clock (Clock::Ticks), and whether the user pressed it after
+    // a pause in their typing. The pause is measured from the user's key event before it, a release
+    // included: between the window system's times when both have one, otherwise between the times they came
+    // in. A key that is none of the user's has no kind.
+    struct KeyNote {
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 at = 0;
+        qint64 cameIn = 0;
+        bool afterPause = false;
+    };
+
+    // A key from the window system that went on from its window, whose copy may come from an assistive
+    // tool's bridge, told apart by what the copy keeps of it.
+    struct AwaitedKey {
+        KeyNote note;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode = 0;
+        bool repeat = false;
+    };
+
+    // The key event on its way from its window to the widgets: the widgets see that same event.
+    struct Coming {
+        const QKeyEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 at = 0;
+        KeyNote note;
+        bool reachedAWidget = false;
+    };
+
+    // The user's key event that `key`, on its way to `receiver`, is: at a window, a key that comes in (a copy
+    // of one the watch saw is that key), at a widget, the key that came in at its window. A shortcut override
+    // is no key event of its own.
+    KeyNote noteKey(const QObject* receiver, const QKeyEvent& key) {
+        if (key.type() == QEvent::ShortcutOverride)
+            return {};
+        if (receiver->isWindowType()) {
+            KeyNote note;
+            if (key.timestamp() != 0)
+                note = noted(key, key.timestamp());
+            else if (const std::optional<KeyNote> original = copied(key))
+                note = *original;
+            else
+                note = noted(key, 0);
+            mComing = {&key, key.type(), key.key(), key.timestamp(), note, false};
+            return note;
+        }
+        if (&key != mComing.event || key.type() != mComing.type || key.key() != mComing.key ||
+            key.timestamp() != mComing.at)
+            return {};
+        // A key from the window system that reaches a widget has gone past any bridge: no copy of it comes.
+        if (!std::exchange(mComing.reachedAWidget, true) && key.timestamp() != 0) {
+            const auto awaited = std::find_if(mAwaited.cbegin(), mAwaited.cend(), [&](const AwaitedKey& a) {
+                return a.note.at == key.timestamp() && a.note.type == key.type() && a.note.key == key.key();
+            });
+            if (awaited != mAwaited.cend())
+                mAwaited.erase(awaited);
+        }
+        return mComing.note;
+    }
+
+    // Notes `key`, which came in just now with the window system's time `at` (0: none), as the user's last
+    // key event.
+    KeyNote noted(const QKeyEvent& key, quint64 at) {
+        KeyNote note{key.type(), key.key(), at, Clock::Ticks(), true};
+        if (mLastKey.type != QEvent::None) {
+            if (at != 0 && mLastKey.at != 0)
+                note.afterPause = at >= mLastKey.at && at - mLastKey.at >= quint64{TypingPause};
+            else
+                note.afterPause = note.cameIn - mLastKey.cameIn >= TypingPause;
+        }
+        mLastKey = note;
+        return note;
+    }
+
+    // `key`, from the window system, has gone on from its window: an assistive tool's bridge may take it and
+    // post a copy. When too many wait, the oldest goes: a key whose copy never comes (a tool kept it for
+    // itself, or no tool listens and the key went nowhere) waits no longer than that.
+    void awaitCopy(const QKeyEvent& key, const KeyNote& note) {
+        if (mAwaited.size() == AwaitedAtMost)
+            mAwaited.erase(mAwaited.begin());
+        mAwaited.push_back({note, key.modifiers(), key.nativeScanCode(), key.isAutoRepeat()});
+    }
+
+    // The key whose copy `key` (without a time) is: the oldest awaited key of its kind and key. The bridge
+    // posts its copies in the order it took the keys, so the keys awaited before it have no copy to come.
+    std::optional<KeyNote> copied(const QKeyEvent& key) {
+        const auto original = std::find_if(mAwaited.begin(), mAwaited.end(), [&key](const AwaitedKey& a) {
+            return a.note.type == key.type() && a.note.key == key.key() && a.modifiers == key.modifiers() &&
+                   a.scanCode == key.nativeScanCode() && a.repeat == key.isAutoRepeat();
+        });
+        if (original == mAwaited.end())
+            return std::nullopt;
+        const KeyNote note = original->note;
+        mAwaited.erase(mAwaited.begin(), original + 1);
+        return note;
+    }
+
+    // Whether `event`, on its way to `receiver`, goes nowhere; `note` is the key event of the user's that
+    // a key event is (see noteKey).
+    bool filter(QObject* receiver, QEvent* event, const KeyNote& note) {
         const bool widget = receiver->isWidgetType();
         switch (event->type()) {
         case QEvent::Hide:
@@ -332,8 +476,7 @@ public:
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        noteTime(*key);
-        if (mLostEdits > 0 && !answersTheMessage(receiver, *key))
+        if (mLostEdits > 0 && !answersTheMessage(receiver, *key, note))
             return dropped(event); // a shortcut override taken by the receiver stops the shortcut
         if (event->type() == QEvent::ShortcutOverride)
             return false;
@@ -347,13 +490,13 @@ public:
         if (key->isAutoRepeat())
             return dropped(event);
         if (event->type() == QEvent::KeyRelease) {
-            if (key->timestamp() != 0)
-                mReleasedAt = key->timestamp();
+            if (note.at != 0)
+                mReleasedAt = note.at;
             if (widget)
                 mHeldBack = false;
             return false;
         }
-        if (key->timestamp() != 0 && key->timestamp() == mReleasedAt)
+        if (note.at != 0 && note.at == mReleasedAt)
             return dropped(event); // the key is still down
         if (!widget)
             return false;
@@ -371,49 +514,17 @@ public:
         return mHeldBack && dropped(event);
     }
 
-private:
-    static inline const QString Name = QStringLiteral("returnAfterListEdit");
-    explicit ReturnAfterListEdit(QObject* dialog) : QObject(dialog) { setObjectName(Name); }
-
-    // The least time between two of the user's keys that is a pause in their typing: longer than the time
-    // between the keys of a name typed slowly, shorter than it takes to see a message and answer it.
-    static constexpr quint64 TypingPause = 1000; // milliseconds
-
-    // A key event of the user's, told apart by its time, its kind and its key: one event reaches the filter
-    // at each widget it goes to.
-    struct KeyMark {
-        quint64 at = 0; // 0: none
-        QEvent::Type type = QEvent::None;
-        int key = 0;
-        bool operator==(const KeyMark&) const = default;
-    };
-
-    // Notes the press or release `key`, when it has a time.
-    void noteTime(const QKeyEvent& key) {
-        if (key.type() == QEvent::ShortcutOverride || key.timestamp() == 0)
-            return;
-        const KeyMark mark{key.timestamp(), key.type(), key.key()};
-        if (mark == mLastKey)
-            return;
-        mKeyBefore = mLastKey;
-        mLastKey = mark;
-    }
-
     // True when `key`, on its way to `receiver`, answers a message that tells of a lost edit: a Return, Enter
     // or Escape pressed, not repeated, in a window over the dialog (the message) while one shows, after a
-    // pause in the user's typing (the time of the key noted last is this key's).
-    bool answersTheMessage(const QObject* receiver, const QKeyEvent& key) const {
+    // pause in the user's typing (`note`, the user's key event that it is).
+    bool answersTheMessage(const QObject* receiver, const QKeyEvent& key, const KeyNote& note) const {
         const int code = key.key();
-        if (mMessagesShown == 0 || key.type() != QEvent::KeyPress || key.isAutoRepeat() ||
-            key.timestamp() == 0 || key.timestamp() != mLastKey.at ||
+        if (mMessagesShown == 0 || key.type() != QEvent::KeyPress || key.isAutoRepeat() || !note.afterPause ||
             (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape))
             return false;
         const auto* dialog = static_cast<const QWidget*>(parent());
-        const bool overTheDialog = receiver->isWidgetType()
-                                       ? static_cast<const QWidget*>(receiver)->window() != dialog
-                                       : receiver != static_cast<const QObject*>(dialog->windowHandle());
-        return overTheDialog && (mKeyBefore.at == 0 || (mLastKey.at >= mKeyBefore.at &&
-                                                        mLastKey.at - mKeyBefore.at >= TypingPause));
+        return receiver->isWidgetType() ? static_cast<const QWidget*>(receiver)->window() != dialog
+                                        : receiver != static_cast<const QObject*>(dialog->windowHandle());
     }
 
     void holdBackIn(QWidget* window) {
@@ -427,17 +538,21 @@ private:
         return true;
     }
 
-    QPointer<QWidget> mEditor;   // the list's last editor
-    bool mEndedByReturn = false; // a Return has reached it: the edit ends by that key
-    bool mUsersEdit = false;     // the user opened it, or a key of theirs has reached it
-    bool mKeyInEditor = false;   // the editor is handling a key the user pressed
-    bool mHeldBack = false;      // a Return now goes nowhere in mHeldIn
-    QPointer<QWidget> mHeldIn;   // the window of the editor whose end the user may not have seen yet
-    int mLostEdits = 0;          // lost edits whose message is not answered yet
-    int mMessagesShown = 0;      // of their messages, those shown
-    KeyMark mLastKey;            // the user's last key event with a time
-    KeyMark mKeyBefore;          // the one before it
-    quint64 mReleasedAt = 0;     // the time of the last release of Return or Enter that Qt did not mark
+    // The keys awaited at most: a copy comes as soon as the assistive tool has seen its key.
+    static constexpr std::size_t AwaitedAtMost = 64;
+
+    QPointer<QWidget> mEditor;        // the list's last editor
+    bool mEndedByReturn = false;      // a Return has reached it: the edit ends by that key
+    bool mUsersEdit = false;          // the user opened it, or a key of theirs has reached it
+    bool mKeyInEditor = false;        // the editor is handling a key the user pressed
+    bool mHeldBack = false;           // a Return now goes nowhere in mHeldIn
+    QPointer<QWidget> mHeldIn;        // the window of the editor whose end the user may not have seen yet
+    int mLostEdits = 0;               // lost edits whose message is not answered yet
+    int mMessagesShown = 0;           // of their messages, those shown
+    KeyNote mLastKey;                 // the user's last key event
+    Coming mComing;                   // the key event that came in last
+    std::vector<AwaitedKey> mAwaited; // keys whose copies may come, oldest first
+    quint64 mReleasedAt = 0;          // the time of the last release of Return or Enter that Qt did not mark
 };
 
 // The editors of the dialog's list (New Folder, Rename) are line edits of Qt's own: they get the rules of

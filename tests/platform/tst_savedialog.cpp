@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/FileDialogWidget.h"
 #include "platform/FileQuestions.h"
 #include "platform/WholeFile.h"
@@ -148,22 +149,95 @@ class TestSaveDialog : public QObject {
         static inline QtMessageHandler sPrevious = nullptr;
     };
 
-    // While it lives, stamps each key event with the time `now` (in milliseconds), as the window system
-    // stamps a key with the time the user pressed it: a row says when the user types and when they pause,
-    // whatever time the machine takes to hand the keys over. It watches the whole application, and is made
-    // after the dialog's first list editor, which starts the dialog's own watch of the keys: the watch made
-    // last sees a key first.
+    // While it lives, does with the keys what Qt's bridge to an assistive tool (a screen reader) does while
+    // the tool listens: it takes every key press and release that comes from the window system at a window,
+    // and posts a copy of it there, without its time, once the tool has seen it (HandOver). Its watch of the
+    // application runs before those made earlier.
+    class ToolBridge : public QObject {
+    public:
+        ToolBridge() { QCoreApplication::instance()->installEventFilter(this); }
+        ~ToolBridge() override {
+            for (const auto& taken : mCopies)
+                delete taken.second;
+        }
+        ToolBridge(const ToolBridge&) = delete;
+        ToolBridge& operator=(const ToolBridge&) = delete;
+
+        // The tool has seen the keys taken so far: their copies go where the keys were going.
+        void HandOver() {
+            for (const auto& [to, copy] : std::exchange(mCopies, {})) {
+                if (to) {
+                    QCoreApplication::postEvent(to, copy);
+                    QCoreApplication::sendPostedEvents(to, copy->type());
+                } else {
+                    delete copy;
+                }
+            }
+        }
+
+    protected:
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            if (!receiver->isWindowType() || !event->spontaneous() ||
+                (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+                return false;
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            mCopies.push_back(
+                {receiver, new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                         key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                         key->isAutoRepeat(), key->count())});
+            return true;
+        }
+
+    private:
+        std::vector<std::pair<QPointer<QObject>, QKeyEvent*>> mCopies;
+    };
+
+    // While it lives, stamps each key event that comes from the window system with the time `now` (in
+    // milliseconds), as the window system stamps a key with the time the user pressed it, and sets the
+    // program's own clock (platform::Clock::Ticks) to the same time, as the key comes in at once: a row says
+    // when the user types and when they pause, whatever time the machine takes to hand the keys over. It
+    // watches the whole application, and Press() puts it first among the application's watches again: the
+    // window system stamps a key before anything in the program sees it.
     class KeyTimes : public QObject {
     public:
         KeyTimes() { QCoreApplication::instance()->installEventFilter(this); }
+        ~KeyTimes() override { platform::Clock::SetFixedTicks(std::nullopt); }
+        KeyTimes(const KeyTimes&) = delete;
+        KeyTimes& operator=(const KeyTimes&) = delete;
+
+        // The user presses `key` `after` milliseconds after the key event before, and releases it: the window
+        // system hands both to the window on top (the dialog, or the message over it). `tool`, when given, is
+        // an assistive tool's bridge, which has the keys before the program's own watches when `toolFirst` is
+        // set, and hands over its copies at once.
+        void Press(Qt::Key key, quint64 after, const QString& text = QString(), ToolBridge* tool = nullptr,
+                   bool toolFirst = false) {
+            Key(QEvent::KeyPress, key, after, text, tool, toolFirst);
+            Key(QEvent::KeyRelease, key, 0, text, tool, toolFirst);
+        }
+        // The user presses or releases (`type`) `key` `after` milliseconds after the key event before.
+        void Key(QEvent::Type type, Qt::Key key, quint64 after, const QString& text = QString(),
+                 ToolBridge* tool = nullptr, bool toolFirst = false) {
+            now += after;
+            if (tool && toolFirst)
+                QCoreApplication::instance()->installEventFilter(tool);
+            QCoreApplication::instance()->installEventFilter(this);
+            if (QWidget* top = QApplication::activeModalWidget()) { // none once the dialog has answered
+                qt_handleKeyEvent(top->windowHandle(), type, key, {}, text);
+                if (tool)
+                    tool->HandOver();
+            }
+        }
         // Later than any time Qt has given a key since the test began.
         quint64 now = 1'000'000'000;
 
     protected:
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
-                event->type() == QEvent::ShortcutOverride)
+            if (event->spontaneous() &&
+                (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                 event->type() == QEvent::ShortcutOverride)) {
                 static_cast<QKeyEvent*>(event)->setTimestamp(now);
+                platform::Clock::SetFixedTicks(static_cast<qint64>(now));
+            }
             return false;
         }
     };
@@ -2092,17 +2166,20 @@ private Q_SLOTS:
     // the editor. The user learns that the file is gone, by the same message whether or not a new name was
     // typed, and the keys they type on for the rename go nowhere: not to the list, the dialog or a shortcut
     // before the message shows, and not to the message either, a space included, while they keep typing. A
-    // Return pressed after a pause answers it (as does its window's close box), and the dialog then takes
-    // keys again. The box names what it named before the edit, and no other file is current or selected in
-    // the list: a Return at once after the answer reaches a list with nothing current, and answers nothing.
-    // The same holds for an entry that is there but can no longer be
-    // edited: listed late, on a disk gone read-only. Before, the letters typed before the message showed
+    // Return or Escape pressed after a pause in their typing answers it (as does its window's close box); the
+    // pause is measured from their last key event, so a Return pressed at once after the release of a key
+    // held through the pause (Shift) goes nowhere either. The box names what it named before the edit, and
+    // no other file is current or selected in the list: a Return at once after the message reaches a list
+    // with nothing current, and answers nothing. The same holds for an entry that is there but can no longer
+    // be edited: listed late, on a disk gone read-only; and while an assistive tool (a screen reader)
+    // listens, whose bridge takes each key and hands the program a copy without its time, whether the tool
+    // listened before the edit began or began meanwhile. Before, the letters typed before the message showed
     // picked other.moa in the list, Delete asked whether to delete it, and the Return answered the dialog
     // with it; the space of "my file.moa" typed once the message showed closed it, "file.moa" went to the
     // list, and the Return answered the neighbour zeta.moa, which Qt had made current and named in the box
-    // when the entry went (also when no key followed); an entry that could not be edited again ended its
-    // edit without a word; and then the Return after the message answered the name the box showed (a save
-    // wrote it, an open said "File not found").
+    // when the entry went (also when no key followed); an entry that could not be edited again ended its edit
+    // without a word; then the Return after the message answered the name the box showed (a save wrote it, an
+    // open said "File not found"), and with a screen reader listening no key answered the message.
     void listEditWhoseEntryVanished_data() {
         QTest::addColumn<QString>("dialog"); // "save", "open"
         QTest::addColumn<QString>("entry");  // "removed", "read-only" (the disk, before a late listing)
@@ -2112,31 +2189,57 @@ private Q_SLOTS:
                                              // shows), "as it shows" ("my" before, the rest on the message),
                                              // "pause before the space" (the same, the message shown in the
                                              // pause), "input method" ("other" as an input method commits it,
-                                             // and Return, before the message), "none"
-        QTest::addColumn<QString>("answer"); // to the message: "Return" (after a pause), "close box"
+                                             // and Return, before the message), "Shift held through a pause"
+                                             // (once it shows, and Return at once after its release), "none"
+        QTest::addColumn<QString>(
+            "answer");                     // to the message: "Return", "Escape" (after a pause), "close box"
+        QTest::addColumn<QString>("tool"); // an assistive tool's bridge: "" (none), "listening first" (since
+                                           // before the dialog), "listening since the edit" (has the keys
+                                           // before the dialog's own watch)
         for (const char* dialog : {"save", "open"}) {
             QTest::addRow("%s, nothing typed, keys before the message", dialog) << dialog << "removed"
                                                                                 << ""
                                                                                 << "before the message"
-                                                                                << "Return";
+                                                                                << "Return"
+                                                                                << "";
             QTest::addRow("%s, a name typed, keys before the message", dialog) << dialog << "removed"
                                                                                << "renamed.moa"
                                                                                << "before the message"
-                                                                               << "Return";
-            for (const char* keys :
-                 {"message up first", "as it shows", "pause before the space", "input method", "none"})
+                                                                               << "Return"
+                                                                               << "";
+            for (const char* keys : {"message up first", "as it shows", "pause before the space",
+                                     "input method", "Shift held through a pause", "none"})
                 QTest::addRow("%s, keys %s", dialog, keys) << dialog << "removed"
-                                                           << "" << keys << "Return";
+                                                           << "" << keys << "Return"
+                                                           << "";
+            QTest::addRow("%s, my file.moa as it shows, Escape", dialog) << dialog << "removed"
+                                                                         << ""
+                                                                         << "as it shows"
+                                                                         << "Escape"
+                                                                         << "";
             QTest::addRow("%s, my file.moa as it shows, the message's close box", dialog)
                 << dialog << "removed"
                 << ""
                 << "as it shows"
-                << "close box";
+                << "close box"
+                << "";
             QTest::addRow("%s, read-only, listed late, my file.moa as it shows", dialog)
                 << dialog << "read-only"
                 << "ren"
                 << "as it shows"
-                << "Return";
+                << "Return"
+                << "";
+            for (const char* tool : {"listening first", "listening since the edit"}) {
+                for (const char* keys : {"as it shows", "pause before the space"})
+                    QTest::addRow("%s, keys %s, a tool %s", dialog, keys, tool)
+                        << dialog << "removed"
+                        << "" << keys << "Return" << tool;
+                QTest::addRow("%s, a name typed, keys as it shows, Escape, a tool %s", dialog, tool)
+                    << dialog << "removed"
+                    << "renamed.moa"
+                    << "as it shows"
+                    << "Escape" << tool;
+            }
         }
     }
     void listEditWhoseEntryVanished() {
@@ -2145,6 +2248,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, keys);
         QFETCH(QString, answer);
+        QFETCH(QString, tool);
         const bool readOnly = entry == QLatin1String("read-only");
         QTemporaryDir folder;
         std::optional<testenv::SmallFileSystem> disk;
@@ -2156,15 +2260,17 @@ private Q_SLOTS:
         const QString victim = In(folder, QStringLiteral("victim.moa"));
         QVERIFY(WriteOwnNames(folder, {"victim.moa", "other.moa", "zeta.moa"}));
         // The user's keys, as the window system hands them to the window on top (the dialog, or the message
-        // over it), each pressed `after` milliseconds after the key before: 100 while typing, 2 s after a
-        // pause.
+        // over it), each pressed `after` milliseconds after the key event before: 100 while typing, 2 s after
+        // a pause. The tool's bridge, when one listens, hands over its copies at once.
         constexpr quint64 typing = 100;
         constexpr quint64 pause = 2000;
+        std::optional<ToolBridge> bridge;
+        if (tool == QLatin1String("listening first"))
+            bridge.emplace();
         std::optional<KeyTimes> times;
         const auto press = [&](Qt::Key key, quint64 after, const QString& text = QString()) {
-            times->now += after;
-            if (QWidget* top = QApplication::activeModalWidget()) // none once the dialog has answered
-                testenv::PressKey(top, key, {}, text);
+            times->Press(key, after, text, bridge ? &*bridge : nullptr,
+                         tool == QLatin1String("listening since the edit"));
         };
         const auto type = [&](const QString& text, quint64 after) {
             for (const QChar c : text) {
@@ -2172,8 +2278,8 @@ private Q_SLOTS:
                 after = typing;
             }
         };
-        // The message takes the keys typed on once it shows, stays, and is answered by a Return after a
-        // pause; the messages after it are closed by the helper.
+        // The message takes the keys typed on once it shows, stays, and is answered after a pause; the
+        // messages after it are closed by the helper.
         AnsweredMessages answers;
         bool stayed = false;
         bool answered = false;
@@ -2182,12 +2288,16 @@ private Q_SLOTS:
                 return;
             const QPointer<QMessageBox> box(message);
             QVERIFY(testenv::ActivateWindow(message));
-            if (keys == QLatin1String("message up first"))
+            if (keys == QLatin1String("message up first")) {
                 type(QStringLiteral("my file.moa"), pause);
-            else if (keys == QLatin1String("as it shows"))
+            } else if (keys == QLatin1String("as it shows")) {
                 type(QStringLiteral(" file.moa"), typing);
-            else if (keys == QLatin1String("pause before the space"))
+            } else if (keys == QLatin1String("pause before the space")) {
                 type(QStringLiteral(" file.moa"), pause);
+            } else if (keys == QLatin1String("Shift held through a pause")) {
+                times->Key(QEvent::KeyPress, Qt::Key_Shift, typing);
+                times->Key(QEvent::KeyRelease, Qt::Key_Shift, pause);
+            }
             if (keys != QLatin1String("none") && keys != QLatin1String("before the message") &&
                 keys != QLatin1String("input method"))
                 press(Qt::Key_Return, typing);
@@ -2195,7 +2305,7 @@ private Q_SLOTS:
             if (answer == QLatin1String("close box"))
                 message->close(); // as the window system asks it to
             else
-                press(Qt::Key_Return, pause);
+                press(answer == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return, pause);
             answered = Closed(box);
         };
         QString result = QStringLiteral("(not answered)");
@@ -2217,10 +2327,13 @@ private Q_SLOTS:
                 const QPointer<QLineEdit> editor = OpenListEditor(shown, QStringLiteral("rename"), victim);
                 QVERIFY(editor);
                 QCOMPARE(nameBox->text(), QStringLiteral("victim.moa"));
+                if (tool == QLatin1String("listening since the edit"))
+                    bridge.emplace();
                 times.emplace();
                 if (!typed.isEmpty()) {
                     editor->selectAll();
                     type(typed, pause);
+                    QCOMPARE(editor->text(), typed);
                 }
                 // The entry goes (or can no longer be renamed), and a listing of the folder that lacks it is
                 // handed to the model as its watcher's thread hands it over: the editor closes at once, and
@@ -2270,10 +2383,10 @@ private Q_SLOTS:
                     showsAfter = open->directory().absolutePath();
                 times.reset();
             });
-        const QString why = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOENT));
-        QCOMPARE(answers.texts, QStringList{"victim.moa could not be renamed.\n" + why + "."});
         QVERIFY2(stayed, "the keys typed on for the rename closed the message");
         QVERIFY2(answered, "the message was not answered");
+        const QString why = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOENT));
+        QCOMPARE(answers.texts, QStringList{"victim.moa could not be renamed.\n" + why + "."});
         QCOMPARE(boxAfter, QStringLiteral("victim.moa"));
         QCOMPARE(currentAfter, QString());
         QCOMPARE(selectedAfter, readOnly ? QStringList{"victim.moa"} : QStringList());
@@ -2290,11 +2403,13 @@ private Q_SLOTS:
     // one message over the dialog, with the reason: a name that exists ("other.moa"), one longer than the
     // folder allows; every file stays as it was, and the dialog stays open. And the Return that ends the
     // edit ends only the edit, however its key events arrive: pressed, held down (the window system repeats
-    // it once the editor has closed, or while its message shows) or repeated while the editor closes. The
-    // dialog is a save's, whose list answers a Return on a file with the question about replacing it.
-    // Before, a refused name came back without a word, and the repeats of a held Return reached the list,
-    // where the file renamed (or kept) asked to be replaced, and Yes replaced it; a message would have been
-    // closed by the next repeat, unread.
+    // it once the editor has closed, or while its message shows) or repeated while the editor closes; also
+    // while an assistive tool listens that began to listen after an earlier edit in the dialog, and hands the
+    // program copies of the keys without their times. The dialog is a save's, whose list answers a Return on
+    // a file with the question about replacing it. Before, a refused name came back without a word, and the
+    // repeats of a held Return reached the list, where the file renamed (or kept) asked to be replaced, and
+    // Yes replaced it; a message would have been closed by the next repeat, unread; and with such a tool the
+    // repeat that Qt left unmarked reached the list.
     void listEditEndsThere_data() {
         QTest::addColumn<QString>(
             "editor"); // "rename" (victim.moa), "rename on a read-only disk", "new folder"
@@ -2303,35 +2418,44 @@ private Q_SLOTS:
                                               // "repeated while the editor closes", "released under its
                                               // message"
         QTest::addColumn<QString>("message"); // "{exists}", "{too long}"; empty: none
+        QTest::addColumn<bool>("tool");       // an assistive tool began to listen after an earlier edit
         const QString tooLong(300, u'x');
         for (const char* key : {"pressed", "held", "held, its first repeat unmarked",
                                 "repeated while the editor closes", "released under its message"}) {
-            QTest::addRow("rename to an existing name, Return %s", key) << "rename"
-                                                                        << "other.moa" << key << "{exists}";
+            QTest::addRow("rename to an existing name, Return %s", key)
+                << "rename"
+                << "other.moa" << key << "{exists}" << false;
             QTest::addRow("rename to a name too long, Return %s", key)
-                << "rename" << tooLong << key << "{too long}";
+                << "rename" << tooLong << key << "{too long}" << false;
             QTest::addRow("rename to a new name, Return %s", key) << "rename"
-                                                                  << "renamed.moa" << key << "";
+                                                                  << "renamed.moa" << key << "" << false;
             QTest::addRow("new folder of an existing name, Return %s", key)
                 << "new folder"
-                << "other.moa" << key << "{exists}";
+                << "other.moa" << key << "{exists}" << false;
         }
         QTest::newRow("new folder of a new name, Return held") << "new folder"
                                                                << "letters"
                                                                << "held"
-                                                               << "";
+                                                               << "" << false;
+        for (const char* message : {"", "{exists}"})
+            QTest::addRow("rename to %s, Return held, its first repeat unmarked, a tool listening",
+                          *message ? "an existing name" : "a new name")
+                << "rename" << (*message ? "other.moa" : "renamed.moa") << "held, its first repeat unmarked"
+                << message << true;
         // The system's reason: the disk went read-only while the editor was open.
         QTest::newRow("rename on a read-only disk")
             << "rename on a read-only disk"
             << "renamed.moa"
             << "pressed"
-            << "victim.moa could not be renamed.\n" + QString::fromLocal8Bit(std::strerror(EROFS)) + ".";
+            << "victim.moa could not be renamed.\n" + QString::fromLocal8Bit(std::strerror(EROFS)) + "."
+            << false;
     }
     void listEditEndsThere() {
         QFETCH(QString, editor);
         QFETCH(QString, name);
         QFETCH(QString, key);
         QFETCH(QString, message);
+        QFETCH(bool, tool);
         QTemporaryDir folder;
         if (pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX) != 255)
             QSKIP("The temporary folder's file system does not allow names of 255 bytes.");
@@ -2352,23 +2476,25 @@ private Q_SLOTS:
         AnsweredMessages answers;
         QStringList& messages = answers.texts;
         std::function<void(QMessageBox*)>& onShown = answers.onShown;
+        // The tool's bridge, when one listens, hands over its copies at once.
+        std::optional<ToolBridge> bridge;
         // A Return as the window system hands it over, to the window with the focus, the one on top (Qt may
         // not yet have moved its focus window to a message just shown): `repeat` marks the window system's
         // repeats of a key held down.
-        const auto returnKey = [](QEvent::Type type, bool repeat) {
+        const auto returnKey = [&bridge](QEvent::Type type, bool repeat) {
             if (QWidget* top = QApplication::activeModalWidget())
                 qt_handleKeyEvent(top->windowHandle(), type, Qt::Key_Return, {}, QStringLiteral("\r"),
                                   repeat);
+            if (bridge)
+                bridge->HandOver();
         };
         // The repeats of a held Return. X11 sends each as a release and a press at one time; Qt may fail to
         // see them as a pair and leave them unmarked, as here the first.
         const auto repeats = [&] {
             if (key.endsWith(QLatin1String("unmarked"))) {
-                for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
-                    QKeyEvent unmarked(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-                    unmarked.setTimestamp(1000);
-                    QApplication::sendEvent(QApplication::focusWidget(), &unmarked);
-                }
+                KeyTimes times;
+                for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress})
+                    times.Key(type, Qt::Key_Return, 0, QStringLiteral("\r"), bridge ? &*bridge : nullptr);
             }
             for (int i = 0; i < 5; ++i) {
                 returnKey(QEvent::KeyRelease, true);
@@ -2402,6 +2528,16 @@ private Q_SLOTS:
         QStringList open;
         testenv::DriveModal<QFileDialog>([&] { result = AskToSaveData(folder.path()); },
                                          [&](QFileDialog* dialog) {
+                                             if (tool) {
+                                                 // An earlier edit, ended by Escape; then the tool begins
+                                                 // to listen.
+                                                 const QPointer<QLineEdit> earlier = OpenListEditor(
+                                                     dialog, editor, In(folder, QStringLiteral("other.moa")));
+                                                 QVERIFY(earlier);
+                                                 QTest::keyClick(earlier, Qt::Key_Escape);
+                                                 QVERIFY(QTest::qWaitFor([&] { return Closed(earlier); }));
+                                                 bridge.emplace();
+                                             }
                                              QPointer<QLineEdit> box = OpenListEditor(dialog, editor, victim);
                                              QVERIFY(box);
                                              if (disk)
