@@ -151,8 +151,9 @@ class TestSaveDialog : public QObject {
 
     // While it lives, does with the keys what Qt's bridge to an assistive tool (a screen reader) does while
     // the tool listens: it takes every key press and release that comes from the window system at a window,
-    // and posts a copy of it there, without its time, once the tool has seen it (HandOver). Its watch of the
-    // application runs before those made earlier.
+    // and posts a copy of it there, without its time, once the tool has seen it (HandOver); a key that the
+    // tool keeps for itself (`keeps`, as a screen reader its own modifier key) goes no further. Its watch of
+    // the application runs before those made earlier.
     class ToolBridge : public QObject {
     public:
         ToolBridge() { QCoreApplication::instance()->installEventFilter(this); }
@@ -166,7 +167,7 @@ class TestSaveDialog : public QObject {
         // The tool has seen the keys taken so far: their copies go where the keys were going.
         void HandOver() {
             for (const auto& [to, copy] : std::exchange(mCopies, {})) {
-                if (to) {
+                if (to && copy->key() != keeps) {
                     QCoreApplication::postEvent(to, copy);
                     QCoreApplication::sendPostedEvents(to, copy->type());
                 } else {
@@ -187,6 +188,9 @@ class TestSaveDialog : public QObject {
                                          key->isAutoRepeat(), key->count())});
             return true;
         }
+
+    public:
+        int keeps = 0;
 
     private:
         std::vector<std::pair<QPointer<QObject>, QKeyEvent*>> mCopies;
@@ -2195,7 +2199,8 @@ private Q_SLOTS:
             "answer");                     // to the message: "Return", "Escape" (after a pause), "close box"
         QTest::addColumn<QString>("tool"); // an assistive tool's bridge: "" (none), "listening first" (since
                                            // before the dialog), "listening since the edit" (has the keys
-                                           // before the dialog's own watch)
+                                           // before the dialog's own watch), "keeping its key" (listening
+                                           // first, it keeps Insert for itself, pressed after the name)
         for (const char* dialog : {"save", "open"}) {
             QTest::addRow("%s, nothing typed, keys before the message", dialog) << dialog << "removed"
                                                                                 << ""
@@ -2240,6 +2245,12 @@ private Q_SLOTS:
                     << "as it shows"
                     << "Escape" << tool;
             }
+            QTest::addRow("%s, a name typed, keys as it shows, a tool keeping its own key", dialog)
+                << dialog << "removed"
+                << "renamed.moa"
+                << "as it shows"
+                << "Return"
+                << "keeping its key";
         }
     }
     void listEditWhoseEntryVanished() {
@@ -2265,8 +2276,10 @@ private Q_SLOTS:
         constexpr quint64 typing = 100;
         constexpr quint64 pause = 2000;
         std::optional<ToolBridge> bridge;
-        if (tool == QLatin1String("listening first"))
+        if (tool == QLatin1String("listening first") || tool == QLatin1String("keeping its key"))
             bridge.emplace();
+        if (tool == QLatin1String("keeping its key"))
+            bridge->keeps = Qt::Key_Insert;
         std::optional<KeyTimes> times;
         const auto press = [&](Qt::Key key, quint64 after, const QString& text = QString()) {
             times->Press(key, after, text, bridge ? &*bridge : nullptr,
@@ -2334,6 +2347,8 @@ private Q_SLOTS:
                     editor->selectAll();
                     type(typed, pause);
                     QCOMPARE(editor->text(), typed);
+                    if (bridge && bridge->keeps)
+                        press(Qt::Key_Insert, typing);
                 }
                 // The entry goes (or can no longer be renamed), and a listing of the folder that lacks it is
                 // handed to the model as its watcher's thread hands it over: the editor closes at once, and
