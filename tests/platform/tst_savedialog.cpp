@@ -867,19 +867,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog"); // "save", "open"
         QTest::addColumn<QString>("way");    // how the list comes to have nothing current
         QTest::addColumn<QString>("shows");  // the folder the dialog then shows, in the test's folder
+        const std::pair<const char*, const char*> ways[] = {{"Return on a folder", "ae/sub"},
+                                                            {"Return held on a folder", "ae/sub"},
+                                                            {"double-click on a folder", "ae/sub"},
+                                                            {"double-click on an empty folder", "ae/empty"},
+                                                            {"Ctrl+Up", ""},
+                                                            {"Backspace", ""}};
         for (const char* dialog : {"save", "open"}) {
-            QTest::addRow("%s, Return on a folder", dialog) << dialog << "Return on a folder"
-                                                            << "ae/sub";
-            QTest::addRow("%s, Return held on a folder", dialog) << dialog << "Return held on a folder"
-                                                                 << "ae/sub";
-            QTest::addRow("%s, double-click on a folder", dialog) << dialog << "double-click on a folder"
-                                                                  << "ae/sub";
-            QTest::addRow("%s, Ctrl+Up", dialog) << dialog << "Ctrl+Up"
-                                                 << "";
-            QTest::addRow("%s, Backspace", dialog) << dialog << "Backspace"
-                                                   << "";
-            QTest::addRow("%s, an empty folder", dialog) << dialog << "double-click on a folder"
-                                                         << "ae/empty";
+            for (const auto& [way, shows] : ways)
+                QTest::addRow("%s, %s", dialog, way) << dialog << way << shows;
         }
     }
     void returnInAListWithNothingCurrent() {
@@ -920,7 +916,7 @@ private Q_SLOTS:
                     QVERIFY(folder.isValid());
                     const QPoint at = list->visualRect(folder).center();
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-                    if (way == QLatin1String("double-click on a folder")) {
+                    if (way.startsWith(QLatin1String("double-click"))) {
                         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
                     } else {
                         // Held down, the key is repeated: X11 sends each repeat as a release and a press,
