@@ -2390,8 +2390,8 @@ private Q_SLOTS:
                 // A Return at once after the answer, into the list.
                 press(Qt::Key_Return, typing);
                 QTest::qWait(50);
-                if (open && open->isVisible())
-                    showsAfter = open->directory().absolutePath();
+                if (const QFileDialog* still = open; still && still->isVisible())
+                    showsAfter = still->directory().absolutePath();
                 times.reset();
             });
         QVERIFY2(stayed, "the keys typed on for the rename closed the message");
