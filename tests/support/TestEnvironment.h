@@ -5,6 +5,7 @@
 #include <chrono>
 
 #ifdef QT_WIDGETS_LIB
+#include "platform/AccessibleTrees.h"
 #include "platform/LineEditSelections.h"
 #include <QApplication>
 #define VELANTRY_TEST_APPLICATION QApplication
@@ -40,12 +41,14 @@ void StartAccessibilityBus();
 // build, and default hooks so that no test ever blocks on a message box, a file dialog or a browser.
 void AfterGuiApplication();
 // AfterGuiApplication, and in a test of widgets what the program's application object sets up for them:
-// every line edit's selection mended after a Redo (platform::MendLineEditSelections). Each test's own file
-// has its own copy (static), made as that file is built: with widgets or without.
+// every line edit's selection mended after a Redo (platform::MendLineEditSelections), and what a screen
+// reader gets of every tree view (platform::MendAccessibleTrees). Each test's own file has its own copy
+// (static), made as that file is built: with widgets or without.
 static inline void AfterApplication() {
     AfterGuiApplication();
 #ifdef QT_WIDGETS_LIB
     platform::MendLineEditSelections();
+    platform::MendAccessibleTrees();
 #endif
 }
 // The temporary home folder of this test run.
