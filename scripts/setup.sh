@@ -4,9 +4,12 @@ set -euo pipefail
 
 # dbus-x11 brings dbus-launch, with which libdbus starts a session bus for Qt on X11 where none is set,
 # as on most desktops: the tests check that a test on X11 starts none. libxcb-xtest0-dev: the X11 tests
-# move the X server's own pointer and press its button.
+# move the X server's own pointer and press its button. dbus-daemon and at-spi2-core (the desktop's launcher
+# of the accessibility bus): the test of the program with a screen reader runs a session of its own with
+# them.
 packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools chromium poppler-utils
-          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb dbus-x11 pkg-config libxcb-xtest0-dev)
+          libgl-dev fonts-dejavu-core fonts-liberation locales xvfb dbus-x11 dbus-daemon at-spi2-core pkg-config
+          libxcb-xtest0-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

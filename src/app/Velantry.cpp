@@ -1,6 +1,7 @@
 #include "app/Velantry.h"
 
 #include "app/frmSubManager.h"
+#include "platform/AccessibleTrees.h"
 #include "platform/LineEditSelections.h"
 #include "platform/MessageBox.h"
 #include "records/Errors.h"
@@ -17,6 +18,9 @@ Velantry::Velantry(int& argc, char** argv) : QApplication(argc, argv) {
     // Every line edit of every window, before the first is made: Qt 6.4's Redo can leave a selection that
     // is not there, which the next key acts on.
     platform::MendLineEditSelections();
+    // Every tree view, for a screen reader: Qt 6.4 hands it cells of rows that have moved, which end the
+    // program at its quit once their model has gone, and keeps every cell until then.
+    platform::MendAccessibleTrees();
 }
 
 Velantry::~Velantry() = default;

@@ -7,8 +7,9 @@
 #include <functional>
 
 // The application object: one per run, created by main(). It carries the version data, owns the
-// single-instance guard (through Session), keeps any exception of an event handler from crossing Qt and
-// mends every line edit's selection after a Redo (platform::MendLineEditSelections).
+// single-instance guard (through Session), keeps any exception of an event handler from crossing Qt,
+// mends every line edit's selection after a Redo (platform::MendLineEditSelections) and what a screen reader
+// gets of every tree view (platform::MendAccessibleTrees).
 class Velantry : public QApplication {
     Q_OBJECT
 public:

@@ -510,11 +510,15 @@ bool displayClaimed(int number) {
     return false;
 }
 
-// Runs Xvfb with `arguments` as a child of this process that ends with it (however it ends), its output
-// in `log`, and waits until it writes its display number to descriptor 3 (-displayfd), which it does
-// once it takes connections. Its process, or 0 when it ended first (the display was taken) or did not
-// answer in time; `why` then says what happened.
-pid_t runServer(std::vector<std::string> arguments, const QString& log, QString& why) {
+// Runs a server (Xvfb, dbus-daemon) with `arguments` as a child of this process that ends with it (however
+// it ends), its output in `log`, and waits until it writes a line to descriptor 3 (Xvfb's display number,
+// -displayfd; dbus-daemon's address, --print-address), which it does once it takes connections. Its
+// process, or 0 when it ended first (Xvfb's display was taken) or did not answer in time; `why` then says
+// what happened. `answer`, when given, receives the line. A server that says nothing (`reports` false) is
+// only started.
+pid_t runServer(std::vector<std::string> arguments, const QString& log, QString& why,
+                QByteArray* answer = nullptr, bool reports = true) {
+    const QString name = QFileInfo(QString::fromStdString(arguments.front())).fileName();
     // All that the child needs is made here: between fork and exec only calls that are safe in a child
     // of a process with threads.
     std::vector<char*> pointers;
@@ -556,8 +560,12 @@ pid_t runServer(std::vector<std::string> arguments, const QString& log, QString&
     ::close(output);
     if (server < 0) {
         ::close(ready[0]);
-        why = QStringLiteral("cannot start Xvfb");
+        why = QStringLiteral("cannot start ") + name;
         return 0;
+    }
+    if (!reports) {
+        ::close(ready[0]);
+        return server;
     }
 
     QByteArray number;
@@ -575,13 +583,16 @@ pid_t runServer(std::vector<std::string> arguments, const QString& log, QString&
         number.append(buffer, n);
     }
     ::close(ready[0]);
-    if (number.endsWith('\n'))
+    if (number.endsWith('\n')) {
+        if (answer)
+            *answer = number.trimmed();
         return server;
+    }
     ::kill(server, SIGKILL);
     ::waitpid(server, nullptr, 0);
     QFile messages(log);
     static_cast<void>(messages.open(QIODevice::ReadOnly));
-    why = QStringLiteral("Xvfb gave no display number:\n") + QString::fromLocal8Bit(messages.readAll());
+    why = name + QStringLiteral(" did not say it was ready:\n") + QString::fromLocal8Bit(messages.readAll());
     return 0;
 }
 
@@ -640,6 +651,54 @@ void makeAndSet(const char* name, const QString& path) {
 
 QString HomeFolder() {
     return home().path;
+}
+
+void StartAccessibilityBus() {
+    const auto fail = [](const QString& why) {
+        std::fprintf(stderr, "cannot start the test's accessibility bus: %s\n", qPrintable(why));
+        std::exit(2);
+    };
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+    if (daemon.isEmpty() || !QFileInfo(launcher).isExecutable())
+        fail(
+            QStringLiteral("dbus-daemon or at-spi-bus-launcher is missing (scripts/setup.sh installs them)"));
+    const QString root = home().path;
+    // The session bus: anyone on it may own any name and send anything, as on a desktop's; it starts no
+    // services.
+    const QString config = root + QStringLiteral("/session-bus.conf");
+    QFile file(config);
+    const QByteArray text =
+        QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig>\n"
+                       "  <type>session</type>\n"
+                       "  <listen>unix:path=%1/session-bus</listen>\n"
+                       "  <auth>EXTERNAL</auth>\n"
+                       "  <policy context=\"default\">\n"
+                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                       "    <allow eavesdrop=\"true\"/>\n"
+                       "    <allow own=\"*\"/>\n"
+                       "  </policy>\n"
+                       "</busconfig>\n")
+            .arg(root.toHtmlEscaped())
+            .toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+        fail(QStringLiteral("cannot write ") + config);
+    file.close();
+    QString why;
+    QByteArray address;
+    if (runServer({QFile::encodeName(daemon).toStdString(), "--nofork", "--nosyslog", "--print-address=3",
+                   "--config-file=" + QFile::encodeName(config).toStdString()},
+                  root + QStringLiteral("/session-bus.log"), why, &address) == 0)
+        fail(why);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    // The desktop's launcher of the accessibility bus, with accessibility on: it starts the bus (its socket
+    // in XDG_RUNTIME_DIR) and names it on the session bus, where Qt's bridge looks for it.
+    if (runServer({QFile::encodeName(launcher).toStdString(), "--launch-immediately", "--a11y=1",
+                   "--screen-reader=1"},
+                  root + QStringLiteral("/at-spi-bus-launcher.log"), why, nullptr, false) == 0)
+        fail(why);
 }
 
 void RemoveHome() {

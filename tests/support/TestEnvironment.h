@@ -5,6 +5,7 @@
 #include <chrono>
 
 #ifdef QT_WIDGETS_LIB
+#include "platform/AccessibleTrees.h"
 #include "platform/LineEditSelections.h"
 #include <QApplication>
 #define VELANTRY_TEST_APPLICATION QApplication
@@ -28,16 +29,26 @@ inline constexpr std::chrono::milliseconds WatcherPatience{10000};
 // it when its own parent ends. There is no session bus. With VELANTRY_TEST_XVFB set, as CTest sets it for
 // the tests on X11, the test runs on an X server of its own (Xvfb), which ends with it.
 void PrepareEnvironment(int functionSeconds);
+// After PrepareEnvironment, before the application object exists, for a test of what an assistive tool (a
+// screen reader) meets: a session as a screen reader has it, of the test's own. A session bus (it replaces
+// the test's "no session bus") and on it the desktop's launcher of the accessibility bus (at-spi2-core), with
+// accessibility on; they and the accessibility bus end with the test process, and their sockets and logs lie
+// in its home folder. Qt's bridge on X11 (an XVFB test) finds the accessibility bus through the launcher and
+// takes accessibility for being in use (QAccessible::isActive()) once the event loop has run. On failure it
+// says why and ends the program.
+void StartAccessibilityBus();
 // After the application object exists: organisation and application names, the contents folder of the
 // build, and default hooks so that no test ever blocks on a message box, a file dialog or a browser.
 void AfterGuiApplication();
 // AfterGuiApplication, and in a test of widgets what the program's application object sets up for them:
-// every line edit's selection mended after a Redo (platform::MendLineEditSelections). Each test's own file
-// has its own copy (static), made as that file is built: with widgets or without.
+// every line edit's selection mended after a Redo (platform::MendLineEditSelections), and what a screen
+// reader gets of every tree view (platform::MendAccessibleTrees). Each test's own file has its own copy
+// (static), made as that file is built: with widgets or without.
 static inline void AfterApplication() {
     AfterGuiApplication();
 #ifdef QT_WIDGETS_LIB
     platform::MendLineEditSelections();
+    platform::MendAccessibleTrees();
 #endif
 }
 // The temporary home folder of this test run.
