@@ -17,12 +17,12 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QToolButton>
 #include <QTreeView>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 
@@ -247,6 +247,24 @@ private Q_SLOTS:
 class TestAssistiveTool : public QObject {
     Q_OBJECT
 
+    // Makes `folder` with the files Listed, opens File > Import... there, shows its detailed view, and hands
+    // the dialog to `steps` once the tool has read the rows of that view. False when the dialog did not open.
+    static bool inDetailedView(const QString& folder,
+                               const std::function<void(QFileDialog*, Dialog&)>& steps) {
+        if (!makeFolder(folder))
+            return false;
+        const testenv::RealFileDialogs realDialogs;
+        return testenv::DriveModal<QFileDialog>(
+            [&] { import(folder); },
+            [&](QFileDialog* window) {
+                Dialog dialog(window);
+                dialog.Press("detailModeButton");
+                QVERIFY(dialog.Lists(Listed));
+                QVERIFY(testenv::WaitOn(window, [&] { return namesRead(dialog.Tree()) == Listed; }));
+                steps(window, dialog);
+            });
+    }
+
 private Q_SLOTS:
     void initTestCase() { QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000); }
 
@@ -255,22 +273,14 @@ private Q_SLOTS:
     // it shows again, and handed out cells of the rows as they were, whose indexes the model did not know.)
     void detailedViewCellsNameTheirRows() {
         const QString folder = QDir::homePath() + QStringLiteral("/rows");
-        QVERIFY(makeFolder(folder));
-        const testenv::RealFileDialogs realDialogs;
         QStringList shown, read;
-        QVERIFY(testenv::DriveModal<QFileDialog>(
-            [&] { import(folder); },
-            [&](QFileDialog* window) {
-                Dialog dialog(window);
-                dialog.Press("detailModeButton");
-                QVERIFY(dialog.Lists(Listed));
-                QVERIFY(testenv::WaitOn(window, [&] { return namesRead(dialog.Tree()) == Listed; }));
-                dialog.Press("listModeButton");
-                dialog.Click(QStringLiteral("other.moa"));
-                QVERIFY(dialog.FileAppears(folder, QStringLiteral("c.moa"), WithC));
-                shown = dialog.Shown();
-                read = namesRead(dialog.Tree());
-            }));
+        QVERIFY(inDetailedView(folder, [&](QFileDialog*, Dialog& dialog) {
+            dialog.Press("listModeButton");
+            dialog.Click(QStringLiteral("other.moa"));
+            QVERIFY(dialog.FileAppears(folder, QStringLiteral("c.moa"), WithC));
+            shown = dialog.Shown();
+            read = namesRead(dialog.Tree());
+        }));
         QCOMPARE(read, shown);
     }
 
@@ -286,19 +296,11 @@ private Q_SLOTS:
         QFETCH(bool, fileDialog);
         QList<QAccessible::Id> ids;
         if (fileDialog) {
-            const QString folder = QDir::homePath() + QStringLiteral("/cells");
-            QVERIFY(makeFolder(folder));
-            const testenv::RealFileDialogs realDialogs;
-            QVERIFY(testenv::DriveModal<QFileDialog>(
-                [&] { import(folder); },
-                [&](QFileDialog* window) {
-                    Dialog dialog(window);
-                    dialog.Press("detailModeButton");
-                    QVERIFY(dialog.Lists(Listed));
-                    QVERIFY(testenv::WaitOn(window, [&] { return namesRead(dialog.Tree()) == Listed; }));
-                    readWindow(window);
-                    ids = cellIds(dialog.Tree());
-                }));
+            QVERIFY(inDetailedView(QDir::homePath() + QStringLiteral("/cells"),
+                                   [&](QFileDialog* window, Dialog& dialog) {
+                                       readWindow(window);
+                                       ids = cellIds(dialog.Tree());
+                                   }));
         } else {
             auto window = std::make_unique<QWidget>();
             auto* list = new TestList(window.get());
@@ -322,27 +324,10 @@ private Q_SLOTS:
     // made the model forget both, and the model, gone with the dialog, left the cell's index pointing at it:
     // the application's end, which deleted the cell, read the deleted model.
     void quitAfterFileDialogs() {
-        QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(StepsVariable), QStringLiteral("1"));
-        run.setProcessEnvironment(environment);
-        run.setProgram(QCoreApplication::applicationFilePath());
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start();
-        const bool ended = run.waitForFinished(180000);
-        if (!ended) {
-            run.kill();
-            run.waitForFinished(10000);
-        }
-        const QByteArray output = run.readAll();
-        const bool passed = ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-        if (!passed)
-            std::fputs(output.constData(), stderr);
-        QVERIFY2(ended, "the run of the steps did not end");
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit,
-                 qPrintable(QStringLiteral("the run of the steps ended by signal %1 (its output above)")
-                                .arg(run.exitCode())));
-        QVERIFY2(run.exitCode() == 0, "the run of the steps failed (its output above)");
+        QString why;
+        QVERIFY2(testenv::RunThisProgramAgain(environment, 180000, why), qPrintable(why));
     }
 };
 

@@ -289,21 +289,9 @@ private Q_SLOTS:
     }
     void otherStarts() {
         QFETCH(Values, values);
-        QProcess run;
-        run.setProcessEnvironment(usersEnvironment({{kStartVariable, "1"}}, values));
-        run.setProgram(QCoreApplication::applicationFilePath());
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start();
-        const bool ended = run.waitForFinished(120000);
-        if (!ended) {
-            run.kill();
-            run.waitForFinished(10000);
-        }
-        const QByteArray output = run.readAll();
-        const bool passed = ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-        if (!passed)
-            std::fputs(output.constData(), stderr);
-        QVERIFY2(passed, "the run of this start failed (its output above)");
+        QString why;
+        QVERIFY2(testenv::RunThisProgramAgain(usersEnvironment({{kStartVariable, "1"}}, values), 120000, why),
+                 qPrintable(why));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <algorithm>
@@ -725,6 +726,30 @@ QString SourceFolder() {
 
 QString ContentsFolder() {
     return qEnvironmentVariable("VELANTRY_CONTENTS_DIR", QStringLiteral(VELANTRY_TEST_CONTENTS_DIR));
+}
+
+bool RunThisProgramAgain(const QProcessEnvironment& environment, int ms, QString& why) {
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProgram(QCoreApplication::applicationFilePath());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start();
+    const bool ended = run.waitForFinished(ms);
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(10000);
+    }
+    if (!ended)
+        why = QStringLiteral("the run did not end");
+    else if (run.exitStatus() != QProcess::NormalExit)
+        why = QStringLiteral("the run ended by signal %1").arg(run.exitCode());
+    else if (run.exitCode() != 0)
+        why = QStringLiteral("the run ended with status %1").arg(run.exitCode());
+    else
+        return true;
+    std::fputs(run.readAll().constData(), stderr);
+    why += QStringLiteral(" (its output above)");
+    return false;
 }
 
 void PrepareEnvironment(int functionSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QtTest>
 #include <chrono>
@@ -65,6 +66,10 @@ QString SourceFolder();
 // The build's contents folder (Help, Resources, blank.htm beside bin/), unless VELANTRY_CONTENTS_DIR
 // names another.
 QString ContentsFolder();
+// Runs this test program again, as a process of its own with `environment`, and waits at most `ms` for it
+// to end (then ends it). True when it ended by itself with status 0; otherwise its output goes to stderr
+// and `why` says how it ended.
+bool RunThisProgramAgain(const QProcessEnvironment& environment, int ms, QString& why);
 
 } // namespace testenv
 
