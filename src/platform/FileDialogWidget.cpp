@@ -375,11 +375,10 @@ private:
         bool repeat = false;
     };
 
-    // The key event on its way from its window to the widgets: the widgets see that same event.
+    // The key event on its way from its window to the widgets: the widgets see that same event, of the kind
+    // and key of its note, with the time it came in with (`at`, 0 for a copy).
     struct Coming {
         const QKeyEvent* event = nullptr;
-        QEvent::Type type = QEvent::None;
-        int key = 0;
         quint64 at = 0;
         KeyNote note;
         bool reachedAWidget = false;
@@ -399,10 +398,10 @@ private:
                 note = *original;
             else
                 note = noted(key, 0);
-            mComing = {&key, key.type(), key.key(), key.timestamp(), note, false};
+            mComing = {&key, key.timestamp(), note, false};
             return note;
         }
-        if (&key != mComing.event || key.type() != mComing.type || key.key() != mComing.key ||
+        if (&key != mComing.event || key.type() != mComing.note.type || key.key() != mComing.note.key ||
             key.timestamp() != mComing.at)
             return {};
         // A key from the window system that reaches a widget has gone past any bridge: no copy of it comes.
